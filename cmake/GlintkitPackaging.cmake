@@ -1,0 +1,35 @@
+# Installs the library, its header, a CMake package and a pkg-config file.
+include(CMakePackageConfigHelpers)
+
+set(GLINTKIT_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/glintkit")
+
+install(TARGETS glintkit EXPORT glintkitTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/library/include/glintkit"
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(EXPORT glintkitTargets NAMESPACE glintkit:: DESTINATION ${GLINTKIT_CMAKE_DIR})
+
+configure_package_config_file("${PROJECT_SOURCE_DIR}/cmake/glintkitConfig.cmake.in"
+  "${PROJECT_BINARY_DIR}/glintkitConfig.cmake"
+  INSTALL_DESTINATION ${GLINTKIT_CMAKE_DIR})
+write_basic_package_version_file("${PROJECT_BINARY_DIR}/glintkitConfigVersion.cmake"
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES "${PROJECT_BINARY_DIR}/glintkitConfig.cmake"
+              "${PROJECT_BINARY_DIR}/glintkitConfigVersion.cmake"
+  DESTINATION ${GLINTKIT_CMAKE_DIR})
+
+# pkg-config paths: absolute install dirs are used as they are, relative ones hang from prefix.
+foreach(dir LIBDIR INCLUDEDIR)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
+    set(GLINTKIT_PC_${dir} "${CMAKE_INSTALL_${dir}}")
+  else()
+    set(GLINTKIT_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
+  endif()
+endforeach()
+configure_file("${PROJECT_SOURCE_DIR}/cmake/glintkit.pc.in"
+  "${PROJECT_BINARY_DIR}/glintkit.pc" @ONLY)
+install(FILES "${PROJECT_BINARY_DIR}/glintkit.pc"
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
