@@ -7,7 +7,8 @@ namespace Motewerk {
 
 int DrawParticle(unsigned int* texture, Particles* particles) {
     const Particle* p = particles->current;
-    if (p == nullptr) return kResultDone;
+    if (p == nullptr)
+        return kResultDone;
 
     // Odd sizes give half units: size 5 spans -2.5 to +2.5. The negation is taken in double so
     // that no width can overflow it.

@@ -10,9 +10,11 @@ namespace detail {
 
 void emitNext(Particles* particles) {
     Particle* last = particles->head;
-    while (last->next != nullptr) last = last->next;
+    while (last->next != nullptr)
+        last = last->next;
     // Activation runs in list order, so an active last particle means the pool is all in play.
-    if (last->active) return;
+    if (last->active)
+        return;
 
     // The counter stops at the largest value instead of overflowing; a counter that high has
     // reached every interval a configuration can produce.
@@ -23,7 +25,8 @@ void emitNext(Particles* particles) {
     if (static_cast<double>(particles->emitCounter) >=
         static_cast<double>(particles->emitInterval)) {
         particles->current = particles->head;
-        while (particles->current->active) particles->current = particles->current->next;
+        while (particles->current->active)
+            particles->current = particles->current->next;
         particles->current->active = true;
         particles->emitCounter = 0;
     }
@@ -32,7 +35,8 @@ void emitNext(Particles* particles) {
 }  // namespace detail
 
 int GenerateParticle(unsigned int* texture, Particles* particles) {
-    if (particles->head == nullptr) return kResultRefused;
+    if (particles->head == nullptr)
+        return kResultRefused;
     detail::updateActive(particles, [&] { DrawParticle(texture, particles); });
     detail::emitNext(particles);
     return kResultDone;
@@ -40,13 +44,16 @@ int GenerateParticle(unsigned int* texture, Particles* particles) {
 
 void UpdateParticle(Particles* particles) {
     Particle* p = particles->current;
-    if (p == nullptr) return;
+    if (p == nullptr)
+        return;
 
     p->x += p->vx;
     p->y += p->vy;
     p->y -= particles->gravity;
-    if (p->vx > 0) p->vx -= particles->drag;
-    if (p->vx < 0) p->vx += particles->drag;
+    if (p->vx > 0)
+        p->vx -= particles->drag;
+    if (p->vx < 0)
+        p->vx += particles->drag;
 
     if (p->life > 0) {
         // The channel difference is a float; the step and the sum are taken in double.
@@ -60,11 +67,13 @@ void UpdateParticle(Particles* particles) {
 
     // Life keeps counting down while the particle fades; it stops at the smallest value
     // rather than overflow when an opacity never fades out.
-    if (p->life > std::numeric_limits<std::int32_t>::min()) --p->life;
+    if (p->life > std::numeric_limits<std::int32_t>::min())
+        --p->life;
 
     if (p->life <= 0) {
         p->a = static_cast<float>(p->a - 0.1);
-        if (p->a <= 0) reset(particles, kResetCurrent);
+        if (p->a <= 0)
+            reset(particles, kResetCurrent);
     }
 }
 

@@ -12,8 +12,10 @@ namespace {
 // positive upper bound needs the lower one at most as high, a negative one at least as low,
 // and a negative upper bound must have a negation.
 bool speedAxisRuns(std::int32_t upper, std::int32_t lower) {
-    if (upper > 0) return lower <= upper;
-    if (upper < 0) return lower >= upper && upper != std::numeric_limits<std::int32_t>::min();
+    if (upper > 0)
+        return lower <= upper;
+    if (upper < 0)
+        return lower >= upper && upper != std::numeric_limits<std::int32_t>::min();
     return true;
 }
 
@@ -33,7 +35,9 @@ void buildPool(Particles* particles, int spawnMode) {
     }
 }
 
-void reportAllocation() { std::cout << "Memory allocation finished." << std::endl; }
+void reportAllocation() {
+    std::cout << "Memory allocation finished." << std::endl;
+}
 
 }  // namespace
 
@@ -45,7 +49,8 @@ void appendParticle(Particles* particles) {
         particles->head = particles->current = particles->newest;
         return;
     }
-    while (particles->current->next != nullptr) particles->current = particles->current->next;
+    while (particles->current->next != nullptr)
+        particles->current = particles->current->next;
     particles->current->next = particles->newest;
     particles->current = particles->newest;
 }
@@ -90,7 +95,8 @@ int InitParticle(int maxLife, int minLife, int particleCount, float gravity, int
     const std::int64_t interval = (std::int64_t{maxLife} + minLife / 2) / particleCount;
     particles->emitInterval = interval < 1 ? 1.0f : static_cast<float>(interval);
 
-    if (particles->head != nullptr) return kResultRefused;
+    if (particles->head != nullptr)
+        return kResultRefused;
     buildPool(particles, kSpawnInactive);
     reportAllocation();
     return kResultDone;
@@ -102,7 +108,8 @@ int DeleteParticle(Particles* particles) {
 }
 
 int ReInitParticle(Particles* particles) {
-    if (particles->head != nullptr) return kResultRefused;
+    if (particles->head != nullptr)
+        return kResultRefused;
     buildPool(particles, kSpawnKeepActive);
     for (particles->current = particles->head; particles->current != nullptr;
          particles->current = particles->current->next) {

@@ -66,8 +66,10 @@ Particles::Particles(const Particles& other) : Particles() {
         copy->next = nullptr;
         (tail == nullptr ? head : tail->next) = copy;
         tail = copy;
-        if (p == other.current) current = copy;
-        if (p == other.newest) newest = copy;
+        if (p == other.current)
+            current = copy;
+        if (p == other.newest)
+            newest = copy;
     }
 }
 
@@ -81,6 +83,8 @@ Particles& Particles::operator=(const Particles& other) {
     return *this;
 }
 
-Particles::~Particles() { detail::releasePool(this); }
+Particles::~Particles() {
+    detail::releasePool(this);
+}
 
 }  // namespace Motewerk

@@ -23,14 +23,18 @@ void reseed() {
 // reject are clamped here so that a direct spawn still ends: the lower bound can be no higher
 // than the upper one, and the negation of INT32_MIN is taken as INT32_MAX.
 float speedRoll(std::int32_t upper, std::int32_t lower) {
-    if (upper == 0) return 0.0f;
+    if (upper == 0)
+        return 0.0f;
     const bool negative = upper < 0;
     std::int64_t u = negative ? -std::int64_t{upper} : std::int64_t{upper};
     std::int64_t l = negative ? -std::int64_t{lower} : std::int64_t{lower};
-    if (u > std::numeric_limits<std::int32_t>::max()) u = std::numeric_limits<std::int32_t>::max();
-    if (l > u) l = u;
+    if (u > std::numeric_limits<std::int32_t>::max())
+        u = std::numeric_limits<std::int32_t>::max();
+    if (l > u)
+        l = u;
     std::int64_t roll = 0;
-    while (roll < l) roll = std::rand() % u + 1;
+    while (roll < l)
+        roll = std::rand() % u + 1;
     const float speed = static_cast<float>(static_cast<double>(roll) / 10.0);
     return negative ? -speed : speed;
 }
@@ -39,10 +43,12 @@ float speedRoll(std::int32_t upper, std::int32_t lower) {
 // be met (or would divide by zero), so the roll uses minLife in its place.
 std::int32_t lifeRoll(const Particles* particles) {
     std::int32_t life = 0;
-    if (particles->minLife < 1) return life;
+    if (particles->minLife < 1)
+        return life;
     const std::int32_t upper =
         particles->maxLife < particles->minLife ? particles->minLife : particles->maxLife;
-    while (life < particles->minLife) life = std::rand() % upper + 1;
+    while (life < particles->minLife)
+        life = std::rand() % upper + 1;
     return life;
 }
 
@@ -63,7 +69,9 @@ void rollSpeed(const Particles* particles, Particle* p) {
     p->vy = speedRoll(particles->maxVelocity.y, particles->minVelocity.y);
 }
 
-void rollLife(const Particles* particles, Particle* p) { p->life = p->lifeSpan = lifeRoll(particles); }
+void rollLife(const Particles* particles, Particle* p) {
+    p->life = p->lifeSpan = lifeRoll(particles);
+}
 
 void startColour(const Particles* particles, Particle* p) {
     p->a = particles->alpha;
@@ -78,21 +86,24 @@ void startColour(const Particles* particles, Particle* p) {
 // life, size.
 void initialise(Particles* particles, int mode) {
     Particle* p = particles->current;
-    if (p == nullptr) return;
+    if (p == nullptr)
+        return;
     placeAtOrigin(particles, p);
     reseed();
     rollSpeed(particles, p);
     rollLife(particles, p);
     p->width = p->height = sizeRoll(particles);
     startColour(particles, p);
-    if (mode == kSpawnInactive) p->active = false;
+    if (mode == kSpawnInactive)
+        p->active = false;
 }
 
 // The life roll continues the generator's sequence of the previous spawn; only the speeds come
 // from the new seed.
 void resetMainCode(Particles* particles) {
     Particle* p = particles->current;
-    if (p == nullptr) return;
+    if (p == nullptr)
+        return;
     placeAtOrigin(particles, p);
     rollLife(particles, p);
     startColour(particles, p);
@@ -104,7 +115,8 @@ void reset(Particles* particles, int mode) {
     if (mode == kResetCurrent) {
         resetMainCode(particles);
     } else if (mode == kResetFromHead) {
-        if (particles->head == nullptr) return;
+        if (particles->head == nullptr)
+            return;
         for (particles->current = particles->head; particles->current->next != nullptr;
              particles->current = particles->current->next) {
             resetMainCode(particles);

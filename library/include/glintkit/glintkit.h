@@ -95,7 +95,7 @@ struct Particle {
 /// An emitter: configuration, a pool of particles in a singly linked list, the state of
 /// gradual emission and a cursor. The caller owns the record; the record owns its particles.
 class GLINTKIT_API Particles {
-public:
+  public:
     /// Sets every member to zero and every pointer to null: an empty emitter.
     Particles();
     /// Makes an independent copy: the same configuration and a duplicate of the pool, with the
@@ -120,13 +120,13 @@ public:
     particleVelocity minVelocity;
     float drag;  ///< horizontal speed lost per frame
     particleOrigin origin;
-    float alpha;  ///< opacity at spawn
-    bool userFlag;  ///< stored by InitParticle and otherwise unused
-    float emitInterval;         ///< frames between two activations
-    std::int32_t emitCounter;   ///< frames counted toward the next activation
-    Particle* head;             ///< first particle, or null when the pool is empty
-    Particle* current;          ///< cursor of the per-particle operations
-    Particle* newest;           ///< particle allocated last by a build
+    float alpha;               ///< opacity at spawn
+    bool userFlag;             ///< stored by InitParticle and otherwise unused
+    float emitInterval;        ///< frames between two activations
+    std::int32_t emitCounter;  ///< frames counted toward the next activation
+    Particle* head;            ///< first particle, or null when the pool is empty
+    Particle* current;         ///< cursor of the per-particle operations
+    Particle* newest;          ///< particle allocated last by a build
 };
 
 /// A loaded image and the GL texture made from it. Owned by the caller.
