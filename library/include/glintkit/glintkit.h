@@ -222,8 +222,17 @@ GLINTKIT_API int DrawParticle(unsigned int* texture, Particles* particles);
 /// filtering, left bound to GL_TEXTURE_2D, and fills *texture. Prints exactly one line:
 /// "loadTGA succeeded." on success, else "File does not exist.", "Could not read file.",
 /// "Unsupported image size.", "Unable to allocate image data." or "Unable to create texture.".
-/// On success the caller owns imageData (free it with free) and texID (glDeleteTextures).
-/// On failure imageData must not be used and texID keeps the caller's value.
+/// The image descriptor byte is ignored: rows stay in file order. Pixels come out as RGB(A).
+/// \param texture caller-owned record. On success every member is written; the caller owns
+///        imageData (free it with free) and texID (glDeleteTextures), and a second load into
+///        the same record does not release them. On failure texID keeps the caller's value
+///        and no GL state changes; "Unsupported image size." writes width and height;
+///        "Unable to allocate image data." (also a file shorter than its header claims,
+///        refused before anything is reserved) writes width, height and bpp and leaves
+///        imageData null; "Unable to create texture." (the GL refused the upload, e.g. a side
+///        above GL_MAX_TEXTURE_SIZE) writes width, height and bpp, releases the pixels and
+///        leaves imageData null. The other failures write nothing.
+/// \param filename path of the file, opened with fopen(filename, "rb") and always closed.
 /// \returns true when the texture was created.
 GLINTKIT_API bool loadTGA(TextureImage* texture, const char* const filename);
 
