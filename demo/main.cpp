@@ -1,0 +1,112 @@
+// The demonstration program: one emitter at the bottom centre of a 640 x 480 window sends a
+// column of white-to-green particles upward until Escape is pressed or the window is closed.
+#include <GL/gl.h>
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <glintkit/glintkit.h>
+
+using namespace Motewerk;
+
+// ---------------------------------------------------------------------------------------------
+// State
+// ---------------------------------------------------------------------------------------------
+
+// The texture name stays 0 until a load succeeds; 0 draws plain coloured squares.
+static TextureImage texture = {};
+// Destroyed after main returns, which releases the pool.
+static Particles particles;
+
+// ---------------------------------------------------------------------------------------------
+// Initialisation
+// ---------------------------------------------------------------------------------------------
+
+// Opens the window and its OpenGL context. Without them there is nothing to draw into, so a
+// failure is reported on standard error and the program stops.
+static int initVideo() {
+    if (SDL_Init(SDL_INIT_EVERYTHING) != 0) {
+        std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (SDL_SetVideoMode(640, 480, 32, SDL_OPENGL) == nullptr) {
+        std::fprintf(stderr, "SDL_SetVideoMode failed: %s\n", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    // Attributes take effect at the next video mode; the context above is double-buffered by
+    // default, which the buffer swap in the loop relies on.
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_WM_SetCaption("Motewerk 1 Test", nullptr);
+    return 0;
+}
+
+// One unit per pixel, origin at the bottom left, alpha blending and texturing on.
+static int initGL() {
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClearDepth(1.0);
+    glViewport(0, 0, 640, 480);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 640, 0, 480, 0, 5);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_TEXTURE_2D);
+    glShadeModel(GL_SMOOTH);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame
+// ---------------------------------------------------------------------------------------------
+
+static int renderFrame() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    GenerateParticle(&texture.texID, &particles);
+    SDL_GL_SwapBuffers();
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Main loop and shutdown
+// ---------------------------------------------------------------------------------------------
+
+int main(int /*argc*/, char* /*argv*/[]) {
+    if (initVideo() != 0)
+        return EXIT_FAILURE;
+    initGL();
+
+    // 50 particles living 40 to 50 frames, 1 to 5 pixels wide, rising from (320, 0) at 0.8 to
+    // 1.0 pixels per frame and turning from white to green.
+    particleOrigin myOrigin = {320, 0, 0, 1};
+    particleColor red = {1.0f, 0.0f};
+    particleColor green = {1.0f, 1.0f};
+    particleColor blue = {1.0f, 0.0f};
+    particleVelocity max = {0, 10};
+    particleVelocity min = {0, 8};
+    SDL_Event Event;
+    InitParticle(50, 40, 50, 0.0f, 5, myOrigin, red, green, blue, 1.0f, max, min, 1, false,
+                 &particles);
+
+    loadTGA(&texture, "particleTGA.tga");
+
+    bool done = false;
+    while (!done) {
+        renderFrame();
+        // The whole queue is drained every frame, also once done is set.
+        while (SDL_PollEvent(&Event)) {
+            if (Event.type == SDL_KEYDOWN && Event.key.keysym.sym == SDLK_ESCAPE)
+                done = true;
+            if (Event.type == SDL_QUIT)
+                done = true;
+        }
+    }
+
+    glDeleteTextures(1, &texture.texID);
+    SDL_Quit();
+    return 0;
+}
