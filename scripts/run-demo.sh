@@ -26,6 +26,7 @@ echo "No display: running the demo under Xvfb for $run_seconds seconds."
 work="$(mktemp -d)"
 xvfb_pid=""
 demo_pid=""
+# shellcheck disable=SC2317  # called by the trap
 cleanup() {
   if [ -n "$demo_pid" ] && kill -0 "$demo_pid" 2>/dev/null; then kill "$demo_pid"; fi
   if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; fi
@@ -47,7 +48,8 @@ if ! grep -q . "$work/display"; then
   cat "$work/xvfb.log" >&2
   exit 1
 fi
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 # The program opens audio too; the dummy driver keeps the sound system quiet.
 export SDL_AUDIODRIVER=dummy
 
