@@ -1,0 +1,296 @@
+// GenerateBatchedParticle: the same frames as GenerateParticle, drawn in one batch, with the
+// caller's matrices and GL state left alone.
+#include <GL/gl.h>
+#include <glintkit/glintkit.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "allocation_counter.h"
+#include "headless_gl.h"
+#include "sprite_texture.h"
+
+namespace {
+
+using glintkit_test::GlTest;
+using glintkit_test::kHeight;
+using glintkit_test::kWidth;
+using glintkit_test::Rgba;
+
+// ---------------------------------------------------------------------------------------------
+// Same picture and same records as the per-particle call
+// ---------------------------------------------------------------------------------------------
+
+// Both renderings must draw the same random values, and every spawn seeds the generator from
+// a counter shared by the whole library that only ever goes up; within one process the second
+// rendering would see other seeds. So each rendering is a fresh run of the batched_frames
+// program, whose counter starts at 0 like every process's, and the two outputs are compared
+// frame by frame as they arrive.
+struct Rendering {
+    explicit Rendering(const std::string& scene, const std::string& call) {
+        const std::string command = std::string(GLINTKIT_BATCHED_FRAMES) + " " + scene + " " + call;
+        pipe = popen(command.c_str(), "r");
+    }
+    ~Rendering() {
+        if (pipe != nullptr)
+            pclose(pipe);
+    }
+    // The next text line without its newline; empty at the end of the output.
+    std::string line() {
+        std::string text;
+        for (int c = std::fgetc(pipe); c != EOF && c != '\n'; c = std::fgetc(pipe))
+            text.push_back(static_cast<char>(c));
+        return text;
+    }
+    bool pixels(std::vector<Rgba>& frame) {
+        return std::fread(frame.data(), sizeof(Rgba), frame.size(), pipe) == frame.size();
+    }
+    // The program's exit status; the pipe is closed afterwards.
+    int finish() {
+        const int status = pclose(pipe);
+        pipe = nullptr;
+        return status;
+    }
+    std::FILE* pipe = nullptr;
+};
+
+// tolerance: how many levels of 255 a channel may be off and still count as the same. The
+// batch adds each particle's position to its corners on the CPU, where GL adds the translation
+// it is given; the two roundings put a corner a few millionths of a pixel apart, which moves
+// the odd blended texel by a level or two, but never a particle's edge.
+struct SceneCase {
+    const char* scene;
+    int frames;
+    int tolerance;
+};
+
+int largestChannelDifference(Rgba a, Rgba b) {
+    const int dr = std::abs(a.r - b.r), dg = std::abs(a.g - b.g), db = std::abs(a.b - b.b),
+              da = std::abs(a.a - b.a);
+    return std::max(std::max(dr, dg), std::max(db, da));
+}
+
+class BatchedMatchesPerParticle : public ::testing::TestWithParam<SceneCase> {};
+
+TEST_P(BatchedMatchesPerParticle, SameFramesAndRecords) {
+    const SceneCase& c = GetParam();
+    Rendering single(c.scene, "per-particle");
+    Rendering batched(c.scene, "batched");
+    ASSERT_NE(single.pipe, nullptr);
+    ASSERT_NE(batched.pipe, nullptr);
+
+    std::vector<Rgba> expected(static_cast<std::size_t>(kWidth) * kHeight);
+    std::vector<Rgba> actual(expected.size());
+    long exactlyDiffering = 0;
+    long differing = 0;
+    int largest = 0;
+    long litPixels = 0;
+    for (int frame = 0; frame < c.frames; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        // Result code, emitCounter and where current was left.
+        const std::string header = single.line();
+        ASSERT_EQ(header.rfind("frame ", 0), 0u) << header;
+        ASSERT_EQ(batched.line(), header);
+        ASSERT_TRUE(single.pixels(expected));
+        ASSERT_TRUE(batched.pixels(actual));
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const int difference = largestChannelDifference(expected[i], actual[i]);
+            largest = std::max(largest, difference);
+            if (difference > 0)
+                ++exactlyDiffering;
+            if (difference > c.tolerance)
+                ++differing;
+            if (expected[i] != Rgba{0, 0, 0, 0})
+                ++litPixels;
+        }
+    }
+    const std::string count = single.line();
+    ASSERT_EQ(batched.line(), count);
+    for (std::string line = single.line(); !line.empty(); line = single.line()) {
+        ASSERT_EQ(batched.line(), line) << "records differ";
+    }
+    EXPECT_EQ(batched.line(), "");
+    EXPECT_EQ(single.finish(), 0);
+    EXPECT_EQ(batched.finish(), 0);
+
+    const long compared = static_cast<long>(expected.size()) * c.frames;
+    std::cout << c.scene << ": " << exactlyDiffering << " of " << compared
+              << " pixels differ at all, " << differing << " by more than " << c.tolerance
+              << " levels (largest " << largest << ") over " << c.frames << " frames; " << litPixels
+              << " pixels lit by the per-particle call\n";
+    RecordProperty("exactly_differing_pixels", std::to_string(exactlyDiffering));
+    RecordProperty("differing_pixels", std::to_string(differing));
+    RecordProperty("compared_pixels", std::to_string(compared));
+    EXPECT_GT(litPixels, 0) << "nothing was drawn, so nothing was compared";
+    EXPECT_LE(differing * 10000, compared);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, BatchedMatchesPerParticle,
+                         ::testing::Values(SceneCase{"demo", 200, 0}, SceneCase{"crowd", 50, 1}),
+                         [](const ::testing::TestParamInfo<SceneCase>& info) {
+                             return std::string(info.param.scene);
+                         });
+
+// ---------------------------------------------------------------------------------------------
+// One frame in a GL context
+// ---------------------------------------------------------------------------------------------
+
+// A still, opaque white particle of size 5 at (320, 100), already in play.
+void buildStillParticle(Motewerk::Particles* emitter) {
+    std::streambuf* output = std::cout.rdbuf(nullptr);
+    ASSERT_EQ(
+        Motewerk::InitParticle(1000, 1000, 1, 0.0f, 1, {320, 100, 0, 1}, {1.0f, 1.0f}, {1.0f, 1.0f},
+                               {1.0f, 1.0f}, 1.0f, {0, 0}, {0, 0}, 0, false, emitter),
+        Motewerk::kResultDone);
+    std::cout.rdbuf(output);
+    emitter->head->width = emitter->head->height = 5;
+    emitter->head->active = true;
+}
+
+using BatchedFrame = GlTest;
+
+TEST_F(BatchedFrame, EmptyEmitterIsRefusedWithoutAnyGlCall) {
+    // Between glBegin and glEnd any of the calls the batch makes is an invalid operation.
+    glBegin(GL_POINTS);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glEnd();
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_OPERATION)) << "the probe sees no call";
+
+    Motewerk::Particles empty;
+    unsigned int texture = 0;
+    glBegin(GL_POINTS);
+    EXPECT_EQ(Motewerk::GenerateBatchedParticle(&texture, &empty), Motewerk::kResultRefused);
+    glEnd();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(empty.head, nullptr);
+    EXPECT_EQ(empty.emitCounter, 0);
+}
+
+TEST_F(BatchedFrame, DrawsUnderTheCallersModelViewAndKeepsIt) {
+    Motewerk::Particles emitter;
+    buildStillParticle(&emitter);
+    glTranslatef(-100.0f, 20.0f, 0.0f);
+    glScalef(2.0f, 2.0f, 1.0f);
+    std::array<GLfloat, 16> before{};
+    glGetFloatv(GL_MODELVIEW_MATRIX, before.data());
+
+    unsigned int texture = 0;
+    ASSERT_EQ(Motewerk::GenerateBatchedParticle(&texture, &emitter), Motewerk::kResultDone);
+
+    std::array<GLfloat, 16> after{};
+    glGetFloatv(GL_MODELVIEW_MATRIX, after.data());
+    EXPECT_EQ(after, before);
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+
+    // The square 317.5 ... 322.5 by 97.5 ... 102.5, scaled by 2 and moved: 535 ... 545 by
+    // 215 ... 225.
+    const std::vector<Rgba> frame = glintkit_test::readFramebuffer();
+    const Rgba white{255, 255, 255, 255};
+    const Rgba black{0, 0, 0, 0};
+    EXPECT_EQ(glintkit_test::pixelAt(frame, 535, 215), white);
+    EXPECT_EQ(glintkit_test::pixelAt(frame, 544, 224), white);
+    EXPECT_EQ(glintkit_test::pixelAt(frame, 534, 220), black);
+    EXPECT_EQ(glintkit_test::pixelAt(frame, 545, 220), black);
+    EXPECT_EQ(glintkit_test::pixelAt(frame, 540, 214), black);
+    EXPECT_EQ(glintkit_test::pixelAt(frame, 540, 225), black);
+    EXPECT_EQ(glintkit_test::countLit(frame), 100);
+}
+
+TEST_F(BatchedFrame, LeavesTheCallersStateAsItWas) {
+    const GLuint callers = glintkit_support::makeSpriteTexture();
+    const GLuint sprite = glintkit_support::makeSpriteTexture();
+    glBindTexture(GL_TEXTURE_2D, callers);
+    glColor4f(0.25f, 0.5f, 0.75f, 1.0f);
+    glTexCoord4f(0.3f, 0.7f, 0.0f, 1.0f);
+    // An enabled array of the caller's that the batch has no use for, and one it does use.
+    const std::array<GLfloat, 3> normals{0.0f, 0.0f, 1.0f};
+    const std::array<GLfloat, 8> positions{};
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, 0, normals.data());
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, positions.data());
+
+    Motewerk::Particles emitter;
+    buildStillParticle(&emitter);
+    unsigned int texture = sprite;
+    ASSERT_EQ(Motewerk::GenerateBatchedParticle(&texture, &emitter), Motewerk::kResultDone);
+    EXPECT_GT(glintkit_test::countLit(glintkit_test::readFramebuffer()), 0);
+
+    GLint binding = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
+    EXPECT_EQ(static_cast<GLuint>(binding), callers);
+    std::array<GLfloat, 4> colour{};
+    glGetFloatv(GL_CURRENT_COLOR, colour.data());
+    EXPECT_EQ(colour, (std::array<GLfloat, 4>{0.25f, 0.5f, 0.75f, 1.0f}));
+    std::array<GLfloat, 4> texCoord{};
+    glGetFloatv(GL_CURRENT_TEXTURE_COORDS, texCoord.data());
+    EXPECT_EQ(texCoord, (std::array<GLfloat, 4>{0.3f, 0.7f, 0.0f, 1.0f}));
+
+    struct Switch {
+        const char* name;
+        GLenum cap;
+        GLboolean expected;
+    };
+    const Switch switches[] = {
+        {"GL_VERTEX_ARRAY", GL_VERTEX_ARRAY, GL_TRUE},
+        {"GL_NORMAL_ARRAY", GL_NORMAL_ARRAY, GL_TRUE},
+        {"GL_TEXTURE_COORD_ARRAY", GL_TEXTURE_COORD_ARRAY, GL_FALSE},
+        {"GL_COLOR_ARRAY", GL_COLOR_ARRAY, GL_FALSE},
+        {"GL_TEXTURE_2D", GL_TEXTURE_2D, GL_TRUE},
+        {"GL_BLEND", GL_BLEND, GL_TRUE},
+    };
+    for (const Switch& s : switches) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(glIsEnabled(s.cap), s.expected);
+    }
+    GLvoid* pointer = nullptr;
+    glGetPointerv(GL_VERTEX_ARRAY_POINTER, &pointer);
+    EXPECT_EQ(pointer, positions.data());
+    GLint size = 0;
+    glGetIntegerv(GL_VERTEX_ARRAY_SIZE, &size);
+    EXPECT_EQ(size, 2);
+    GLint depth = -1;
+    glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depth);
+    EXPECT_EQ(depth, 0);
+    glGetIntegerv(GL_CLIENT_ATTRIB_STACK_DEPTH, &depth);
+    EXPECT_EQ(depth, 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDeleteTextures(1, &callers);
+    glDeleteTextures(1, &sprite);
+}
+
+TEST_F(BatchedFrame, SteadyFramesAllocateNothing) {
+    std::streambuf* output = std::cout.rdbuf(nullptr);
+    Motewerk::Particles emitter;
+    ASSERT_EQ(
+        Motewerk::InitParticle(50, 40, 500, 0.0f, 5, {320, 0, 0, 1}, {1.0f, 0.0f}, {1.0f, 1.0f},
+                               {1.0f, 0.0f}, 1.0f, {0, 10}, {0, 8}, 1, false, &emitter),
+        Motewerk::kResultDone);
+    std::cout.rdbuf(output);
+    for (Motewerk::Particle* p = emitter.head; p != nullptr; p = p->next)
+        p->active = true;
+    unsigned int texture = 0;
+    // The first frame may grow the scratch buffer to the whole pool; Mesa compiles its shader
+    // variants on the first draws, with operator new as well.
+    for (int frame = 0; frame < 5; ++frame)
+        ASSERT_EQ(Motewerk::GenerateBatchedParticle(&texture, &emitter), Motewerk::kResultDone);
+
+    glintkit_support::startCountingAllocations();
+    // Long enough for every particle to fade and respawn at least once.
+    for (int frame = 0; frame < 70; ++frame)
+        Motewerk::GenerateBatchedParticle(&texture, &emitter);
+    EXPECT_EQ(glintkit_support::stopCountingAllocations().calls, 0);
+}
+
+}  // namespace
