@@ -1,3 +1,4 @@
+// Parsing the TGA header and converting pixels, over bytes in memory.
 #include "tga_parse.h"
 
 #include <cstdlib>

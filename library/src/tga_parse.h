@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 namespace Motewerk {
 namespace detail {
@@ -43,6 +44,11 @@ void swapRedAndBlue(std::uint8_t* pixels, std::uint64_t imageSize, std::uint32_t
 // conversion. On kDecoded the caller owns imageData (free); otherwise imageData is written
 // only on kNoImageData, and then null.
 TgaStatus decodeTga(const std::uint8_t* bytes, std::size_t length, TextureImage* texture);
+
+// The same decode from an open file positioned at the header. The size the header claims is
+// compared with the bytes left in a file that can seek before anything is reserved. The file
+// is left open.
+TgaStatus readTgaFile(std::FILE* file, TextureImage* texture);
 
 }  // namespace detail
 }  // namespace Motewerk

@@ -1,3 +1,4 @@
+// Uploading decoded pixels as a GL texture.
 #include "tga_upload.h"
 
 #include <GL/gl.h>
