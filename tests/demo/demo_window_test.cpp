@@ -147,6 +147,7 @@ class DemoWindowTest : public ::testing::Test {
         // The program opens audio too; the dummy driver keeps the sound system quiet. Mesa's
         // driver leaks at exit, which LeakSanitizer cannot attribute.
         environment.set("DISPLAY", xvfb_->display())
+            .unset("SDL_VIDEODRIVER")
             .set("SDL_AUDIODRIVER", "dummy")
             .set("ASAN_OPTIONS", "detect_leaks=0");
         return environment;
@@ -272,18 +273,36 @@ TEST_F(DemoWindowTest, WithoutTheSpriteFileItSaysSoAndDrawsPlainSquares) {
     EXPECT_EQ(demoStdout(), "Memory allocation finished.\nFile does not exist.\n");
 }
 
-TEST(DemoWithoutDisplayTest, FailsWithAMessageOnStandardError) {
-    Environment environment;
-    environment.unset("DISPLAY").set("SDL_AUDIODRIVER", "dummy");
-    environment.set("ASAN_OPTIONS", "detect_leaks=0");
-    const std::optional<RunResult> run = runToEnd({kDemoProgram}, environment, kExitTimeout);
-    ASSERT_TRUE(run.has_value()) << "the program kept running without a display";
-    EXPECT_TRUE(run->status.exited && run->status.code != 0)
-        << "ended with " << describe(run->status);
-    EXPECT_NE(run->err.find("SDL_SetVideoMode failed: "), std::string::npos) << "standard error:\n"
-                                                                             << run->err;
-    EXPECT_EQ(run->out.find("Memory allocation finished."), std::string::npos)
-        << "the emitter was set up without a window";
+// Without a window there is nothing to draw into: the program says which call failed and stops
+// before setting anything up.
+TEST(DemoWithoutWindowTest, FailsWithAMessageOnStandardError) {
+    struct Case {
+        const char* name;
+        const char* videoDriver;  // nullptr: SDL chooses
+        const char* message;
+    };
+    const Case cases[] = {
+        // SDL falls back to a console driver, which has no OpenGL.
+        {"no display", nullptr, "SDL_SetVideoMode failed: "},
+        {"no usable video driver", "none", "SDL_Init failed: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Environment environment;
+        environment.unset("DISPLAY")
+            .unset("SDL_VIDEODRIVER")
+            .set("SDL_AUDIODRIVER", "dummy")
+            .set("ASAN_OPTIONS", "detect_leaks=0");
+        if (c.videoDriver != nullptr)
+            environment.set("SDL_VIDEODRIVER", c.videoDriver);
+        const std::optional<RunResult> run = runToEnd({kDemoProgram}, environment, kExitTimeout);
+        ASSERT_TRUE(run.has_value()) << "the program kept running without a window";
+        EXPECT_TRUE(run->status.exited && run->status.code != 0)
+            << "ended with " << describe(run->status);
+        EXPECT_NE(run->err.find(c.message), std::string::npos) << "standard error:\n" << run->err;
+        EXPECT_EQ(run->out.find("Memory allocation finished."), std::string::npos)
+            << "the emitter was set up without a window";
+    }
 }
 
 }  // namespace
