@@ -22,6 +22,16 @@ install(FILES "${PROJECT_BINARY_DIR}/glintkitConfig.cmake"
   DESTINATION ${GLINTKIT_CMAKE_DIR})
 
 # pkg-config paths: absolute install dirs are used as they are, relative ones hang from prefix.
+# With a relative library directory the prefix is found from the file's own place, so the file
+# stays right when the install prefix is chosen at install time (cmake --install --prefix) or
+# the installed tree is moved.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(GLINTKIT_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+else()
+  file(RELATIVE_PATH GLINTKIT_PC_UP "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
+  string(REGEX REPLACE "/$" "" GLINTKIT_PC_UP "${GLINTKIT_PC_UP}")
+  set(GLINTKIT_PC_PREFIX "\${pcfiledir}/${GLINTKIT_PC_UP}")
+endif()
 foreach(dir LIBDIR INCLUDEDIR)
   if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
     set(GLINTKIT_PC_${dir} "${CMAKE_INSTALL_${dir}}")
