@@ -49,7 +49,7 @@ run("${CMAKE_COMMAND}" -S "${CONSUMER_DIR}" -B "${cmake_consumer}" ${generator_a
     "-DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF"
     "-DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF"
     "-DGLINTKIT_EXPECTED_PREFIX=${stage}"
-    "-DCONSUMER_OPTIONS=${options}")
+    "-DCONSUMER_OPTIONS=${CONSUMER_OPTIONS}")
 run("${CMAKE_COMMAND}" --build "${cmake_consumer}")
 run_consumer("${cmake_consumer}/consumer")
 
