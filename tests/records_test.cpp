@@ -14,26 +14,57 @@ using Motewerk::Particle;
 using Motewerk::Particles;
 
 // Every allocation through the global operator new, the library's included, is counted here,
-// so a test can see how many particles a call allocated or freed.
+// so a test can see how many particles a call allocated or freed. All the plain forms are
+// replaced together, so that no block is freed by an allocator other than the one that made it.
 namespace {
 long liveAllocations = 0;
-}
 
-void* operator new(std::size_t size) {
+void* allocate(std::size_t size) noexcept {
     void* p = std::malloc(size == 0 ? 1 : size);
-    if (p == nullptr)
-        throw std::bad_alloc();
-    ++liveAllocations;
+    if (p != nullptr)
+        ++liveAllocations;
     return p;
 }
-void operator delete(void* p) noexcept {
+
+void release(void* p) noexcept {
     if (p == nullptr)
         return;
     --liveAllocations;
     std::free(p);
 }
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (void* p = allocate(size))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return allocate(size);
+}
+void operator delete(void* p) noexcept {
+    release(p);
+}
+void operator delete[](void* p) noexcept {
+    release(p);
+}
 void operator delete(void* p, std::size_t) noexcept {
-    operator delete(p);
+    release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    release(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    release(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    release(p);
 }
 
 namespace {
