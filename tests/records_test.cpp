@@ -2,70 +2,16 @@
 #include <glintkit/glintkit.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
 
 #include "emitter_state.h"
+#include "live_allocations.h"
 
 using Motewerk::Particle;
 using Motewerk::Particles;
-
-// Every allocation through the global operator new, the library's included, is counted here,
-// so a test can see how many particles a call allocated or freed. All the plain forms are
-// replaced together, so that no block is freed by an allocator other than the one that made it.
-namespace {
-long liveAllocations = 0;
-
-void* allocate(std::size_t size) noexcept {
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (p != nullptr)
-        ++liveAllocations;
-    return p;
-}
-
-void release(void* p) noexcept {
-    if (p == nullptr)
-        return;
-    --liveAllocations;
-    std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = allocate(size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return allocate(size);
-}
-void operator delete(void* p) noexcept {
-    release(p);
-}
-void operator delete[](void* p) noexcept {
-    release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    release(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    release(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    release(p);
-}
 
 namespace {
 
@@ -73,6 +19,7 @@ using glintkit_test::expectSameConfiguration;
 using glintkit_test::expectSameParticle;
 using glintkit_test::indexIn;
 using glintkit_test::listOf;
+using glintkit_test::liveAllocations;
 
 // Builds a pool of count particles with every configuration member set to a value of its own.
 void populate(Particles* e, int count, int originX) {
@@ -152,19 +99,19 @@ TEST(ParticlesConstructor, ZeroesEveryMember) {
     EXPECT_EQ(nullptr, e->current);
     EXPECT_EQ(nullptr, e->newest);
 
-    const long before = liveAllocations;
+    const long before = liveAllocations();
     e->~Particles();
-    EXPECT_EQ(before, liveAllocations);
+    EXPECT_EQ(before, liveAllocations());
 }
 
 TEST(ParticlesDestructor, FreesEveryParticleOfThePool) {
-    const long before = liveAllocations;
+    const long before = liveAllocations();
     {
         Particles e;
         populate(&e, 50, 320);
-        EXPECT_EQ(before + 50, liveAllocations);
+        EXPECT_EQ(before + 50, liveAllocations());
     }
-    EXPECT_EQ(before, liveAllocations);
+    EXPECT_EQ(before, liveAllocations());
 }
 
 TEST(ParticlesCopy, ConstructionDuplicatesThePool) {
@@ -174,9 +121,9 @@ TEST(ParticlesCopy, ConstructionDuplicatesThePool) {
     source.emitCounter = 3;
     source.current = nth(source, 2);
 
-    const long before = liveAllocations;
+    const long before = liveAllocations();
     Particles copy(source);
-    EXPECT_EQ(before + 6, liveAllocations);
+    EXPECT_EQ(before + 6, liveAllocations());
     expectDuplicate(source, copy);
 }
 
@@ -195,9 +142,9 @@ TEST(ParticlesCopy, OfAnEmptyRecordIsEmpty) {
     Particles source;
     source.maxLife = 9;
     source.drag = 0.5f;
-    const long before = liveAllocations;
+    const long before = liveAllocations();
     Particles copy(source);
-    EXPECT_EQ(before, liveAllocations);
+    EXPECT_EQ(before, liveAllocations());
     expectDuplicate(source, copy);
     EXPECT_EQ(nullptr, copy.head);
     EXPECT_EQ(nullptr, copy.current);
@@ -232,10 +179,10 @@ TEST(ParticlesAssignment, ReplacesThePoolWithADuplicate) {
 
     Particles target;
     populate(&target, 7, 100);
-    const long before = liveAllocations;
+    const long before = liveAllocations();
     Particles& result = (target = source);
     EXPECT_EQ(&target, &result);
-    EXPECT_EQ(before - 7 + 5, liveAllocations);
+    EXPECT_EQ(before - 7 + 5, liveAllocations());
     expectDuplicate(source, target);
 
     target.head->y = 999.0f;
@@ -247,9 +194,9 @@ TEST(ParticlesAssignment, OfAnEmptyRecordFreesThePool) {
     source.particleCount = 12;
     Particles target;
     populate(&target, 7, 100);
-    const long before = liveAllocations;
+    const long before = liveAllocations();
     target = source;
-    EXPECT_EQ(before - 7, liveAllocations);
+    EXPECT_EQ(before - 7, liveAllocations());
     expectDuplicate(source, target);
     EXPECT_EQ(nullptr, target.head);
     EXPECT_EQ(nullptr, target.current);
@@ -263,11 +210,11 @@ TEST(ParticlesAssignment, SelfAssignmentKeepsEverything) {
     e.current = nth(e, 1);
     glintkit_test::EmitterState before;
     glintkit_test::captureState(e, &before);
-    const long allocations = liveAllocations;
+    const long allocations = liveAllocations();
 
     Particles& alias = e;
     e = alias;
-    EXPECT_EQ(allocations, liveAllocations);
+    EXPECT_EQ(allocations, liveAllocations());
     glintkit_test::expectUnchanged(before, e);
 }
 
