@@ -576,6 +576,68 @@ TEST_F(GenerateParticleTest, ParticleMadeInactiveMidListIsNotActivatedAgain) {
     }
 }
 
+// The lit pixels of the frame, as the inclusive rectangle around them, and their number.
+struct LitArea {
+    int left = glintkit_test::kWidth, right = -1, bottom = glintkit_test::kHeight, top = -1;
+    int count = 0;
+};
+
+LitArea litArea() {
+    const std::vector<glintkit_test::Rgba> frame = glintkit_test::readFramebuffer();
+    LitArea area;
+    for (int y = 0; y < glintkit_test::kHeight; ++y) {
+        for (int x = 0; x < glintkit_test::kWidth; ++x) {
+            if (glintkit_test::pixelAt(frame, x, y) == glintkit_test::Rgba{0, 0, 0, 0})
+                continue;
+            ++area.count;
+            area.left = std::min(area.left, x);
+            area.right = std::max(area.right, x);
+            area.bottom = std::min(area.bottom, y);
+            area.top = std::max(area.top, y);
+        }
+    }
+    return area;
+}
+
+// A particle is drawn after this frame's update: moved by its speed, or, on the frame its fade
+// ends, already respawned at the origin (a size-5 square at (320, 100) lights 317..321 x 97..101).
+TEST_F(GenerateParticleTest, DrawsEachParticleAsThisFrameLeftIt) {
+    Particles emitter;
+    EmitterSetup setup;
+    setup.maxLife = setup.minLife = 30;
+    setup.origin = {320, 100, 0, 1};
+    setup.maxVelocity = setup.minVelocity = {10, 10};
+    ASSERT_EQ(configure(setup, &emitter), Motewerk::kResultDone);
+    emitter.emitInterval = 1.0f;
+    frame(&emitter);
+    Particle* p = emitter.head;
+    ASSERT_TRUE(p->active);
+    p->width = p->height = 5;
+
+    p->x = 200.25f;
+    p->y = 200.25f;
+    glintkit_test::resetDemoState();
+    frame(&emitter);
+    LitArea moved = litArea();
+    EXPECT_EQ(moved.count, 25);
+    EXPECT_EQ(moved.left, 199);
+    EXPECT_EQ(moved.right, 203);
+    EXPECT_EQ(moved.bottom, 199);
+    EXPECT_EQ(moved.top, 203);
+
+    p->life = 0;
+    p->a = 0.05f;
+    glintkit_test::resetDemoState();
+    frame(&emitter);
+    ASSERT_EQ(p->a, 1.0f) << "respawned in this frame";
+    LitArea respawned = litArea();
+    EXPECT_EQ(respawned.count, 25);
+    EXPECT_EQ(respawned.left, 317);
+    EXPECT_EQ(respawned.right, 321);
+    EXPECT_EQ(respawned.bottom, 97);
+    EXPECT_EQ(respawned.top, 101);
+}
+
 TEST_F(GenerateParticleTest, ReadsTheTextureNameAtEveryDraw) {
     Particles emitter;
     EmitterSetup setup;

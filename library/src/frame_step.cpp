@@ -16,8 +16,8 @@ void emitNext(Particles* particles) {
     if (last->active)
         return;
 
-    // The counter stops at the largest value instead of overflowing; a counter that high has
-    // reached every interval a configuration can produce.
+    // The counter stops at the largest value instead of overflowing. An interval above that
+    // value (from a life range near the 32-bit limit) is then never reached.
     if (particles->emitCounter < std::numeric_limits<std::int32_t>::max()) {
         ++particles->emitCounter;
     }
