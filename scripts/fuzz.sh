@@ -40,7 +40,7 @@ run() {
   fi
   local runs
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
-  echo "$target: ${runs:-0} executions, $(ls "$corpus" | wc -l) inputs in the corpus"
+  echo "$target: ${runs:-0} executions, $(ls "$corpus" | wc -l) new inputs kept beside the seeds"
   total=$((total + ${runs:-0}))
 }
 
