@@ -1,0 +1,24 @@
+// The benchmark bodies; main registers them.
+#ifndef GLINTKIT_BENCH_FRAME_BENCH_H
+#define GLINTKIT_BENCH_FRAME_BENCH_H
+
+#include <benchmark/benchmark.h>
+
+namespace glintkit_bench {
+
+// GenerateParticle for one frame, then glFinish.
+void generateParticleFrame(benchmark::State& state);
+// DrawParticle's GL calls issued by a bare loop over the same particles, then glFinish.
+void floorFrame(benchmark::State& state);
+// UpdateParticle on every particle of the pool; no GL.
+void updateFrame(benchmark::State& state);
+// The same with lives that do not run out during the run, so that no particle respawns.
+void updateWithoutRespawnFrame(benchmark::State& state);
+// GenerateBatchedParticle for one frame, then glFinish.
+void batchedFrame(benchmark::State& state);
+// InitParticle for the whole pool, then DeleteParticle.
+void poolBuild(benchmark::State& state);
+
+}  // namespace glintkit_bench
+
+#endif  // GLINTKIT_BENCH_FRAME_BENCH_H

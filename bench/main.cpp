@@ -1,0 +1,42 @@
+// The glintkit benchmarks, each variant for every particle count, timed in real time since
+// Mesa renders on threads of its own.
+#include <benchmark/benchmark.h>
+
+#include "bench_scene.h"
+#include "egl_context.h"
+#include "frame_bench.h"
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    glintkit_bench::demoGlState();
+    benchmark::AddCustomContext("gl_renderer", glintkit_support::rendererName());
+
+    struct Variant {
+        const char* name;
+        void (*run)(benchmark::State&);
+    };
+    const Variant variants[] = {
+        {"GenerateParticle", glintkit_bench::generateParticleFrame},
+        {"Floor", glintkit_bench::floorFrame},
+        {"UpdateParticle", glintkit_bench::updateFrame},
+        {"UpdateParticleWithoutRespawn", glintkit_bench::updateWithoutRespawnFrame},
+        {"GenerateBatchedParticle", glintkit_bench::batchedFrame},
+    };
+    for (const Variant& v : variants) {
+        benchmark::RegisterBenchmark(v.name, v.run)
+            ->Apply(glintkit_bench::particleCounts)
+            ->UseRealTime()
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RegisterBenchmark("PoolBuild", glintkit_bench::poolBuild)
+        ->Apply(glintkit_bench::particleCounts)
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->Complexity(benchmark::oN);
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release, runs them (five repetitions of every case) in a headless
+# OpenGL context, and turns the results into docs/bench.md and docs/bench.png.
+# Usage: scripts/bench.sh [build-dir] [extra benchmark arguments...]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-$root/build-bench}"
+shift || true
+
+"$root/scripts/setup.sh"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGLINTKIT_BUILD_BENCH=ON \
+  -DGLINTKIT_BUILD_TESTS=OFF -DGLINTKIT_BUILD_DEMO=OFF
+cmake --build "$build" -j "$(nproc)" --target glintkit_bench
+
+# Mesa keeps a shader cache under the cache home; keep it inside the build tree.
+export XDG_CACHE_HOME="$build/bench-cache"
+"$build/bench/glintkit_bench" --benchmark_repetitions=5 \
+  --benchmark_out="$build/bench.json" --benchmark_out_format=json "$@"
+/usr/bin/python3 "$root/scripts/bench_report.py" "$build/bench.json" \
+  --markdown "$root/docs/bench.md" --plot "$root/docs/bench.png"
+echo "Results: $build/bench.json, $root/docs/bench.md, $root/docs/bench.png"

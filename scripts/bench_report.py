@@ -1,0 +1,172 @@
+#!/usr/bin/python3
+"""Turns the JSON output of glintkit_bench into a markdown table and a plot.
+
+Usage: bench_report.py results.json --markdown out.md --plot out.png
+
+Every figure is the median over the repetitions when the run repeated its cases, otherwise the
+mean of the runs of each case.
+"""
+import argparse
+import json
+import re
+import statistics
+import sys
+from collections import defaultdict
+
+import matplotlib
+
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt  # noqa: E402
+
+# Variant names as the benchmark registers them, with the labels the report uses.
+VARIANTS = [
+    ("GenerateParticle", "GenerateParticle"),
+    ("Floor", "floor: DrawParticle's GL calls, bare loop"),
+    ("GenerateBatchedParticle", "GenerateBatchedParticle"),
+    ("UpdateParticle", "UpdateParticle over the pool"),
+    ("UpdateParticleWithoutRespawn", "UpdateParticle, no respawn in the run"),
+    ("PoolBuild", "pool build: InitParticle + DeleteParticle"),
+]
+CASE = re.compile(r"^(?P<variant>[A-Za-z]+)/(?P<count>\d+)/real_time$")
+
+
+def load(path):
+    """Returns {variant: {count: {counter: value}}} and the run's context."""
+    with open(path, encoding="utf-8") as f:
+        data = json.load(f)
+    medians = defaultdict(dict)
+    runs = defaultdict(lambda: defaultdict(list))
+    for entry in data["benchmarks"]:
+        match = CASE.match(entry.get("run_name", entry["name"]))
+        if not match:
+            continue
+        key = (match["variant"], int(match["count"]))
+        if entry.get("run_type") == "aggregate":
+            if entry.get("aggregate_name") == "median":
+                medians[key] = entry
+        else:
+            runs[key]["entries"].append(entry)
+    results = defaultdict(dict)
+    for key in set(medians) | set(runs):
+        variant, count = key
+        if key in medians:
+            entry = medians[key]
+            values = {name: entry[name] for name in ("per_particle", "new_bytes_per_particle",
+                                                     "heap_bytes_per_particle") if name in entry}
+        else:
+            entries = runs[key]["entries"]
+            values = {}
+            for name in ("per_particle", "new_bytes_per_particle", "heap_bytes_per_particle"):
+                if name in entries[0]:
+                    values[name] = statistics.mean(e[name] for e in entries)
+        results[variant][count] = values
+    return results, data.get("context", {})
+
+
+def ns(results, variant, count):
+    value = results.get(variant, {}).get(count, {}).get("per_particle")
+    return None if value is None else value * 1e9
+
+
+def cell(value, digits=1):
+    if value is None:
+        return "–"
+    if value >= 100:
+        return f"{value:,.0f}"
+    return f"{value:.{digits}f}"
+
+
+def counts_of(results):
+    return sorted({count for per_count in results.values() for count in per_count})
+
+
+def markdown(results, context):
+    counts = counts_of(results)
+    header = "| | " + " | ".join(f"N = {c:,}" for c in counts) + " |"
+    rule = "|---" * (len(counts) + 1) + "|"
+    lines = []
+    renderer = context.get("gl_renderer", "unknown")
+    cpus = context.get("num_cpus", "?")
+    mhz = context.get("mhz_per_cpu", "?")
+    lines.append(f"Measured with Mesa's software renderer ({renderer}) in a headless EGL "
+                 f"context, {cpus} CPUs at {mhz} MHz, {context.get('date', '')}. Every figure "
+                 "is the median of the repetitions, real time.")
+    lines.append("")
+    lines.append("**Nanoseconds per particle** (one frame per iteration; the GL variants end "
+                 "with glFinish)")
+    lines.append("")
+    lines.append(header)
+    lines.append(rule)
+    for variant, label in VARIANTS:
+        if variant in results:
+            row = [cell(ns(results, variant, c)) for c in counts]
+            lines.append(f"| {label} | " + " | ".join(row) + " |")
+    lines.append("")
+    lines.append("**Ratios in the same run**")
+    lines.append("")
+    lines.append(header)
+    lines.append(rule)
+    for name, top, bottom in (("GenerateParticle / floor", "GenerateParticle", "Floor"),
+                              ("GenerateParticle / GenerateBatchedParticle",
+                               "GenerateParticle", "GenerateBatchedParticle")):
+        row = []
+        for c in counts:
+            a, b = ns(results, top, c), ns(results, bottom, c)
+            row.append("–" if a is None or not b else f"{a / b:.3f}")
+        lines.append(f"| {name} | " + " | ".join(row) + " |")
+    lines.append("")
+    lines.append("**Heap bytes per particle**: asked of operator new per particle and "
+                 "iteration while timed (0: the frame allocates nothing), and held by malloc "
+                 "for a built pool")
+    lines.append("")
+    lines.append(header)
+    lines.append(rule)
+    for variant, label in VARIANTS:
+        per_count = results.get(variant)
+        if not per_count:
+            continue
+        row = [cell(per_count.get(c, {}).get("new_bytes_per_particle")) for c in counts]
+        lines.append(f"| {label}, operator new | " + " | ".join(row) + " |")
+        if any("heap_bytes_per_particle" in per_count.get(c, {}) for c in counts):
+            row = [cell(per_count.get(c, {}).get("heap_bytes_per_particle")) for c in counts]
+            lines.append(f"| {label}, held by malloc | " + " | ".join(row) + " |")
+    lines.append("")
+    return "\n".join(lines)
+
+
+def plot(results, path):
+    counts = counts_of(results)
+    figure, axes = plt.subplots(figsize=(8, 5), dpi=100)
+    for variant, label in VARIANTS:
+        points = [(c, ns(results, variant, c)) for c in counts]
+        points = [(c, v) for c, v in points if v is not None]
+        if points:
+            axes.plot([c for c, _ in points], [v for _, v in points], marker="o", label=label)
+    axes.set_xscale("log")
+    axes.set_yscale("log")
+    axes.set_xlabel("particles (N)")
+    axes.set_ylabel("ns per particle")
+    axes.set_title("glintkit on Mesa's software renderer")
+    axes.grid(True, which="both", alpha=0.3)
+    axes.legend(fontsize="small")
+    figure.tight_layout()
+    figure.savefig(path)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("results")
+    parser.add_argument("--markdown", required=True)
+    parser.add_argument("--plot", required=True)
+    args = parser.parse_args()
+    results, context = load(args.results)
+    if not results:
+        sys.exit(f"{args.results}: no benchmark results")
+    text = markdown(results, context)
+    with open(args.markdown, "w", encoding="utf-8") as f:
+        f.write("# Benchmarks\n\n" + text)
+    plot(results, args.plot)
+
+
+if __name__ == "__main__":
+    main()
