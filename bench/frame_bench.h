@@ -7,17 +7,17 @@
 namespace glintkit_bench {
 
 // GenerateParticle for one frame, then glFinish.
-void generateParticleFrame(benchmark::State& state);
+void benchGenerateParticle(benchmark::State& state);
 // DrawParticle's GL calls issued by a bare loop over the same particles, then glFinish.
-void floorFrame(benchmark::State& state);
+void benchFloor(benchmark::State& state);
 // UpdateParticle on every particle of the pool; no GL.
-void updateFrame(benchmark::State& state);
+void benchUpdate(benchmark::State& state);
 // The same with lives that do not run out during the run, so that no particle respawns.
-void updateWithoutRespawnFrame(benchmark::State& state);
+void benchUpdateWithoutRespawn(benchmark::State& state);
 // GenerateBatchedParticle for one frame, then glFinish.
-void batchedFrame(benchmark::State& state);
+void benchBatched(benchmark::State& state);
 // InitParticle for the whole pool, then DeleteParticle.
-void poolBuild(benchmark::State& state);
+void benchPoolBuild(benchmark::State& state);
 
 }  // namespace glintkit_bench
 

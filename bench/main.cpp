@@ -18,11 +18,11 @@ int main(int argc, char** argv) {
         void (*run)(benchmark::State&);
     };
     const Variant variants[] = {
-        {"GenerateParticle", glintkit_bench::generateParticleFrame},
-        {"Floor", glintkit_bench::floorFrame},
-        {"UpdateParticle", glintkit_bench::updateFrame},
-        {"UpdateParticleWithoutRespawn", glintkit_bench::updateWithoutRespawnFrame},
-        {"GenerateBatchedParticle", glintkit_bench::batchedFrame},
+        {"GenerateParticle", glintkit_bench::benchGenerateParticle},
+        {"Floor", glintkit_bench::benchFloor},
+        {"UpdateParticle", glintkit_bench::benchUpdate},
+        {"UpdateParticleWithoutRespawn", glintkit_bench::benchUpdateWithoutRespawn},
+        {"GenerateBatchedParticle", glintkit_bench::benchBatched},
     };
     for (const Variant& v : variants) {
         benchmark::RegisterBenchmark(v.name, v.run)
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
             ->UseRealTime()
             ->Unit(benchmark::kMicrosecond);
     }
-    benchmark::RegisterBenchmark("PoolBuild", glintkit_bench::poolBuild)
+    benchmark::RegisterBenchmark("PoolBuild", glintkit_bench::benchPoolBuild)
         ->Apply(glintkit_bench::particleCounts)
         ->UseRealTime()
         ->Unit(benchmark::kMicrosecond)

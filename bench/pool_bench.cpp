@@ -17,7 +17,7 @@ int build(Motewerk::Particles* emitter, int count) {
 
 }  // namespace
 
-void poolBuild(benchmark::State& state) {
+void benchPoolBuild(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     DiscardedOutput quiet;
 

@@ -1,0 +1,70 @@
+// Runs a fixed number of frames of one benchmark variant, for instruction counts that do not
+// drift with the machine's load:
+//   valgrind --tool=callgrind --instr-atstart=no glintkit_frames VARIANT N FRAMES
+// VARIANT is generate, floor, batched or update. Only the frames are instrumented: the context,
+// the emitter, two warm-up frames and the scatter before each frame are not.
+#include <glintkit/glintkit.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "bench_scene.h"
+#include "frame_variants.h"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
+
+namespace {
+
+void updateOnly(unsigned int*, Motewerk::Particles* particles) {
+    glintkit_bench::updateAll(particles);
+}
+
+void floorOnly(unsigned int* texture, Motewerk::Particles* particles) {
+    glintkit_bench::floorFrame(texture, particles);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s generate|floor|batched|update N FRAMES\n", argv[0]);
+        return 2;
+    }
+    const std::string variant = argv[1];
+    const int count = std::atoi(argv[2]);
+    const int frames = std::atoi(argv[3]);
+    void (*frame)(unsigned int*, Motewerk::Particles*) = nullptr;
+    if (variant == "generate")
+        frame = glintkit_bench::generateParticleFrame;
+    else if (variant == "floor")
+        frame = floorOnly;
+    else if (variant == "batched")
+        frame = glintkit_bench::batchedFrame;
+    else if (variant == "update")
+        frame = updateOnly;
+    if (frame == nullptr || count < 1 || frames < 1) {
+        std::fprintf(stderr, "unknown variant or bad count: %s %s %s\n", argv[1], argv[2], argv[3]);
+        return 2;
+    }
+
+    unsigned int sprite = glintkit_bench::demoGlState();
+    glintkit_bench::SpreadEmitter emitter(count);
+    for (int i = 0; i < 2; ++i)
+        frame(&sprite, &emitter.particles);
+    for (int i = 0; i < frames; ++i) {
+        emitter.scatter();
+        // The floor draws the particles in the state the frame call would draw them in.
+        if (variant == "floor")
+            glintkit_bench::updateAll(&emitter.particles);
+        CALLGRIND_START_INSTRUMENTATION;
+        frame(&sprite, &emitter.particles);
+        CALLGRIND_STOP_INSTRUMENTATION;
+    }
+    return 0;
+}

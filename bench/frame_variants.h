@@ -1,0 +1,28 @@
+// The frames the benchmarks time, shared by the benchmark program and the frame driver.
+#ifndef GLINTKIT_BENCH_FRAME_VARIANTS_H
+#define GLINTKIT_BENCH_FRAME_VARIANTS_H
+
+#include <glintkit/glintkit.h>
+
+namespace glintkit_bench {
+
+// GenerateParticle, then glFinish.
+void generateParticleFrame(unsigned int* texture, Motewerk::Particles* particles);
+
+// Exactly the GL calls DrawParticle makes, for every active particle, issued by a bare loop
+// with no library code between them: what the per-particle design cannot go below. Then
+// glFinish.
+void floorFrame(const unsigned int* texture, const Motewerk::Particles* particles);
+
+// GenerateBatchedParticle, then glFinish.
+void batchedFrame(unsigned int* texture, Motewerk::Particles* particles);
+
+// UpdateParticle on every active particle, in list order; no GL.
+void updateAll(Motewerk::Particles* particles);
+
+// Gives every particle a life too long to run out during a run.
+void makeEndless(Motewerk::Particles* particles);
+
+}  // namespace glintkit_bench
+
+#endif  // GLINTKIT_BENCH_FRAME_VARIANTS_H
