@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release, runs them (five repetitions of every case) in a headless
-# OpenGL context, and turns the results into docs/bench.md and docs/bench.png.
+# OpenGL context, counts the instructions of a few frames of each with callgrind, and turns the
+# results into docs/bench.md and docs/bench.png.
 # Usage: scripts/bench.sh [build-dir] [extra benchmark arguments...]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -10,12 +11,14 @@ shift || true
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGLINTKIT_BUILD_BENCH=ON \
   -DGLINTKIT_BUILD_TESTS=OFF -DGLINTKIT_BUILD_DEMO=OFF
-cmake --build "$build" -j "$(nproc)" --target glintkit_bench
+cmake --build "$build" -j "$(nproc)" --target glintkit_bench glintkit_frames
 
 # Mesa keeps a shader cache under the cache home; keep it inside the build tree.
 export XDG_CACHE_HOME="$build/bench-cache"
 "$build/bench/glintkit_bench" --benchmark_repetitions=5 \
   --benchmark_out="$build/bench.json" --benchmark_out_format=json "$@"
+"$root/scripts/bench_callgrind.sh" "$build" 10000 3
 /usr/bin/python3 "$root/scripts/bench_report.py" "$build/bench.json" \
+  --callgrind "$build/callgrind/instructions.json" \
   --markdown "$root/docs/bench.md" --plot "$root/docs/bench.png"
 echo "Results: $build/bench.json, $root/docs/bench.md, $root/docs/bench.png"

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Turns the JSON output of glintkit_bench into a markdown table and a plot.
 
-Usage: bench_report.py results.json --markdown out.md --plot out.png
+Usage: bench_report.py results.json --markdown out.md --plot out.png [--callgrind counts.json]
 
 Every figure is the median over the repetitions when the run repeated its cases, otherwise the
 mean of the runs of each case.
@@ -134,9 +134,32 @@ def markdown(results, context):
     return "\n".join(lines)
 
 
+def instruction_table(path):
+    """The callgrind counts of bench_callgrind.sh as a markdown section."""
+    with open(path, encoding="utf-8") as f:
+        counts = json.load(f)
+    per = counts["particles"] * counts["frames"]
+    ir = counts["instructions"]
+    labels = {"generate": "GenerateParticle", "floor": "floor",
+              "batched": "GenerateBatchedParticle", "update": "UpdateParticle over the pool"}
+    lines = [f"**Instructions per particle and frame** (callgrind, N = {counts['particles']:,}, "
+             f"{counts['frames']} frames, all threads; `scripts/bench_callgrind.sh`)", "",
+             "| | instructions | |", "|---|---|---|"]
+    for key, label in labels.items():
+        if key in ir:
+            lines.append(f"| {label} | {ir[key] / per:,.0f} | |")
+    if "generate" in ir and "floor" in ir:
+        lines.append(f"| GenerateParticle / floor | | {ir['generate'] / ir['floor']:.4f} |")
+    if "generate" in ir and "batched" in ir:
+        lines.append(f"| GenerateParticle / GenerateBatchedParticle | | "
+                     f"{ir['generate'] / ir['batched']:.2f} |")
+    lines.append("")
+    return "\n".join(lines)
+
+
 def plot(results, path):
     counts = counts_of(results)
-    figure, axes = plt.subplots(figsize=(8, 5), dpi=100)
+    figure, axes = plt.subplots(figsize=(10, 5), dpi=100)
     for variant, label in VARIANTS:
         points = [(c, ns(results, variant, c)) for c in counts]
         points = [(c, v) for c, v in points if v is not None]
@@ -148,7 +171,7 @@ def plot(results, path):
     axes.set_ylabel("ns per particle")
     axes.set_title("glintkit on Mesa's software renderer")
     axes.grid(True, which="both", alpha=0.3)
-    axes.legend(fontsize="small")
+    axes.legend(fontsize="small", loc="upper left", bbox_to_anchor=(1.02, 1.0))
     figure.tight_layout()
     figure.savefig(path)
 
@@ -158,11 +181,14 @@ def main():
     parser.add_argument("results")
     parser.add_argument("--markdown", required=True)
     parser.add_argument("--plot", required=True)
+    parser.add_argument("--callgrind", help="instruction counts from bench_callgrind.sh")
     args = parser.parse_args()
     results, context = load(args.results)
     if not results:
         sys.exit(f"{args.results}: no benchmark results")
     text = markdown(results, context)
+    if args.callgrind:
+        text += "\n" + instruction_table(args.callgrind)
     with open(args.markdown, "w", encoding="utf-8") as f:
         f.write("# Benchmarks\n\n" + text)
     plot(results, args.plot)

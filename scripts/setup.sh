@@ -10,7 +10,7 @@ packages=(
   libsdl1.2-dev libx11-dev
   xvfb xdotool x11-apps imagemagick
   clang libclang-rt-dev
-  libbenchmark-dev python3 python3-matplotlib
+  libbenchmark-dev python3 python3-matplotlib valgrind
   clang-format
 )
 

@@ -172,6 +172,25 @@ TEST_F(BatchedFrame, EmptyEmitterIsRefusedWithoutAnyGlCall) {
     EXPECT_EQ(empty.emitCounter, 0);
 }
 
+TEST_F(BatchedFrame, FrameWithNothingInPlayMakesNoGlCallAndEmits) {
+    std::streambuf* output = std::cout.rdbuf(nullptr);
+    Motewerk::Particles emitter;
+    ASSERT_EQ(
+        Motewerk::InitParticle(50, 40, 100, 0.0f, 5, {320, 0, 0, 1}, {1.0f, 0.0f}, {1.0f, 1.0f},
+                               {1.0f, 0.0f}, 1.0f, {0, 10}, {0, 8}, 1, false, &emitter),
+        Motewerk::kResultDone);
+    std::cout.rdbuf(output);
+    ASSERT_EQ(emitter.emitInterval, 1.0f);
+    unsigned int texture = 0;
+    glBegin(GL_POINTS);
+    EXPECT_EQ(Motewerk::GenerateBatchedParticle(&texture, &emitter), Motewerk::kResultDone);
+    glEnd();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_TRUE(emitter.head->active);
+    EXPECT_EQ(emitter.current, emitter.head);
+    EXPECT_EQ(emitter.emitCounter, 0);
+}
+
 TEST_F(BatchedFrame, DrawsUnderTheCallersModelViewAndKeepsIt) {
     Motewerk::Particles emitter;
     buildStillParticle(&emitter);

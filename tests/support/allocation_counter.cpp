@@ -1,5 +1,6 @@
 #include "allocation_counter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -10,23 +11,58 @@ std::atomic<bool> counting{false};
 std::atomic<std::int64_t> calls{0};
 std::atomic<std::int64_t> bytes{0};
 
-void* allocate(std::size_t size) {
+void count(std::size_t size) {
     if (counting.load(std::memory_order_relaxed)) {
         calls.fetch_add(1, std::memory_order_relaxed);
         bytes.fetch_add(static_cast<std::int64_t>(size), std::memory_order_relaxed);
     }
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
+}
+
+void* allocate(std::size_t size) noexcept {
+    count(size);
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* allocateAligned(std::size_t size, std::align_val_t alignment) noexcept {
+    count(size);
+    const std::size_t align = std::max(static_cast<std::size_t>(alignment), sizeof(void*));
+    void* p = nullptr;
+    return posix_memalign(&p, align, size == 0 ? 1 : size) == 0 ? p : nullptr;
+}
+
+void* orThrow(void* p) {
+    if (p == nullptr)
+        throw std::bad_alloc();
+    return p;
 }
 
 }  // namespace
 
+// Every form of the global allocation functions, so that whatever form a caller allocates
+// with, malloc and free are what the memory meets.
 void* operator new(std::size_t size) {
-    return allocate(size);
+    return orThrow(allocate(size));
 }
 void* operator new[](std::size_t size) {
+    return orThrow(allocate(size));
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     return allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return allocate(size);
+}
+void* operator new(std::size_t size, std::align_val_t a) {
+    return orThrow(allocateAligned(size, a));
+}
+void* operator new[](std::size_t size, std::align_val_t a) {
+    return orThrow(allocateAligned(size, a));
+}
+void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return allocateAligned(size, a);
+}
+void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return allocateAligned(size, a);
 }
 void operator delete(void* p) noexcept {
     std::free(p);
@@ -38,6 +74,30 @@ void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
     std::free(p);
 }
 
