@@ -89,8 +89,19 @@ def markdown(results, context):
     cpus = context.get("num_cpus", "?")
     mhz = context.get("mhz_per_cpu", "?")
     lines.append(f"Measured with Mesa's software renderer ({renderer}) in a headless EGL "
-                 f"context, {cpus} CPUs at {mhz} MHz, {context.get('date', '')}. Every figure "
-                 "is the median of the repetitions, real time.")
+                 f"context, {cpus} CPUs at {mhz} MHz, {context.get('date', '')}, by "
+                 "`scripts/bench.sh`. Every figure is the median of the repetitions, real time; "
+                 "wall times on a shared machine drift by several per cent between runs, the "
+                 "instruction counts at the end do not.")
+    lines.append("")
+    lines.append("The scene: the demonstration's emitter configuration with all N particles in "
+                 "play, put back on positions scattered over the 640 x 480 window before every "
+                 "frame (outside the timing), the demonstration's GL state and a 16 x 16 "
+                 "sprite. The floor issues exactly DrawParticle's GL calls from a bare loop "
+                 "for the same particles, updated outside the timing. The update runs "
+                 "UpdateParticle over the pool without GL, once with the demonstration's lives "
+                 "(so about one particle in 55 respawns per frame, each respawn reseeding the C "
+                 "library's generator) and once with lives too long to run out.")
     lines.append("")
     lines.append("**Nanoseconds per particle** (one frame per iteration; the GL variants end "
                  "with glFinish)")
