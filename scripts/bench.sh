@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release, runs them (five repetitions of every case) in a headless
-# OpenGL context, counts the instructions of a few frames of each with callgrind, and turns the
-# results into docs/bench.md and docs/bench.png.
+# Builds the benchmarks in Release, runs them in a headless OpenGL context (nine repetitions of
+# every case, in random order, so that a drift of the machine's speed spreads over all cases
+# instead of tilting the ratios between variants), counts the instructions of a few frames of
+# each variant with callgrind, and turns the results into docs/bench.md and docs/bench.png.
 # Usage: scripts/bench.sh [build-dir] [extra benchmark arguments...]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -15,7 +16,7 @@ cmake --build "$build" -j "$(nproc)" --target glintkit_bench glintkit_frames
 
 # Mesa keeps a shader cache under the cache home; keep it inside the build tree.
 export XDG_CACHE_HOME="$build/bench-cache"
-"$build/bench/glintkit_bench" --benchmark_repetitions=5 \
+"$build/bench/glintkit_bench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
   --benchmark_out="$build/bench.json" --benchmark_out_format=json "$@"
 "$root/scripts/bench_callgrind.sh" "$build" 10000 3
 /usr/bin/python3 "$root/scripts/bench_report.py" "$build/bench.json" \
