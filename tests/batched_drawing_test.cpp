@@ -132,7 +132,9 @@ TEST_P(BatchedMatchesPerParticle, SameFramesAndRecords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, BatchedMatchesPerParticle,
-                         ::testing::Values(SceneCase{"demo", 200, 0}, SceneCase{"crowd", 50, 1}),
+                         ::testing::Values(SceneCase{"demo", 200, 0},
+                                           SceneCase{"emitter10k", 50, 0},
+                                           SceneCase{"crowd", 50, 1}),
                          [](const ::testing::TestParamInfo<SceneCase>& info) {
                              return std::string(info.param.scene);
                          });

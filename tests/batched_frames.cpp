@@ -2,7 +2,7 @@
 // standard output, for batched_drawing_test to compare. Each rendering runs in a fresh process
 // so that both start from the same spawn counter and so draw the same random values.
 //
-// Usage: batched_frames demo|crowd per-particle|batched
+// Usage: batched_frames demo|emitter10k|crowd per-particle|batched
 // Output, per frame: a text line "frame <result> <emitCounter> <index of current or -1>", then
 // 640 x 480 RGBA8 pixels, bottom row first. After the last frame: "particles <count>" and one
 // text line per particle in list order with every member in hexadecimal floating point.
@@ -35,6 +35,13 @@ void buildDemoEmitter(Motewerk::Particles* emitter) {
                            {1.0f, 0.0f}, 1.0f, {0, 10}, {0, 8}, 1, false, emitter);
 }
 
+// A 10,000-particle emitter releasing one particle a frame from the window's centre, each with
+// its own rolled speed up and to the right and a life short enough to fade and respawn.
+void buildEmitter10k(Motewerk::Particles* emitter) {
+    Motewerk::InitParticle(30, 10, 10000, 0.05f, 6, {320, 240, 0, 1}, {1.0f, 0.2f}, {0.4f, 1.0f},
+                           {0.9f, 0.1f}, 1.0f, {60, 50}, {5, 5}, 3, false, emitter);
+}
+
 // Ten thousand particles, all in play from the first frame, scattered over the window by a
 // fixed generator of our own (so the library's random sequence is left alone), flying with the
 // speeds the spawns rolled; short lives make many of them fade and respawn within 50 frames.
@@ -53,7 +60,9 @@ void buildCrowd(Motewerk::Particles* emitter) {
     }
 }
 
-const Scene kScenes[] = {{"demo", 200, buildDemoEmitter}, {"crowd", 50, buildCrowd}};
+const Scene kScenes[] = {{"demo", 200, buildDemoEmitter},
+                         {"emitter10k", 50, buildEmitter10k},
+                         {"crowd", 50, buildCrowd}};
 
 int indexOf(const Motewerk::Particles& emitter, const Motewerk::Particle* wanted) {
     int index = 0;
@@ -80,7 +89,7 @@ void writeParticles(const Motewerk::Particles& emitter) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s demo|crowd per-particle|batched\n", argv[0]);
+        std::fprintf(stderr, "usage: %s demo|emitter10k|crowd per-particle|batched\n", argv[0]);
         return 2;
     }
     const Scene* scene = nullptr;
