@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "emitter_state.h"
-#include "live_allocations.h"
+#include "allocation_counter.h"
 
 using Motewerk::Particle;
 using Motewerk::Particles;
@@ -19,7 +19,7 @@ using glintkit_test::expectSameConfiguration;
 using glintkit_test::expectSameParticle;
 using glintkit_test::indexIn;
 using glintkit_test::listOf;
-using glintkit_test::liveAllocations;
+using glintkit_support::liveAllocations;
 
 // Builds a pool of count particles with every configuration member set to a value of its own.
 void populate(Particles* e, int count, int originX) {

@@ -1,3 +1,7 @@
+// Every form of the global allocation and deallocation functions, replaced together so that
+// whatever form a caller allocates with, malloc and free are what the memory meets and no block
+// is freed by an allocator other than the one that made it. They stay in a file of their own,
+// where no caller can inline them.
 #include "allocation_counter.h"
 
 #include <algorithm>
@@ -7,6 +11,7 @@
 
 namespace {
 
+std::atomic<long> live{0};
 std::atomic<bool> counting{false};
 std::atomic<std::int64_t> calls{0};
 std::atomic<std::int64_t> bytes{0};
@@ -18,16 +23,29 @@ void count(std::size_t size) {
     }
 }
 
+void* obtained(void* p) noexcept {
+    if (p != nullptr)
+        live.fetch_add(1, std::memory_order_relaxed);
+    return p;
+}
+
 void* allocate(std::size_t size) noexcept {
     count(size);
-    return std::malloc(size == 0 ? 1 : size);
+    return obtained(std::malloc(size == 0 ? 1 : size));
 }
 
 void* allocateAligned(std::size_t size, std::align_val_t alignment) noexcept {
     count(size);
     const std::size_t align = std::max(static_cast<std::size_t>(alignment), sizeof(void*));
     void* p = nullptr;
-    return posix_memalign(&p, align, size == 0 ? 1 : size) == 0 ? p : nullptr;
+    return obtained(posix_memalign(&p, align, size == 0 ? 1 : size) == 0 ? p : nullptr);
+}
+
+void release(void* p) noexcept {
+    if (p == nullptr)
+        return;
+    live.fetch_sub(1, std::memory_order_relaxed);
+    std::free(p);
 }
 
 void* orThrow(void* p) {
@@ -38,8 +56,6 @@ void* orThrow(void* p) {
 
 }  // namespace
 
-// Every form of the global allocation functions, so that whatever form a caller allocates
-// with, malloc and free are what the memory meets.
 void* operator new(std::size_t size) {
     return orThrow(allocate(size));
 }
@@ -65,43 +81,47 @@ void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&
     return allocateAligned(size, a);
 }
 void operator delete(void* p) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
+    release(p);
 }
 
 namespace glintkit_support {
+
+long liveAllocations() {
+    return live.load();
+}
 
 void startCountingAllocations() {
     calls = 0;
