@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "egl_context.h"
+#include "emitter_list.h"
 #include "sprite_texture.h"
 
 namespace {
@@ -64,21 +65,10 @@ const Scene kScenes[] = {{"demo", 200, buildDemoEmitter},
                          {"emitter10k", 50, buildEmitter10k},
                          {"crowd", 50, buildCrowd}};
 
-int indexOf(const Motewerk::Particles& emitter, const Motewerk::Particle* wanted) {
-    int index = 0;
-    for (const Motewerk::Particle* p = emitter.head; p != nullptr; p = p->next, ++index) {
-        if (p == wanted)
-            return index;
-    }
-    return -1;
-}
-
 void writeParticles(const Motewerk::Particles& emitter) {
-    int count = 0;
-    for (const Motewerk::Particle* p = emitter.head; p != nullptr; p = p->next)
-        ++count;
-    std::printf("particles %d\n", count);
-    for (const Motewerk::Particle* p = emitter.head; p != nullptr; p = p->next) {
+    const std::vector<const Motewerk::Particle*> particles = glintkit_test::listOf(emitter);
+    std::printf("particles %zu\n", particles.size());
+    for (const Motewerk::Particle* p : particles) {
         std::printf("%a %a %a %a %a %d %d %d %d %a %a %a %a %d\n", p->x, p->y, p->z, p->vx, p->vy,
                     p->life, p->lifeSpan, p->width, p->height, p->r, p->g, p->b, p->a,
                     p->active ? 1 : 0);
@@ -126,7 +116,7 @@ int main(int argc, char** argv) {
                                              : Motewerk::GenerateParticle(&sprite, &emitter);
         glReadPixels(0, 0, kFrameWidth, kFrameHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         std::printf("frame %d %d %d\n", result, emitter.emitCounter,
-                    indexOf(emitter, emitter.current));
+                    glintkit_test::indexIn(emitter, emitter.current));
         std::fwrite(pixels.data(), 1, pixels.size(), stdout);
     }
     writeParticles(emitter);

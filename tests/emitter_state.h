@@ -7,27 +7,9 @@
 
 #include <vector>
 
+#include "emitter_list.h"
+
 namespace glintkit_test {
-
-// The particles of an emitter's list, head first.
-inline std::vector<const Motewerk::Particle*> listOf(const Motewerk::Particles& emitter) {
-    std::vector<const Motewerk::Particle*> nodes;
-    for (const Motewerk::Particle* p = emitter.head; p != nullptr; p = p->next)
-        nodes.push_back(p);
-    return nodes;
-}
-
-// Position of p in the emitter's list: its index, -1 for null, -2 when the list does not hold it.
-inline int indexIn(const Motewerk::Particles& emitter, const Motewerk::Particle* p) {
-    if (p == nullptr)
-        return -1;
-    int index = 0;
-    for (const Motewerk::Particle* q = emitter.head; q != nullptr; q = q->next, ++index) {
-        if (q == p)
-            return index;
-    }
-    return -2;
-}
 
 // Every member except the three list pointers.
 inline void expectSameConfiguration(const Motewerk::Particles& expected,

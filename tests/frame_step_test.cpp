@@ -9,6 +9,8 @@
 #include <limits>
 #include <vector>
 
+#include "emitter_list.h"
+#include "emitter_setup.h"
 #include "gl_call_counter.h"
 #include "headless_gl.h"
 
@@ -17,34 +19,20 @@ namespace {
 using Motewerk::Particle;
 using Motewerk::Particles;
 
-// An emitter configuration; the defaults give one still, white, opaque particle.
-struct EmitterSetup {
-    int maxLife = 50;
-    int minLife = 40;
-    int particleCount = 1;
-    float gravity = 0.0f;
-    int maxSize = 5;
-    Motewerk::particleOrigin origin{320, 0, 0, 1};
-    Motewerk::particleColor red{1.0f, 1.0f};
-    Motewerk::particleColor green{1.0f, 1.0f};
-    Motewerk::particleColor blue{1.0f, 1.0f};
-    float alpha = 1.0f;
-    Motewerk::particleVelocity maxVelocity{0, 0};
-    Motewerk::particleVelocity minVelocity{0, 0};
-    int drag = 0;
-};
+using glintkit_test::configure;
+using glintkit_test::EmitterSetup;
+using glintkit_test::nodesOf;
 
-int configure(const EmitterSetup& s, Particles* emitter) {
-    return Motewerk::InitParticle(s.maxLife, s.minLife, s.particleCount, s.gravity, s.maxSize,
-                                  s.origin, s.red, s.green, s.blue, s.alpha, s.maxVelocity,
-                                  s.minVelocity, s.drag, false, emitter);
-}
-
-std::vector<Particle*> nodesOf(const Particles& emitter) {
-    std::vector<Particle*> nodes;
-    for (Particle* p = emitter.head; p != nullptr; p = p->next)
-        nodes.push_back(p);
-    return nodes;
+// One still, white, opaque particle.
+EmitterSetup stillWhiteParticle() {
+    EmitterSetup s;
+    s.particleCount = 1;
+    s.red = s.green = s.blue = {1.0f, 1.0f};
+    s.alpha = 1.0f;
+    s.maxVelocity = s.minVelocity = {0, 0};
+    s.drag = 0;
+    s.userFlag = false;
+    return s;
 }
 
 int activeCount(const Particles& emitter) {
@@ -100,7 +88,7 @@ TEST(UpdateParticle, MovesDriftsAndDragsWithSingleFloatOperations) {
     for (const MotionCase& c : kMotionCases) {
         SCOPED_TRACE(c.name);
         Particles emitter;
-        EmitterSetup setup;
+        EmitterSetup setup = stillWhiteParticle();
         setup.gravity = c.gravity;
         setup.drag = c.drag;
         ASSERT_EQ(configure(setup, &emitter), Motewerk::kResultDone);
@@ -140,7 +128,7 @@ TEST(UpdateParticle, TinySpeedsSettleOnPlusHalfTheDrag) {
     for (const float start : {0.0005f, -0.0005f}) {
         SCOPED_TRACE(testing::Message() << "vx " << start);
         Particles emitter;
-        EmitterSetup setup;
+        EmitterSetup setup = stillWhiteParticle();
         setup.drag = 1;
         ASSERT_EQ(configure(setup, &emitter), Motewerk::kResultDone);
         emitter.head->vx = start;
@@ -179,7 +167,7 @@ TEST(UpdateParticle, StepsTheColourInLifeSpanEqualStepsThenFades) {
     for (const ColourCase& c : kColourCases) {
         SCOPED_TRACE(c.name);
         Particles emitter;
-        EmitterSetup setup;
+        EmitterSetup setup = stillWhiteParticle();
         setup.maxLife = setup.minLife = c.lifeSpan;
         setup.red = c.red;
         setup.green = c.green;
@@ -217,7 +205,7 @@ TEST(UpdateParticle, StepsTheColourInLifeSpanEqualStepsThenFades) {
 
 TEST(UpdateParticle, WhiteToGreenLosesRedAndBlueAndKeepsGreen) {
     Particles emitter;
-    EmitterSetup setup;
+    EmitterSetup setup = stillWhiteParticle();
     setup.maxLife = setup.minLife = 40;
     setup.red = {1.0f, 0.0f};
     setup.blue = {1.0f, 0.0f};
@@ -245,7 +233,7 @@ TEST(UpdateParticle, FadesByTheDoubleTenthAndRespawnsOnTheFrameItReachesZero) {
     for (const FadeCase& c : kFadeCases) {
         SCOPED_TRACE(testing::Message() << "alpha " << c.alpha);
         Particles emitter;
-        EmitterSetup setup;
+        EmitterSetup setup = stillWhiteParticle();
         setup.maxLife = setup.minLife = 1;
         setup.alpha = c.alpha;
         setup.maxVelocity = setup.minVelocity = {10, 10};
@@ -279,7 +267,7 @@ TEST(UpdateParticle, FadesByTheDoubleTenthAndRespawnsOnTheFrameItReachesZero) {
 // where the generator stands (after the second first spawn), then seeds with 3 for its speeds;
 // the second respawn continues after those draws and seeds with 4.
 TEST(UpdateParticle, RespawnsWithTheRollsOfTheNextSeed) {
-    EmitterSetup setup;
+    EmitterSetup setup = stillWhiteParticle();
     setup.maxLife = 5;
     setup.minLife = 3;
     setup.particleCount = 2;
@@ -349,7 +337,7 @@ TEST(UpdateParticle, RespawnsWithTheRollsOfTheNextSeed) {
 // An opacity that never fades out keeps the life counting down; it stops at the smallest value.
 TEST(UpdateParticle, LifeStopsAtTheSmallestValue) {
     Particles emitter;
-    ASSERT_EQ(configure(EmitterSetup{}, &emitter), Motewerk::kResultDone);
+    ASSERT_EQ(configure(stillWhiteParticle(), &emitter), Motewerk::kResultDone);
     Particle* p = emitter.head;
     p->life = std::numeric_limits<std::int32_t>::min() + 1;
     p->a = 1e30f;
@@ -379,7 +367,7 @@ TEST_F(GenerateParticleTest, EmitterWithoutPoolRefusesWithoutAnyGlCall) {
     EXPECT_EQ(fresh.emitCounter, 0);
 
     Particles emptied;
-    ASSERT_EQ(configure(EmitterSetup{}, &emptied), Motewerk::kResultDone);
+    ASSERT_EQ(configure(stillWhiteParticle(), &emptied), Motewerk::kResultDone);
     emptied.emitCounter = 2;
     Motewerk::DeleteParticle(&emptied);
     glintkit_test::resetGlCalls();
@@ -408,7 +396,7 @@ TEST_F(GenerateParticleTest, ActivatesOneParticleEveryIntervalFramesUntilAllAreA
     for (const ScheduleCase& c : kScheduleCases) {
         SCOPED_TRACE(c.name);
         Particles emitter;
-        EmitterSetup setup;
+        EmitterSetup setup = stillWhiteParticle();
         setup.maxLife = c.maxLife;
         setup.minLife = c.minLife;
         setup.particleCount = c.particleCount;
@@ -485,7 +473,7 @@ TEST_F(GenerateParticleTest, DemonstrationEmitterHasAllFiftyActiveAfterFiftyFram
 // has already passed the new interval, and the emitter goes on with the next frame.
 TEST_F(GenerateParticleTest, EmitterWhoseIntervalDropsBelowTheCounterResumesOnTheNextFrame) {
     Particles emitter;
-    EmitterSetup setup;
+    EmitterSetup setup = stillWhiteParticle();
     setup.maxLife = 100;
     setup.minLife = 50;
     setup.particleCount = 10;
@@ -521,7 +509,7 @@ TEST_F(GenerateParticleTest, EmitterWhoseIntervalDropsBelowTheCounterResumesOnTh
 // interval one frame early.
 TEST_F(GenerateParticleTest, CounterIsComparedWithTheIntervalWithoutRoundingToFloat) {
     Particles emitter;
-    ASSERT_EQ(configure(EmitterSetup{}, &emitter), Motewerk::kResultDone);
+    ASSERT_EQ(configure(stillWhiteParticle(), &emitter), Motewerk::kResultDone);
     emitter.emitInterval = 16777220.0f;
     emitter.emitCounter = 16777218;
     frame(&emitter);
@@ -534,7 +522,7 @@ TEST_F(GenerateParticleTest, CounterIsComparedWithTheIntervalWithoutRoundingToFl
 
 TEST_F(GenerateParticleTest, CounterStopsAtTheLargestValue) {
     Particles emitter;
-    EmitterSetup setup;
+    EmitterSetup setup = stillWhiteParticle();
     setup.particleCount = 2;
     ASSERT_EQ(configure(setup, &emitter), Motewerk::kResultDone);
     emitter.emitInterval = 3e9f;
@@ -547,7 +535,7 @@ TEST_F(GenerateParticleTest, CounterStopsAtTheLargestValue) {
 
 TEST_F(GenerateParticleTest, ParticleMadeInactiveMidListIsNotActivatedAgain) {
     Particles emitter;
-    EmitterSetup setup;
+    EmitterSetup setup = stillWhiteParticle();
     setup.particleCount = 3;
     setup.maxLife = setup.minLife = 2;
     setup.maxVelocity = setup.minVelocity = {10, 10};
@@ -603,7 +591,7 @@ LitArea litArea() {
 // ends, already respawned at the origin (a size-5 square at (320, 100) lights 317..321 x 97..101).
 TEST_F(GenerateParticleTest, DrawsEachParticleAsThisFrameLeftIt) {
     Particles emitter;
-    EmitterSetup setup;
+    EmitterSetup setup = stillWhiteParticle();
     setup.maxLife = setup.minLife = 30;
     setup.origin = {320, 100, 0, 1};
     setup.maxVelocity = setup.minVelocity = {10, 10};
@@ -640,7 +628,7 @@ TEST_F(GenerateParticleTest, DrawsEachParticleAsThisFrameLeftIt) {
 
 TEST_F(GenerateParticleTest, ReadsTheTextureNameAtEveryDraw) {
     Particles emitter;
-    EmitterSetup setup;
+    EmitterSetup setup = stillWhiteParticle();
     setup.particleCount = 2;
     setup.maxLife = 2;
     setup.minLife = 1;

@@ -8,15 +8,19 @@
 #include <utility>
 #include <vector>
 
+#include "emitter_setup.h"
 #include "emitter_state.h"
 #include "reference_rolls.h"
 
 using glintkit_test::captureState;
+using glintkit_test::configure;
+using glintkit_test::EmitterSetup;
 using glintkit_test::EmitterState;
 using glintkit_test::expectedFirstSpawn;
 using glintkit_test::ExpectedSpawn;
 using glintkit_test::expectUnchanged;
 using glintkit_test::listOf;
+using glintkit_test::nth;
 using Motewerk::DeleteParticle;
 using Motewerk::kResultDone;
 using Motewerk::kResultInvalid;
@@ -34,30 +38,6 @@ constexpr std::int32_t kMaxInt = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMinInt = std::numeric_limits<std::int32_t>::min();
 const std::string kAllocationLine = "Memory allocation finished.\n";
 
-// The arguments of InitParticle; by default the example configuration.
-struct Config {
-    int maxLife = 50;
-    int minLife = 40;
-    int particleCount = 50;
-    float gravity = 0.0f;
-    int maxSize = 5;
-    particleOrigin origin{320, 0, 0, 1};
-    particleColor red{1.0f, 0.25f};
-    particleColor green{0.5f, 1.0f};
-    particleColor blue{0.125f, 0.0f};
-    float alpha = 0.875f;
-    particleVelocity maxVelocity{0, 10};
-    particleVelocity minVelocity{0, 8};
-    int drag = 1;
-    bool userFlag = true;
-};
-
-int init(const Config& c, Particles* e) {
-    return Motewerk::InitParticle(c.maxLife, c.minLife, c.particleCount, c.gravity, c.maxSize,
-                                  c.origin, c.red, c.green, c.blue, c.alpha, c.maxVelocity,
-                                  c.minVelocity, c.drag, c.userFlag, e);
-}
-
 // Runs f with standard output captured and returns what it printed.
 template <typename F>
 std::string printedBy(F&& f) {
@@ -66,7 +46,7 @@ std::string printedBy(F&& f) {
     return testing::internal::GetCapturedStdout();
 }
 
-void expectStored(const Config& c, const Particles& e) {
+void expectStored(const EmitterSetup& c, const Particles& e) {
     EXPECT_EQ(c.maxLife, e.maxLife);
     EXPECT_EQ(c.minLife, e.minLife);
     EXPECT_EQ(c.particleCount, e.particleCount);
@@ -119,19 +99,12 @@ void expectFreshPool(const Particles& e, int count, unsigned firstSeed) {
     }
 }
 
-Particle* nth(const Particles& e, int n) {
-    Particle* p = e.head;
-    while (n-- > 0)
-        p = p->next;
-    return p;
-}
-
 TEST(InitParticle, BuildsTheExamplePoolAndStoresTheConfiguration) {
-    const Config c;
+    const EmitterSetup c;
     Particles e;
     e.emitCounter = 4;
     int result = -1;
-    EXPECT_EQ(kAllocationLine, printedBy([&] { result = init(c, &e); }));
+    EXPECT_EQ(kAllocationLine, printedBy([&] { result = configure(c, &e); }));
     EXPECT_EQ(kResultDone, result);
 
     expectStored(c, e);
@@ -145,7 +118,7 @@ TEST(InitParticle, BuildsTheExamplePoolAndStoresTheConfiguration) {
 
 TEST(InitParticle, OnAPopulatedEmitterStoresTheConfigurationAndKeepsThePool) {
     Particles e;
-    ASSERT_EQ(kResultDone, init(Config{}, &e));
+    ASSERT_EQ(kResultDone, configure(EmitterSetup{}, &e));
     // The state a few frames leave behind.
     e.emitCounter = 3;
     nth(e, 0)->active = nth(e, 1)->active = true;
@@ -154,7 +127,7 @@ TEST(InitParticle, OnAPopulatedEmitterStoresTheConfigurationAndKeepsThePool) {
     EmitterState before;
     captureState(e, &before);
 
-    Config second;
+    EmitterSetup second;
     second.gravity = 0.5f;
     second.particleCount = 20;
     second.maxLife = 100;
@@ -162,7 +135,7 @@ TEST(InitParticle, OnAPopulatedEmitterStoresTheConfigurationAndKeepsThePool) {
     second.drag = 250;
     second.origin = {10, 20, 30, 40};
     int result = -1;
-    EXPECT_EQ("", printedBy([&] { result = init(second, &e); }));
+    EXPECT_EQ("", printedBy([&] { result = configure(second, &e); }));
     EXPECT_EQ(kResultRefused, result);
 
     expectStored(second, e);
@@ -211,22 +184,22 @@ TEST(InitParticle, ComputesTheEmissionInterval) {
     for (const IntervalCase& row : cases) {
         SCOPED_TRACE(testing::Message() << "maxLife " << row.maxLife << ", minLife " << row.minLife
                                         << ", particleCount " << row.particleCount);
-        Config c;
+        EmitterSetup c;
         c.maxLife = row.maxLife;
         c.minLife = row.minLife;
         c.particleCount = row.particleCount;
 
         Particles populated;
-        Config small;
+        EmitterSetup small;
         small.particleCount = 2;
-        ASSERT_EQ(kResultDone, init(small, &populated));
-        EXPECT_EQ(kResultRefused, init(c, &populated));
+        ASSERT_EQ(kResultDone, configure(small, &populated));
+        EXPECT_EQ(kResultRefused, configure(c, &populated));
         EXPECT_EQ(row.interval, populated.emitInterval);
 
         if (row.buildable) {
             Particles empty;
             int result = -1;
-            printedBy([&] { result = init(c, &empty); });
+            printedBy([&] { result = configure(c, &empty); });
             EXPECT_EQ(kResultDone, result);
             EXPECT_EQ(row.interval, empty.emitInterval);
         }
@@ -240,21 +213,21 @@ TEST(InitParticle, StoresDragInThousandths) {
     } cases[] = {{1, 0.001f}, {0, 0.0f}, {3, 0.003f}, {1500, 1.5f}, {-250, -0.25f}};
     for (const auto& row : cases) {
         SCOPED_TRACE(testing::Message() << "drag " << row.drag);
-        Config c;
+        EmitterSetup c;
         c.drag = row.drag;
         c.particleCount = 1;
         Particles e;
-        printedBy([&] { init(c, &e); });
+        printedBy([&] { configure(c, &e); });
         EXPECT_EQ(row.stored, e.drag);
     }
 }
 
 TEST(InitParticle, NegativeCountBuildsNothingButReports) {
-    Config c;
+    EmitterSetup c;
     c.particleCount = -5;
     Particles e;
     int result = -1;
-    EXPECT_EQ(kAllocationLine, printedBy([&] { result = init(c, &e); }));
+    EXPECT_EQ(kAllocationLine, printedBy([&] { result = configure(c, &e); }));
     EXPECT_EQ(kResultDone, result);
     expectStored(c, e);
     EXPECT_EQ(nullptr, e.head);
@@ -274,7 +247,7 @@ TEST(InitParticle, NegativeCountBuildsNothingButReports) {
 
 TEST(ReInitParticle, OnAPopulatedEmitterIsRefusedSilently) {
     Particles e;
-    ASSERT_EQ(kResultDone, init(Config{}, &e));
+    ASSERT_EQ(kResultDone, configure(EmitterSetup{}, &e));
     e.head->active = true;
     EmitterState before;
     captureState(e, &before);
@@ -286,9 +259,9 @@ TEST(ReInitParticle, OnAPopulatedEmitterIsRefusedSilently) {
 
 TEST(DeleteParticle, OnAnEmptyEmitterChangesNothing) {
     Particles e;
-    Config c;
+    EmitterSetup c;
     c.particleCount = -1;
-    printedBy([&] { init(c, &e); });
+    printedBy([&] { configure(c, &e); });
     EmitterState before;
     captureState(e, &before);
     EXPECT_EQ(kResultDone, DeleteParticle(&e));
@@ -297,10 +270,10 @@ TEST(DeleteParticle, OnAnEmptyEmitterChangesNothing) {
 
 TEST(DeleteParticle, ReleasesThePoolAndKeepsTheConfiguration) {
     Particles e;
-    Config c;
+    EmitterSetup c;
     c.maxLife = 100;
     c.particleCount = 10;
-    ASSERT_EQ(kResultDone, init(c, &e));
+    ASSERT_EQ(kResultDone, configure(c, &e));
     e.emitCounter = 7;
     EmitterState before;
     captureState(e, &before);
@@ -316,9 +289,9 @@ TEST(DeleteParticle, ReleasesThePoolAndKeepsTheConfiguration) {
 
 TEST(ReInitParticle, AfterDeleteBuildsAnInactivePoolFromTheStoredConfiguration) {
     Particles e;
-    Config c;
+    EmitterSetup c;
     c.particleCount = 8;
-    ASSERT_EQ(kResultDone, init(c, &e));
+    ASSERT_EQ(kResultDone, configure(c, &e));
     for (Particle* p = e.head; p != nullptr; p = p->next)
         p->active = true;
     e.emitCounter = 2;
@@ -336,8 +309,8 @@ TEST(ReInitParticle, AfterDeleteBuildsAnInactivePoolFromTheStoredConfiguration) 
 
 // A base that passes the checks and whose every roll has one outcome: speeds 0.4 and -0.6,
 // life 30, width 1.
-Config fixedRolls() {
-    Config c;
+EmitterSetup fixedRolls() {
+    EmitterSetup c;
     c.maxLife = c.minLife = 30;
     c.maxSize = 1;
     c.maxVelocity = {4, -6};
@@ -347,39 +320,41 @@ Config fixedRolls() {
 }
 
 template <typename Change>
-Config fixedRollsWith(Change change) {
-    Config c = fixedRolls();
+EmitterSetup fixedRollsWith(Change change) {
+    EmitterSetup c = fixedRolls();
     change(c);
     return c;
 }
 
 TEST(InitParticle, RejectsConfigurationsThatCannotRun) {
-    const std::vector<std::pair<const char*, Config>> cases = {
-        {"particleCount 0", fixedRollsWith([](Config& c) { c.particleCount = 0; })},
-        {"maxLife below minLife", fixedRollsWith([](Config& c) { c.maxLife = 29; })},
-        {"maxLife 0, minLife 1", fixedRollsWith([](Config& c) { c.maxLife = 0, c.minLife = 1; })},
+    const std::vector<std::pair<const char*, EmitterSetup>> cases = {
+        {"particleCount 0", fixedRollsWith([](EmitterSetup& c) { c.particleCount = 0; })},
+        {"maxLife below minLife", fixedRollsWith([](EmitterSetup& c) { c.maxLife = 29; })},
+        {"maxLife 0, minLife 1",
+         fixedRollsWith([](EmitterSetup& c) { c.maxLife = 0, c.minLife = 1; })},
         {"maxLife negative, minLife 1",
-         fixedRollsWith([](Config& c) { c.maxLife = -5, c.minLife = 1; })},
-        {"maxSize 0", fixedRollsWith([](Config& c) { c.maxSize = 0; })},
-        {"maxSize negative", fixedRollsWith([](Config& c) { c.maxSize = -1; })},
-        {"x lower above upper", fixedRollsWith([](Config& c) { c.minVelocity.x = 5; })},
+         fixedRollsWith([](EmitterSetup& c) { c.maxLife = -5, c.minLife = 1; })},
+        {"maxSize 0", fixedRollsWith([](EmitterSetup& c) { c.maxSize = 0; })},
+        {"maxSize negative", fixedRollsWith([](EmitterSetup& c) { c.maxSize = -1; })},
+        {"x lower above upper", fixedRollsWith([](EmitterSetup& c) { c.minVelocity.x = 5; })},
         {"y lower above upper",
-         fixedRollsWith([](Config& c) { c.maxVelocity.y = 6, c.minVelocity.y = 7; })},
+         fixedRollsWith([](EmitterSetup& c) { c.maxVelocity.y = 6, c.minVelocity.y = 7; })},
         {"x lower below negative upper",
-         fixedRollsWith([](Config& c) { c.maxVelocity.x = -4, c.minVelocity.x = -5; })},
-        {"y lower below negative upper", fixedRollsWith([](Config& c) { c.minVelocity.y = -7; })},
+         fixedRollsWith([](EmitterSetup& c) { c.maxVelocity.x = -4, c.minVelocity.x = -5; })},
+        {"y lower below negative upper",
+         fixedRollsWith([](EmitterSetup& c) { c.minVelocity.y = -7; })},
         {"x upper INT32_MIN",
-         fixedRollsWith([](Config& c) { c.maxVelocity.x = c.minVelocity.x = kMinInt; })},
+         fixedRollsWith([](EmitterSetup& c) { c.maxVelocity.x = c.minVelocity.x = kMinInt; })},
         {"y upper INT32_MIN",
-         fixedRollsWith([](Config& c) { c.maxVelocity.y = kMinInt, c.minVelocity.y = 0; })},
+         fixedRollsWith([](EmitterSetup& c) { c.maxVelocity.y = kMinInt, c.minVelocity.y = 0; })},
     };
     // An empty emitter that already holds a stored configuration, and a populated one.
     Particles empty;
-    Config stored = fixedRolls();
+    EmitterSetup stored = fixedRolls();
     stored.particleCount = -1;
-    printedBy([&] { init(stored, &empty); });
+    printedBy([&] { configure(stored, &empty); });
     Particles populated;
-    printedBy([&] { init(fixedRolls(), &populated); });
+    printedBy([&] { configure(fixedRolls(), &populated); });
     populated.current = populated.head;
 
     for (const auto& row : cases) {
@@ -389,7 +364,7 @@ TEST(InitParticle, RejectsConfigurationsThatCannotRun) {
             EmitterState before;
             captureState(*e, &before);
             int result = -1;
-            EXPECT_EQ("", printedBy([&] { result = init(row.second, e); }));
+            EXPECT_EQ("", printedBy([&] { result = configure(row.second, e); }));
             EXPECT_EQ(kResultInvalid, result);
             expectUnchanged(before, *e);
         }
@@ -398,7 +373,7 @@ TEST(InitParticle, RejectsConfigurationsThatCannotRun) {
 
 struct SoundCase {
     const char* name;
-    Config config;
+    EmitterSetup config;
     float vx;
     float vy;
     int life;
@@ -407,23 +382,23 @@ struct SoundCase {
 TEST(InitParticle, AcceptsEverySoundConfiguration) {
     const std::vector<SoundCase> cases = {
         {"fixed rolls", fixedRolls(), 0.4f, -0.6f, 30},
-        {"minLife and maxLife 0", fixedRollsWith([](Config& c) { c.maxLife = 0, c.minLife = 0; }),
-         0.4f, -0.6f, 0},
+        {"minLife and maxLife 0",
+         fixedRollsWith([](EmitterSetup& c) { c.maxLife = 0, c.minLife = 0; }), 0.4f, -0.6f, 0},
         {"minLife negative, maxLife below it",
-         fixedRollsWith([](Config& c) { c.maxLife = -10, c.minLife = -5; }), 0.4f, -0.6f, 0},
-        {"upper bounds 0 ignore the lower ones", fixedRollsWith([](Config& c) {
+         fixedRollsWith([](EmitterSetup& c) { c.maxLife = -10, c.minLife = -5; }), 0.4f, -0.6f, 0},
+        {"upper bounds 0 ignore the lower ones", fixedRollsWith([](EmitterSetup& c) {
              c.maxVelocity = {0, 0}, c.minVelocity = {100, -100};
          }),
          0.0f, 0.0f, 30},
-        {"lower bounds across zero", fixedRollsWith([](Config& c) {
+        {"lower bounds across zero", fixedRollsWith([](EmitterSetup& c) {
              c.minVelocity = {-4, 6};
          }),
          0.0f, 0.0f, 30},
-        {"largest upper bounds with lower bounds 0", fixedRollsWith([](Config& c) {
+        {"largest upper bounds with lower bounds 0", fixedRollsWith([](EmitterSetup& c) {
              c.maxVelocity = {kMaxInt, kMinInt + 1}, c.minVelocity = {0, 0};
          }),
          0.0f, 0.0f, 30},
-        {"bounds of one tenth", fixedRollsWith([](Config& c) {
+        {"bounds of one tenth", fixedRollsWith([](EmitterSetup& c) {
              c.maxVelocity = c.minVelocity = {1, -1};
          }),
          0.1f, -0.1f, 30},
@@ -432,7 +407,7 @@ TEST(InitParticle, AcceptsEverySoundConfiguration) {
         SCOPED_TRACE(row.name);
         Particles e;
         int result = -1;
-        EXPECT_EQ(kAllocationLine, printedBy([&] { result = init(row.config, &e); }));
+        EXPECT_EQ(kAllocationLine, printedBy([&] { result = configure(row.config, &e); }));
         EXPECT_EQ(kResultDone, result);
         expectStored(row.config, e);
         const std::vector<const Particle*> nodes = listOf(e);
@@ -446,9 +421,9 @@ TEST(InitParticle, AcceptsEverySoundConfiguration) {
 
         // On a populated emitter the same configuration is stored and the build refused.
         Particles populated;
-        printedBy([&] { init(Config{}, &populated); });
+        printedBy([&] { configure(EmitterSetup{}, &populated); });
         const std::vector<const Particle*> kept = listOf(populated);
-        EXPECT_EQ("", printedBy([&] { result = init(row.config, &populated); }));
+        EXPECT_EQ("", printedBy([&] { result = configure(row.config, &populated); }));
         EXPECT_EQ(kResultRefused, result);
         expectStored(row.config, populated);
         EXPECT_EQ(kept, listOf(populated));

@@ -7,19 +7,20 @@
 #include <new>
 #include <vector>
 
-#include "emitter_state.h"
 #include "allocation_counter.h"
+#include "emitter_state.h"
 
 using Motewerk::Particle;
 using Motewerk::Particles;
 
 namespace {
 
+using glintkit_support::liveAllocations;
 using glintkit_test::expectSameConfiguration;
 using glintkit_test::expectSameParticle;
 using glintkit_test::indexIn;
 using glintkit_test::listOf;
-using glintkit_support::liveAllocations;
+using glintkit_test::nth;
 
 // Builds a pool of count particles with every configuration member set to a value of its own.
 void populate(Particles* e, int count, int originX) {
@@ -37,13 +38,6 @@ void varyParticles(Particles* e) {
         p->x += static_cast<float>(i);
         p->life -= i;
     }
-}
-
-Particle* nth(const Particles& e, int n) {
-    Particle* p = e.head;
-    while (n-- > 0)
-        p = p->next;
-    return p;
 }
 
 // copy holds its own duplicate of source's list: same particles in the same order, current and

@@ -15,6 +15,7 @@
 using glintkit_test::expectedFirstSpawn;
 using glintkit_test::expectedRespawn;
 using glintkit_test::ExpectedSpawn;
+using glintkit_test::nth;
 using Motewerk::initialise;
 using Motewerk::kResetCurrent;
 using Motewerk::kResetFromHead;
@@ -60,13 +61,6 @@ void addParticles(Particles* e, int count) {
     }
     e->current = e->head;
     e->newest = tail;
-}
-
-Particle* nth(const Particles& e, int n) {
-    Particle* p = e.head;
-    while (n-- > 0)
-        p = p->next;
-    return p;
 }
 
 void expectAtOriginWithStartColour(const Particles& e, const Particle& p) {
