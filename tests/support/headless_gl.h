@@ -42,7 +42,7 @@ int countLit(const std::vector<Rgba>& frame);
 
 // A test fixture whose every test starts in a current context with the demonstration's state.
 class GlTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
 };
 
