@@ -10,8 +10,8 @@ namespace Motewerk {
 namespace detail {
 namespace {
 
-// No identification field, no colour map, type 2 (uncompressed true-colour), an empty
-// colour-map specification and origin (0, 0).
+// No identification field, no colour map, type 2 (uncompressed true-colour), all-zero
+// colour-map fields and origin (0, 0).
 constexpr std::uint8_t kTgaPrefix[12] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 std::uint32_t littleEndian16(const std::uint8_t* bytes) {
