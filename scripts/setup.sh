@@ -8,7 +8,7 @@ packages=(
   libgl-dev libopengl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0
   libgtest-dev libgmock-dev
   libsdl1.2-dev libx11-dev
-  xvfb xdotool x11-apps imagemagick
+  xvfb xauth xfonts-base xdotool x11-apps imagemagick
   clang libclang-rt-dev
   libbenchmark-dev python3 python3-matplotlib valgrind
   clang-format
