@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "emitter_setup.h"
 #include "headless_gl.h"
 #include "sprite_texture.h"
 
@@ -143,14 +144,39 @@ INSTANTIATE_TEST_SUITE_P(Scenes, BatchedMatchesPerParticle,
 // One frame in a GL context
 // ---------------------------------------------------------------------------------------------
 
+// InitParticle with its allocation line kept off standard output.
+int configureQuietly(const glintkit_test::EmitterSetup& setup, Motewerk::Particles* emitter) {
+    std::streambuf* output = std::cout.rdbuf(nullptr);
+    const int result = glintkit_test::configure(setup, emitter);
+    std::cout.rdbuf(output);
+    return result;
+}
+
+// The demonstration's configuration with count particles.
+glintkit_test::EmitterSetup demoSetup(int count) {
+    glintkit_test::EmitterSetup setup;
+    setup.particleCount = count;
+    setup.red = {1.0f, 0.0f};
+    setup.green = {1.0f, 1.0f};
+    setup.blue = {1.0f, 0.0f};
+    setup.alpha = 1.0f;
+    setup.userFlag = false;
+    return setup;
+}
+
 // A still, opaque white particle of size 5 at (320, 100), already in play.
 void buildStillParticle(Motewerk::Particles* emitter) {
-    std::streambuf* output = std::cout.rdbuf(nullptr);
-    ASSERT_EQ(
-        Motewerk::InitParticle(1000, 1000, 1, 0.0f, 1, {320, 100, 0, 1}, {1.0f, 1.0f}, {1.0f, 1.0f},
-                               {1.0f, 1.0f}, 1.0f, {0, 0}, {0, 0}, 0, false, emitter),
-        Motewerk::kResultDone);
-    std::cout.rdbuf(output);
+    glintkit_test::EmitterSetup setup;
+    setup.maxLife = setup.minLife = 1000;
+    setup.particleCount = 1;
+    setup.maxSize = 1;
+    setup.origin = {320, 100, 0, 1};
+    setup.red = setup.green = setup.blue = {1.0f, 1.0f};
+    setup.alpha = 1.0f;
+    setup.maxVelocity = setup.minVelocity = {0, 0};
+    setup.drag = 0;
+    setup.userFlag = false;
+    ASSERT_EQ(configureQuietly(setup, emitter), Motewerk::kResultDone);
     emitter->head->width = emitter->head->height = 5;
     emitter->head->active = true;
 }
@@ -175,13 +201,8 @@ TEST_F(BatchedFrame, EmptyEmitterIsRefusedWithoutAnyGlCall) {
 }
 
 TEST_F(BatchedFrame, FrameWithNothingInPlayMakesNoGlCallAndEmits) {
-    std::streambuf* output = std::cout.rdbuf(nullptr);
     Motewerk::Particles emitter;
-    ASSERT_EQ(
-        Motewerk::InitParticle(50, 40, 100, 0.0f, 5, {320, 0, 0, 1}, {1.0f, 0.0f}, {1.0f, 1.0f},
-                               {1.0f, 0.0f}, 1.0f, {0, 10}, {0, 8}, 1, false, &emitter),
-        Motewerk::kResultDone);
-    std::cout.rdbuf(output);
+    ASSERT_EQ(configureQuietly(demoSetup(100), &emitter), Motewerk::kResultDone);
     ASSERT_EQ(emitter.emitInterval, 1.0f);
     unsigned int texture = 0;
     glBegin(GL_POINTS);
@@ -292,13 +313,8 @@ TEST_F(BatchedFrame, LeavesTheCallersStateAsItWas) {
 }
 
 TEST_F(BatchedFrame, SteadyFramesAllocateNothing) {
-    std::streambuf* output = std::cout.rdbuf(nullptr);
     Motewerk::Particles emitter;
-    ASSERT_EQ(
-        Motewerk::InitParticle(50, 40, 500, 0.0f, 5, {320, 0, 0, 1}, {1.0f, 0.0f}, {1.0f, 1.0f},
-                               {1.0f, 0.0f}, 1.0f, {0, 10}, {0, 8}, 1, false, &emitter),
-        Motewerk::kResultDone);
-    std::cout.rdbuf(output);
+    ASSERT_EQ(configureQuietly(demoSetup(500), &emitter), Motewerk::kResultDone);
     for (Motewerk::Particle* p = emitter.head; p != nullptr; p = p->next)
         p->active = true;
     unsigned int texture = 0;
