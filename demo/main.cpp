@@ -30,13 +30,12 @@ static int initVideo() {
         std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
         return 1;
     }
-    // GL attributes apply when the video mode is set; the loop swaps buffers.
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     if (SDL_SetVideoMode(640, 480, 32, SDL_OPENGL) == nullptr) {
         std::fprintf(stderr, "SDL_SetVideoMode failed: %s\n", SDL_GetError());
         SDL_Quit();
         return 1;
     }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_WM_SetCaption("Motewerk 1 Test", nullptr);
     return 0;
 }
