@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "headless_gl.h"
+#include "gl_test_fixture.h"
 
 namespace {
 
