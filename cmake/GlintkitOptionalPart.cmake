@@ -8,8 +8,9 @@
 #     [SOURCE <file.cpp> "<compile and link flags>" <Debian package>]...
 #     [PART <option of another part>]...)
 #
-# Declares the cache option <option> with the values ON, OFF and AUTO (<default> is one of
-# them, or a boolean: true means AUTO, false means OFF) and looks for each dependency in turn:
+# Declares the cache option <option> with the values ON, OFF and AUTO (<default> is AUTO or a
+# boolean: true means AUTO, false means OFF; only the user asks for ON) and looks for each
+# dependency in turn:
 #   PACKAGE    find_package(<name> QUIET) must set <name>_FOUND (or its upper-case form);
 #   COMPONENT  find_package(<name> QUIET COMPONENTS <component>) must set
 #              <name>_<component>_FOUND;
@@ -18,7 +19,7 @@
 #   PART       the other part must be on (declare it first).
 # Afterwards the normal variable <option> is ON or OFF: what the rest of the build tests.
 #   AUTO  builds the part when everything is there; otherwise prints one status line naming the
-#         missing Debian packages and skips it.
+#         missing Debian packages (and the parts it needs that are off) and skips it.
 #   ON    (asked for explicitly) builds the part, or stops the configure with an error naming
 #         the missing Debian packages.
 #   OFF   skips the part without looking.
@@ -39,8 +40,8 @@ set(GLINTKIT_OPTIONAL_PART_CHECKS "${CMAKE_CURRENT_LIST_DIR}/checks")
 
 macro(glintkit_optional_part option description default)
   # A macro, so that find_package's imported targets and variables land in the caller's scope.
-  if("${default}" STREQUAL "AUTO" OR "${default}" STREQUAL "ON" OR "${default}" STREQUAL "OFF")
-    set(_gop_default "${default}")
+  if("${default}" STREQUAL "AUTO")
+    set(_gop_default AUTO)
   elseif(${default})
     set(_gop_default AUTO)
   else()
@@ -112,26 +113,24 @@ macro(glintkit_optional_part option description default)
   string(JOIN ", " _gop_missing_text ${_gop_missing})
   string(JOIN ", " _gop_parts_text ${_gop_parts_off})
 
+  set(_gop_reasons "")
+  if(_gop_missing)
+    list(APPEND _gop_reasons "missing Debian package(s) ${_gop_missing_text}")
+  endif()
+  if(_gop_parts_off)
+    list(APPEND _gop_reasons "needs ${_gop_parts_text} on")
+  endif()
+  string(JOIN "; " _gop_reasons_text ${_gop_reasons})
+
   if(_gop_mode STREQUAL "OFF")
     set(${option} OFF)
-  elseif(NOT _gop_missing AND NOT _gop_parts_off)
+  elseif(NOT _gop_reasons)
     set(${option} ON)
   elseif(_gop_mode STREQUAL "ON")
-    if(_gop_missing)
-      message(FATAL_ERROR "${option}=ON: ${description} needs the Debian package(s) "
-                          "${_gop_missing_text}, which are not installed "
-                          "(scripts/setup.sh installs them)")
-    else()
-      message(FATAL_ERROR "${option}=ON: ${description} needs ${_gop_parts_text} on")
-    endif()
+    message(FATAL_ERROR "${option}=ON, but ${description} cannot be built: ${_gop_reasons_text}"
+                        " (scripts/setup.sh installs the packages)")
   else()
-    if(_gop_missing)
-      message(STATUS "glintkit: skipping ${description} (${option}): "
-                     "missing Debian package(s) ${_gop_missing_text}")
-    else()
-      message(STATUS "glintkit: skipping ${description} (${option}): "
-                     "it needs ${_gop_parts_text}")
-    endif()
+    message(STATUS "glintkit: skipping ${description} (${option}): ${_gop_reasons_text}")
     set(${option} OFF)
   endif()
 endmacro()
