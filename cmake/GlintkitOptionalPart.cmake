@@ -19,7 +19,8 @@
 #   PART       the other part must be on (declare it first).
 # Afterwards the normal variable <option> is ON or OFF: what the rest of the build tests.
 #   AUTO  builds the part when everything is there; otherwise prints one status line naming the
-#         missing Debian packages (and the parts it needs that are off) and skips it.
+#         missing Debian packages and skips it. When a part it needs is off, it is skipped
+#         without a line of its own.
 #   ON    (asked for explicitly) builds the part, or stops the configure with an error naming
 #         the missing Debian packages.
 #   OFF   skips the part without looking.
@@ -128,6 +129,9 @@ macro(glintkit_optional_part option description default)
     set(${option} OFF)
   elseif(NOT _gop_reasons)
     set(${option} ON)
+  elseif(_gop_mode STREQUAL "AUTO" AND _gop_parts_off)
+    # The part it builds on is off, and that part's own line (if any) has said why.
+    set(${option} OFF)
   elseif(_gop_mode STREQUAL "ON")
     message(FATAL_ERROR "${option}=ON, but ${description} cannot be built: ${_gop_reasons_text}"
                         " (scripts/setup.sh installs the packages)")

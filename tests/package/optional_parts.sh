@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures glintkit as on a machine with only a compiler, CMake and the GL development files,
 # by making find_package fail for every optional part's packages: each part left to AUTO is
-# skipped with exactly one status line naming what it lacks, and the library still builds.
+# skipped with exactly one status line naming what it lacks (the demo's window tests, which
+# need both the tests and the demo, with none), and the library still builds.
 # Then each part asked for explicitly must stop the configure, naming its missing package.
 # Usage: optional_parts.sh source-dir work-dir generator
 set -euo pipefail
@@ -30,7 +31,6 @@ cmake -S "$source_dir" -B "$work/library-only" -G "$generator" "${without[@]}" \
 expected=(
   "-- glintkit: skipping the test suite (GLINTKIT_BUILD_TESTS): missing Debian package(s) libgtest-dev"
   "-- glintkit: skipping the demonstration program (GLINTKIT_BUILD_DEMO): missing Debian package(s) libsdl1.2-dev"
-  "-- glintkit: skipping the demonstration's window tests (GLINTKIT_BUILD_DEMO_TESTS): missing Debian package(s) libx11-dev; needs GLINTKIT_BUILD_TESTS, GLINTKIT_BUILD_DEMO on"
   "-- glintkit: skipping the benchmarks (GLINTKIT_BUILD_BENCH): missing Debian package(s) libbenchmark-dev"
 )
 for line in "${expected[@]}"; do
@@ -41,7 +41,7 @@ skipped="$(grep -c "^-- glintkit: skipping" "$log" || true)"
 
 cmake --build "$work/library-only" -j 4 >"$work/library-only-build.log" 2>&1 ||
   fail "The library alone did not build:" "$work/library-only-build.log"
-for part in tests demo bench; do
+for part in tests demo bench tests/demo; do
   [ ! -e "$work/library-only/$part" ] || fail "The skipped $part were configured all the same."
 done
 find "$work/library-only/library" -name 'libglintkit.so.1' | grep -q . ||
