@@ -23,7 +23,7 @@ fi
 "$root/scripts/setup.sh" bench
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGLINTKIT_BUILD_BENCH=ON \
   -DGLINTKIT_BUILD_TESTS=OFF -DGLINTKIT_BUILD_DEMO_TESTS=OFF -DGLINTKIT_BUILD_DEMO=OFF
-cmake --build "$build" -j "$(nproc)" --target glintkit_bench glintkit_frames
+cmake --build "$build" -j "${GLINTKIT_JOBS:-$(nproc)}" --target glintkit_bench glintkit_frames
 
 # Mesa keeps a shader cache under the cache home; keep it inside the build tree.
 export XDG_CACHE_HOME="$build/bench-cache"

@@ -12,7 +12,7 @@ seconds="${GLINTKIT_FUZZ_SECONDS:-30}"
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DGLINTKIT_BUILD_FUZZ=ON -DGLINTKIT_BUILD_TESTS=OFF -DGLINTKIT_BUILD_DEMO=OFF \
   -DGLINTKIT_WERROR=ON
-cmake --build "$build" -j "$(nproc)" --target tga_fuzzer emitter_fuzzer
+cmake --build "$build" -j "${GLINTKIT_JOBS:-$(nproc)}" --target tga_fuzzer emitter_fuzzer
 
 seeds="$build/fuzz-seeds"
 /usr/bin/python3 "$root/fuzz/make_corpus.py" "$seeds"

@@ -11,7 +11,7 @@ run_seconds=4
 
 "$root/scripts/setup.sh" demo
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLINTKIT_BUILD_DEMO=ON
-cmake --build "$build" -j "$(nproc)" --target glintkit_demo
+cmake --build "$build" -j "${GLINTKIT_JOBS:-$(nproc)}" --target glintkit_demo
 
 demo_dir="$build/demo"
 # Mesa keeps a shader cache under the cache home; keep it inside the build tree.
