@@ -8,11 +8,11 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build-fuzz}"
 seconds="${GLINTKIT_FUZZ_SECONDS:-30}"
 
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" fuzz
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DGLINTKIT_BUILD_FUZZ=ON -DGLINTKIT_BUILD_TESTS=OFF -DGLINTKIT_BUILD_DEMO=OFF \
   -DGLINTKIT_WERROR=ON
-cmake --build "$build" -j "$(nproc)" --target tga_fuzzer emitter_fuzzer
+cmake --build "$build" -j "${GLINTKIT_JOBS:-$(nproc)}" --target tga_fuzzer emitter_fuzzer
 
 seeds="$build/fuzz-seeds"
 /usr/bin/python3 "$root/fuzz/make_corpus.py" "$seeds"
@@ -23,7 +23,7 @@ run() {
   local target="$1" seed_dir="$2"
   local corpus="$build/fuzz-corpus/$target" log="$build/fuzz-$target.log"
   rm -rf "$corpus" && mkdir -p "$corpus" "$build/fuzz-artifacts"
-  echo "== fuzzing $target for ${seconds}s ($(ls "$seed_dir" | wc -l) seeds)"
+  echo "== fuzzing $target for ${seconds}s ($(find "$seed_dir" -type f | wc -l) seeds)"
   # Inputs are small, so no single allocation may exceed 64 MB: a size taken from a header
   # without checking it against the input shows up as a failure here.
   if ! "$build/fuzz/$target" -max_total_time="$seconds" -error_exitcode=77 \
@@ -40,7 +40,7 @@ run() {
   fi
   local runs
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
-  echo "$target: ${runs:-0} executions, $(ls "$corpus" | wc -l) new inputs kept beside the seeds"
+  echo "$target: ${runs:-0} executions, $(find "$corpus" -type f | wc -l) new inputs kept beside the seeds"
   total=$((total + ${runs:-0}))
 }
 

@@ -14,7 +14,7 @@
 
 #include "allocation_counter.h"
 #include "emitter_setup.h"
-#include "headless_gl.h"
+#include "gl_test_fixture.h"
 #include "sprite_texture.h"
 
 namespace {

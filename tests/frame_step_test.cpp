@@ -14,7 +14,7 @@
 #include "emitter_list.h"
 #include "emitter_setup.h"
 #include "gl_call_counter.h"
-#include "headless_gl.h"
+#include "gl_test_fixture.h"
 #include "reference_rolls.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "headless_gl.h"
+#include "gl_test_fixture.h"
 #include "largest_malloc.h"
 
 namespace {
