@@ -106,11 +106,11 @@ TEST(EffectFormatTest, FloatsTakeTheShortestTextThatReadsBack) {
     };
     const float max = std::numeric_limits<float>::max();
     const float tiny = std::numeric_limits<float>::denorm_min();
-    for (const Row& row : {Row{0.1f, "0.1"}, Row{1.0f, "1.0"}, Row{0.0f, "0.0"},
-                           Row{-0.0f, "-0.0"}, Row{-0.05f, "-0.05"}, Row{1.0f / 3.0f, "0.33333334"},
-                           Row{16777216.0f, "16777216.0"}, Row{1e20f, "1e+20"},
-                           Row{0.00001f, "0.00001"}, Row{0.000001f, "1e-06"},
-                           Row{max, "3.4028235e+38"}, Row{tiny, "1e-45"}}) {
+    for (const Row& row :
+         {Row{0.1f, "0.1"}, Row{1.0f, "1.0"}, Row{0.0f, "0.0"}, Row{-0.0f, "-0.0"},
+          Row{-0.05f, "-0.05"}, Row{1.0f / 3.0f, "0.33333334"}, Row{16777216.0f, "16777216.0"},
+          Row{1e20f, "1e+20"}, Row{0.00001f, "0.00001"}, Row{0.000001f, "1e-06"},
+          Row{max, "3.4028235e+38"}, Row{tiny, "1e-45"}}) {
         SCOPED_TRACE(row.text);
         EXPECT_EQ(gravityText(row.value), row.text);
     }
@@ -214,8 +214,9 @@ TEST(EffectFormatTest, AFailedSaveLeavesTheTargetAndSaysWhy) {
     const std::string folder = glintkit_test::scratchFolder();
     std::string error;
     EXPECT_FALSE(saveEffectFile(demoEffect(), folder + "/missing/fire.json", &error));
-    EXPECT_EQ(error, folder + "/missing/fire.json: cannot create a temporary file: No such file "
-                              "or directory");
+    EXPECT_EQ(error, folder +
+                         "/missing/fire.json: cannot create a temporary file: No such file "
+                         "or directory");
     EXPECT_FALSE(saveEffectFile(demoEffect(), folder + "/missing/fire.json", nullptr));
 
     // A float JSON cannot hold is refused before anything is written.
