@@ -131,6 +131,26 @@ TEST(EffectFormatTest, FloatsReadBackBitForBit) {
     }
 }
 
+TEST(EffectFormatTest, ReadsTheFloatNearestToTheDecimalText) {
+    // Around the midpoint between 1 and the next float, 1 + 2^-24, where going through the
+    // nearest double would round a second time.
+    struct Row {
+        const char* text;
+        float expected;
+    };
+    for (const Row& row :
+         {Row{"1.0000000596046447753906250001", 0x1.000002p0f},
+          Row{"1.0000000596046447753906249999", 1.0f}, Row{"1.000000059604644775390625", 1.0f},
+          Row{"1.0000001788139343261718750001", 0x1.000004p0f}}) {
+        SCOPED_TRACE(row.text);
+        const std::string text = formatEffect(demoEffect());
+        const std::size_t at = text.find("\"alpha\": 1.0");
+        const Effect effect =
+            reparsed(text.substr(0, at) + "\"alpha\": " + row.text + text.substr(at + 12));
+        EXPECT_EQ(bitsOf(effect.emitters[0].alpha), bitsOf(row.expected));
+    }
+}
+
 TEST(EffectFormatTest, LoadSaveLoadKeepsValuesAndBytes) {
     // Every member away from its default, odd values included.
     EffectEmitter e = defaultEmitter();
