@@ -17,6 +17,7 @@ without=(
   -DCMAKE_DISABLE_FIND_PACKAGE_SDL=ON
   -DCMAKE_DISABLE_FIND_PACKAGE_X11=ON
   -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+  -DCMAKE_DISABLE_FIND_PACKAGE_nlohmann_json=ON
 )
 fail() {
   echo "$1" >&2
@@ -31,6 +32,7 @@ cmake -S "$source_dir" -B "$work/library-only" -G "$generator" "${without[@]}" \
 expected=(
   "-- glintkit: skipping the test suite (GLINTKIT_BUILD_TESTS): missing Debian package(s) libgtest-dev"
   "-- glintkit: skipping the demonstration program (GLINTKIT_BUILD_DEMO): missing Debian package(s) libsdl1.2-dev"
+  "-- glintkit: skipping the effects library (effect files and a player) (GLINTKIT_BUILD_EFFECTS): missing Debian package(s) nlohmann-json3-dev"
   "-- glintkit: skipping the benchmarks (GLINTKIT_BUILD_BENCH): missing Debian package(s) libbenchmark-dev"
 )
 for line in "${expected[@]}"; do
@@ -53,6 +55,7 @@ asked=(
   "GLINTKIT_BUILD_DEMO libsdl1.2-dev"
   "GLINTKIT_BUILD_DEMO_TESTS libx11-dev"
   "GLINTKIT_BUILD_BENCH libbenchmark-dev"
+  "GLINTKIT_BUILD_EFFECTS nlohmann-json3-dev"
 )
 for row in "${asked[@]}"; do
   read -r option package <<<"$row"
