@@ -34,6 +34,7 @@ if [ "$listing" != "bin/embedding_app" ]; then
 fi
 
 cmake -S "$here/embedding" -B "$build" -DGLINTKIT_INSTALL=ON >/dev/null
+cmake --build "$build" -j 4 >"$work.build.log" 2>&1 || { cat "$work.build.log"; exit 1; }
 cmake --install "$build" --prefix "$work/with-glintkit" >/dev/null
 listing="$(installed "$work/with-glintkit")"
 for expected in bin/embedding_app include/glintkit/glintkit.h lib/libglintkit.so.1 \
