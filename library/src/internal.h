@@ -7,6 +7,38 @@
 namespace Motewerk {
 namespace detail {
 
+// The corners of the square DrawParticle draws, relative to the particle's position. Odd sizes
+// give half units: size 5 spans -2.5 to +2.5. The negation is taken in double so that no size
+// can overflow it.
+struct SquareCorners {
+    float left;
+    float right;
+    float bottom;
+    float top;
+};
+
+inline SquareCorners squareCorners(const Particle& p) {
+    return {static_cast<float>(-static_cast<double>(p.width) / 2.0),
+            static_cast<float>(static_cast<double>(p.width) / 2.0),
+            static_cast<float>(-static_cast<double>(p.height) / 2.0),
+            static_cast<float>(static_cast<double>(p.height) / 2.0)};
+}
+
+// Writes the particle's quad, the square DrawParticle draws moved to its position, as four
+// corners going round it from the bottom left.
+inline void writeQuad(ParticleVertex* corners, const Particle& p) {
+    const SquareCorners square = squareCorners(p);
+    const float left = p.x + square.left;
+    const float right = p.x + square.right;
+    const float bottom = p.y + square.bottom;
+    const float top = p.y + square.top;
+    const float r = p.r, g = p.g, b = p.b, a = p.a;
+    corners[0] = {left, bottom, 0, 0, r, g, b, a};
+    corners[1] = {left, top, 0, 1, r, g, b, a};
+    corners[2] = {right, top, 1, 1, r, g, b, a};
+    corners[3] = {right, bottom, 1, 0, r, g, b, a};
+}
+
 // Frees every particle from head on and leaves head, current and newest null.
 void releasePool(Particles* particles);
 

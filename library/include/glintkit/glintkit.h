@@ -138,23 +138,27 @@ struct TextureImage {
     std::uint32_t texID;  ///< GL texture name; caller deletes it with glDeleteTextures
 };
 
-/// One corner of a particle's quad, as GenerateParticleQuads writes it: 20 bytes, no padding.
-/// Position in the caller's drawing units (quads are flat: a particle's z is not carried);
-/// texture coordinate 0 or 1 on each axis; colour and opacity as bytes, each channel clamped
-/// to [0, 1], multiplied by 255 and rounded to the nearest level (0.5 rounds up), which is
-/// what GL does with a float colour drawn into an 8-bit framebuffer. Offsets: x 0, y 4, s 8,
-/// t 12, r g b a 16 to 19.
+/// One corner of a particle's quad, as GenerateParticleQuads writes it: 28 bytes, no padding,
+/// in types that GL 1.1 vertex arrays, core-profile attributes and WebGL 2 all take.
+/// - x, y (offsets 0, 4): position in the caller's drawing units (GL_FLOAT). Quads are flat:
+///   a particle's z is not carried.
+/// - s, t (offsets 8, 10): texture coordinate, the integer 0 or 1 (GL_SHORT, not normalized).
+/// - r, g, b, a (offsets 12 to 24): the particle's colour and opacity as it holds them
+///   (GL_FLOAT), unclamped, as DrawParticle passes them to glColor4f. Colour in 8 or 16 bits
+///   would make a smaller vertex, but blended pictures then drift by more than a level from
+///   those of a float colour; convert (clamp to [0, 1], scale, round) if your renderer wants
+///   bytes.
 struct ParticleVertex {
     float x;
     float y;
-    float s;
-    float t;
-    std::uint8_t r;
-    std::uint8_t g;
-    std::uint8_t b;
-    std::uint8_t a;
+    std::int16_t s;
+    std::int16_t t;
+    float r;
+    float g;
+    float b;
+    float a;
 };
-static_assert(sizeof(ParticleVertex) == 20, "ParticleVertex is five 4-byte words");
+static_assert(sizeof(ParticleVertex) == 28, "ParticleVertex is seven 4-byte words");
 
 /// Corners per quad written by GenerateParticleQuads.
 constexpr int kVerticesPerQuad = 4;
@@ -224,16 +228,16 @@ GLINTKIT_API int GenerateParticle(unsigned int* texture, Particles* particles);
 /// Same frame as GenerateParticle (same updates in the same order, hence the same random
 /// values, the same emission, current left in the same place), drawn differently: the frame is
 /// GenerateParticleQuads into a scratch buffer, and the quads go to GL in one
-/// glDrawArrays(GL_QUADS) of client vertex arrays (position, texture coordinate, colour as
-/// bytes) with one bind of *texture, read once per frame; a particle of another z than the one
-/// before it starts a new draw, translated by that z. Draws under the caller's model-view
-/// matrix and leaves it as it was (GenerateParticle leaves the identity); restores the texture
-/// binding, the current colour and texture coordinate and the client array state; makes no GL
-/// call in a frame in which no particle was updated. The scratch buffer is shared by all
-/// emitters, grows to the largest frame and is never shrunk, so steady frames allocate
-/// nothing. The picture matches GenerateParticle's but for rounding: corners are placed on the
-/// CPU rather than by a translation, which can change the odd blended pixel by a level or two.
-/// \returns kResultDone, or kResultRefused (no GL call) when the emitter has no pool.
+/// glDrawArrays(GL_QUADS) of client vertex arrays (ParticleVertex's types) with one bind of
+/// *texture, read once per frame; a particle of another z than the one before it starts a new draw,
+/// translated by that z. Draws under the caller's model-view matrix and leaves it as it was
+/// (GenerateParticle leaves the identity); restores the texture binding, the current colour and
+/// texture coordinate and the client array state; makes no GL call in a frame in which no particle
+/// was updated. The scratch buffer is shared by all emitters, grows to the largest frame and is
+/// never shrunk, so steady frames allocate nothing. The picture matches GenerateParticle's but for
+/// rounding: corners are placed on the CPU rather than by a translation, which can change the odd
+/// blended pixel by a level or two. \returns kResultDone, or kResultRefused (no GL call) when the
+/// emitter has no pool.
 GLINTKIT_API int GenerateBatchedParticle(unsigned int* texture, Particles* particles);
 
 /// Same frame as GenerateParticle (same updates in the same order, hence the same random
