@@ -61,12 +61,16 @@ struct Rendering {
     std::FILE* pipe = nullptr;
 };
 
-// tolerance: how many levels of 255 a channel may be off and still count as the same. The
-// batch adds each particle's position to its corners on the CPU, where GL adds the translation
-// it is given; the two roundings put a corner a few millionths of a pixel apart, which moves
-// the odd blended texel by a level or two, but never a particle's edge.
+// reference and call: the two frame calls of batched_frames compared. tolerance: how many
+// levels of 255 a channel may be off and still count as the same. The batch adds each
+// particle's position to its corners on the CPU, where GL adds the translation it is given;
+// the two roundings put a corner a few millionths of a pixel apart, which moves the odd
+// blended texel by a level or two, but never a particle's edge. A caller drawing the quads of
+// GenerateParticleQuads itself draws exactly what the batch draws.
 struct SceneCase {
     const char* scene;
+    const char* reference;
+    const char* call;
     int frames;
     int tolerance;
 };
@@ -77,12 +81,12 @@ int largestChannelDifference(Rgba a, Rgba b) {
     return std::max(std::max(dr, dg), std::max(db, da));
 }
 
-class BatchedMatchesPerParticle : public ::testing::TestWithParam<SceneCase> {};
+class DrawingPathsMatch : public ::testing::TestWithParam<SceneCase> {};
 
-TEST_P(BatchedMatchesPerParticle, SameFramesAndRecords) {
+TEST_P(DrawingPathsMatch, SameFramesAndRecords) {
     const SceneCase& c = GetParam();
-    Rendering single(c.scene, "per-particle");
-    Rendering batched(c.scene, "batched");
+    Rendering single(c.scene, c.reference);
+    Rendering batched(c.scene, c.call);
     ASSERT_NE(single.pipe, nullptr);
     ASSERT_NE(batched.pipe, nullptr);
 
@@ -121,10 +125,10 @@ TEST_P(BatchedMatchesPerParticle, SameFramesAndRecords) {
     EXPECT_EQ(batched.finish(), 0);
 
     const long compared = static_cast<long>(expected.size()) * c.frames;
-    std::cout << c.scene << ": " << exactlyDiffering << " of " << compared
-              << " pixels differ at all, " << differing << " by more than " << c.tolerance
-              << " levels (largest " << largest << ") over " << c.frames << " frames; " << litPixels
-              << " pixels lit by the per-particle call\n";
+    std::cout << c.scene << ", " << c.call << " against " << c.reference << ": " << exactlyDiffering
+              << " of " << compared << " pixels differ at all, " << differing << " by more than "
+              << c.tolerance << " levels (largest " << largest << ") over " << c.frames
+              << " frames; " << litPixels << " pixels lit by the reference\n";
     RecordProperty("exactly_differing_pixels", std::to_string(exactlyDiffering));
     RecordProperty("differing_pixels", std::to_string(differing));
     RecordProperty("compared_pixels", std::to_string(compared));
@@ -132,12 +136,17 @@ TEST_P(BatchedMatchesPerParticle, SameFramesAndRecords) {
     EXPECT_LE(differing * 10000, compared);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, BatchedMatchesPerParticle,
-                         ::testing::Values(SceneCase{"demo", 200, 0},
-                                           SceneCase{"emitter10k", 50, 0},
-                                           SceneCase{"crowd", 50, 1}),
+INSTANTIATE_TEST_SUITE_P(Scenes, DrawingPathsMatch,
+                         ::testing::Values(SceneCase{"demo", "per-particle", "batched", 200, 0},
+                                           SceneCase{"emitter10k", "per-particle", "batched", 50,
+                                                     0},
+                                           SceneCase{"crowd", "per-particle", "batched", 50, 1},
+                                           SceneCase{"depths", "per-particle", "batched", 60, 0},
+                                           SceneCase{"demo", "batched", "quads", 200, 0},
+                                           SceneCase{"emitter10k", "batched", "quads", 50, 0},
+                                           SceneCase{"crowd", "batched", "quads", 50, 0}),
                          [](const ::testing::TestParamInfo<SceneCase>& info) {
-                             return std::string(info.param.scene);
+                             return std::string(info.param.scene) + "_" + info.param.call;
                          });
 
 // ---------------------------------------------------------------------------------------------
