@@ -34,8 +34,7 @@ GifWriter::GifWriter(const std::string& path, int width, int height)
         return;
     }
     // The application extension that makes viewers loop the animation forever.
-    static const GifByteType kLoopName[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E',
-                                            '2', '.', '0'};
+    static const GifByteType kLoopName[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
     static const GifByteType kLoopForever[] = {1, 0, 0};
     if (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
         EGifPutExtensionBlock(gif_, sizeof kLoopName, kLoopName) == GIF_ERROR ||
@@ -96,10 +95,9 @@ bool GifWriter::addFrame(const Image& picture, int delay) {
     GifByteType controlBytes[4];
     const std::size_t controlLength = EGifGCBToExtension(&control, controlBytes);
 
-    bool written =
-        EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(controlLength),
-                         controlBytes) != GIF_ERROR &&
-        EGifPutImageDesc(gif_, 0, 0, width_, height_, false, map) != GIF_ERROR;
+    bool written = EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(controlLength),
+                                    controlBytes) != GIF_ERROR &&
+                   EGifPutImageDesc(gif_, 0, 0, width_, height_, false, map) != GIF_ERROR;
     for (int y = 0; written && y < height_; ++y)
         written = EGifPutLine(gif_, indices.data() + static_cast<std::size_t>(y) * width_,
                               width_) != GIF_ERROR;

@@ -72,10 +72,18 @@ std::string HeadlessContext::open(int width, int height) {
     if (eglBindAPI(EGL_OPENGL_API) != EGL_TRUE)
         return "EGL offers no desktop OpenGL";
 
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,    EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
-                                       EGL_OPENGL_BIT,      EGL_RED_SIZE,    8,
-                                       EGL_GREEN_SIZE,      8,               EGL_BLUE_SIZE,
-                                       8,                   EGL_ALPHA_SIZE,  8,
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                       EGL_PBUFFER_BIT,
+                                       EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_BIT,
+                                       EGL_RED_SIZE,
+                                       8,
+                                       EGL_GREEN_SIZE,
+                                       8,
+                                       EGL_BLUE_SIZE,
+                                       8,
+                                       EGL_ALPHA_SIZE,
+                                       8,
                                        EGL_NONE};
     EGLConfig config = nullptr;
     EGLint configs = 0;
@@ -104,11 +112,11 @@ std::string HeadlessContext::open(int width, int height) {
     GLint largestViewport[2] = {0, 0};
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largestRenderbuffer);
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largestViewport);
-    if (width > largestRenderbuffer || height > largestRenderbuffer ||
-        width > largestViewport[0] || height > largestViewport[1]) {
+    if (width > largestRenderbuffer || height > largestRenderbuffer || width > largestViewport[0] ||
+        height > largestViewport[1]) {
         return "the GL draws at most " + std::to_string(largestViewport[0]) + "x" +
-               std::to_string(largestViewport[1]) + " pixels, not " + std::to_string(width) +
-               "x" + std::to_string(height);
+               std::to_string(largestViewport[1]) + " pixels, not " + std::to_string(width) + "x" +
+               std::to_string(height);
     }
     while (glGetError() != GL_NO_ERROR) {
     }

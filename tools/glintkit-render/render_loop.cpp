@@ -8,8 +8,8 @@ bool runFrames(Motewerk::EffectPlayer& player, HeadlessContext& context, const F
     for (int frame = 1; frame <= plan.frames; ++frame) {
         context.beginFrame();
         player.frame(plan.draw);
-        const bool wanted = (plan.every > 0 && frame % plan.every == 0) ||
-                            (plan.lastFrame && frame == plan.frames);
+        const bool wanted =
+            (plan.every > 0 && frame % plan.every == 0) || (plan.lastFrame && frame == plan.frames);
         if (wanted) {
             context.readPixels(&picture);
             if (!capture(frame, picture))

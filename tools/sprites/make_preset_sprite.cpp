@@ -32,8 +32,8 @@ double flame(double x, double y) {
 
 // Deterministic value noise on a grid of the given cells, smoothly interpolated.
 double latticeValue(int i, int j) {
-    std::uint32_t h = static_cast<std::uint32_t>(i) * 374761393u +
-                      static_cast<std::uint32_t>(j) * 668265263u;
+    std::uint32_t h =
+        static_cast<std::uint32_t>(i) * 374761393u + static_cast<std::uint32_t>(j) * 668265263u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return (h & 0xFFFF) / 65535.0;
@@ -117,10 +117,9 @@ std::vector<std::uint8_t> spriteFile(const SpriteKind& kind) {
     const int size = kind.size;
     // Uncompressed true-colour, no identification field, no colour map, origin (0, 0).
     std::vector<std::uint8_t> file = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    const std::uint8_t sides[] = {static_cast<std::uint8_t>(size & 0xFF),
-                                  static_cast<std::uint8_t>(size >> 8),
-                                  static_cast<std::uint8_t>(size & 0xFF),
-                                  static_cast<std::uint8_t>(size >> 8)};
+    const std::uint8_t sides[] = {
+        static_cast<std::uint8_t>(size & 0xFF), static_cast<std::uint8_t>(size >> 8),
+        static_cast<std::uint8_t>(size & 0xFF), static_cast<std::uint8_t>(size >> 8)};
     file.insert(file.end(), std::begin(sides), std::end(sides));
     file.push_back(32);  // bits per pixel
     file.push_back(8);   // descriptor: 8 alpha bits, rows from the bottom up
