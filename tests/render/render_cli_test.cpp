@@ -166,8 +166,8 @@ TEST(RenderCommandLine, ASpriteThatDoesNotLoadNamesItsPathAndTheLoadersLine) {
                                 SpriteCase{shortSprite, "short.tga", "Could not read file."}}) {
         SCOPED_TRACE(c.sprite);
         for (const bool check : {false, true}) {
-            const RunResult run =
-                runRender({c.effect, check ? "--check" : "-o", scratch.file("out.png")});
+            const RunResult run = check ? runRender({c.effect, "--check"})
+                                        : runRender({c.effect, "-o", scratch.file("out.png")});
             EXPECT_EQ(describe(run.status), describe({true, 1, 0}));
             EXPECT_NE(run.err.find(c.sprite), std::string::npos) << run.err;
             EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
