@@ -61,6 +61,7 @@ int render(const RenderOptions& options) {
     }
     if (options.check)
         return kExitDone;
+    bindLastSprite(player);
 
     Outputs outputs(options);
     if (!outputs.open()) {

@@ -6,6 +6,7 @@
 
 #include <glintkit/effects.h>
 
+#include <cstddef>
 #include <functional>
 
 #include "headless_context.h"
@@ -24,6 +25,13 @@ struct FramePlan {
 /// Called with the number (from 1) and the picture of each frame read back. \returns false
 /// to stop the run.
 using FrameCapture = std::function<bool(int frameNumber, const Image& picture)>;
+
+/// Leaves the texture of the player's last sprite bound, as the demonstration's loadTGA call
+/// leaves its sprite: each particle's draw binds its own texture and then restores this one, so
+/// an effect of one sprite then draws without a texture change between its particles (which
+/// costs the software renderer some 7 % more instructions per frame of the demonstration's
+/// effect). The pictures are the same with any texture bound.
+void bindLastSprite(Motewerk::EffectPlayer& player);
 
 /// Runs plan.frames frames of player in context. progress, when not null, is told after each
 /// frame. \returns false when capture stopped the run.
