@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include "interruption.h"
+
 namespace glintkit_render {
 
 void bindLastSprite(Motewerk::EffectPlayer& player) {
@@ -18,6 +20,8 @@ bool runFrames(Motewerk::EffectPlayer& player, HeadlessContext& context, const F
                const FrameCapture& capture, ProgressBar* progress) {
     Image picture;
     for (int frame = 1; frame <= plan.frames; ++frame) {
+        if (interruption() != 0)
+            return false;
         context.beginFrame();
         player.frame(plan.draw);
         const bool wanted =

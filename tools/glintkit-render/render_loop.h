@@ -34,7 +34,8 @@ using FrameCapture = std::function<bool(int frameNumber, const Image& picture)>;
 void bindLastSprite(Motewerk::EffectPlayer& player);
 
 /// Runs plan.frames frames of player in context. progress, when not null, is told after each
-/// frame. \returns false when capture stopped the run.
+/// frame. \returns false when capture stopped the run, or a signal caught by
+/// catchInterruptions() did (see interruption()).
 bool runFrames(Motewerk::EffectPlayer& player, HeadlessContext& context, const FramePlan& plan,
                const FrameCapture& capture, ProgressBar* progress);
 
