@@ -126,9 +126,30 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${GLINTKIT_DEB_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SOURCE glintkit)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# dpkg-shlibdeps skips glintkit's own libraries (no package provides them yet); the table's
-# dependencies cover them.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${PROJECT_BINARY_DIR}")
+# dpkg-shlibdeps has to find glintkit's own libraries in the build tree, and then leaves them
+# out (no installed package provides them yet): the table's dependencies cover them.
+set(glintkit_library_dirs "")
+function(glintkit_collect_library_dirs directory)
+  get_property(targets DIRECTORY "${directory}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "SHARED_LIBRARY")
+      get_target_property(output ${target} LIBRARY_OUTPUT_DIRECTORY)
+      if(NOT output)
+        get_target_property(output ${target} BINARY_DIR)
+      endif()
+      list(APPEND glintkit_library_dirs "${output}")
+    endif()
+  endforeach()
+  get_property(subdirectories DIRECTORY "${directory}" PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory IN LISTS subdirectories)
+    glintkit_collect_library_dirs("${subdirectory}")
+  endforeach()
+  set(glintkit_library_dirs "${glintkit_library_dirs}" PARENT_SCOPE)
+endfunction()
+glintkit_collect_library_dirs("${PROJECT_SOURCE_DIR}")
+list(REMOVE_DUPLICATES glintkit_library_dirs)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${glintkit_library_dirs})
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 # Packages that depend on a library package accept this version or a later one of the same
 # soname.
@@ -149,10 +170,14 @@ foreach(component IN LISTS glintkit_deb_components)
   set(CPACK_DEBIAN_${upper}_PACKAGE_SECTION "${glintkit_deb_${component}_section}")
   set(CPACK_COMPONENT_${upper}_DESCRIPTION
       "${glintkit_deb_${component}_summary}\n${glintkit_deb_about}\n.\n${glintkit_deb_${component}_text}")
-  # The development files and the programs need every library of this build, at this version.
+  # The development files and the programs need every library of this build, the further
+  # libraries the core, each at this version. dpkg-shlibdeps cannot name these packages itself.
   if(NOT glintkit_deb_${component}_kind STREQUAL "runtime")
     set(CPACK_COMPONENT_${upper}_DEPENDS ${glintkit_deb_runtime_components})
   else()
+    if(NOT component STREQUAL "core_runtime")
+      set(CPACK_COMPONENT_${upper}_DEPENDS core_runtime)
+    endif()
     # Installing or removing a library updates the loader's cache through libc's trigger.
     set(CPACK_DEBIAN_${upper}_PACKAGE_CONTROL_EXTRA "${PROJECT_SOURCE_DIR}/cmake/debian/triggers")
   endif()

@@ -16,7 +16,9 @@ shift || true
 # dpkg-shlibdeps and dpkg-buildflags (dpkg-dev), file and readelf for cpack, lintian.
 require_packages dpkg-dev file binutils lintian
 
-# Debian's hardening and optimisation flags, as a distribution build would use them.
+# Debian's hardening and optimisation flags, as a distribution build would use them, with
+# every hardening feature on (bindnow too).
+export DEB_BUILD_MAINT_OPTIONS="${DEB_BUILD_MAINT_OPTIONS:-hardening=+all}"
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 export CXXFLAGS LDFLAGS
