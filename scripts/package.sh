@@ -25,7 +25,7 @@ export CXXFLAGS LDFLAGS
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DGLINTKIT_BUILD_TESTS=OFF -DGLINTKIT_BUILD_DEMO=OFF -DGLINTKIT_WERROR=ON "$@"
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${GLINTKIT_JOBS:-$(nproc)}"
 
 rm -rf "$build/packages"
 (cd "$build" && cpack -G DEB)
