@@ -8,5 +8,5 @@ shift || true
 
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLINTKIT_WERROR=ON "$@"
-cmake --build "$build" -j "${GLINTKIT_JOBS:-$(nproc)}"
-ctest --test-dir "$build" --no-tests=error --output-on-failure -j "${GLINTKIT_JOBS:-$(nproc)}"
+cmake --build "$build" -j "$(nproc)"
+ctest --test-dir "$build" --no-tests=error --output-on-failure -j "$(nproc)"
