@@ -119,7 +119,7 @@ if readelf -d "$work/cmake-consumer/consumer" | grep -q 'RUNPATH\|RPATH'; then
 fi
 check_output "$work/cmake-consumer/consumer"
 
-echo "== pkg-config consumer against /usr"
+echo "== pkg-config consumer against /usr: $("${clean_env[@]}" pkg-config --cflags --libs glintkit)"
 # shellcheck disable=SC2046 # the flags are meant to split into words
 "${clean_env[@]}" c++ -std=c++17 "$root/tests/package/consumer/consumer.cpp" \
   $("${clean_env[@]}" pkg-config --cflags --libs glintkit) -o "$work/pkg-config-consumer"

@@ -34,11 +34,20 @@ build="$(cd "$build" && pwd)"
 debs="$build/sdl12-compat/debs"
 prefix_root="$build/sdl12-compat/root"
 mkdir -p "$debs"
-for package in "${compat_packages[@]}"; do
-  version="$(apt-cache policy "$package" | awk '/Candidate:/ { print $2 }')"
-  if [ -z "$version" ] || [ "$version" = "(none)" ]; then
-    fail "no $package in the package lists (apt-get update?)"
+candidate() {
+  apt-cache policy "$1" 2>/dev/null | awk '/Candidate:/ && $2 != "(none)" { print $2 }'
+}
+# A fresh machine may have no package lists yet.
+if [ -z "$(candidate "${compat_packages[0]}")" ]; then
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo="sudo"
   fi
+  $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
+fi
+for package in "${compat_packages[@]}"; do
+  version="$(candidate "$package")"
+  [ -n "$version" ] || fail "Debian's package lists have no $package"
   if ! compgen -G "$debs/${package}_${version//:/%3a}_*.deb" >/dev/null; then
     echo "== downloading $package $version"
     # apt's download user must be able to write here; the directory is the build tree's own.
