@@ -30,8 +30,10 @@ install(FILES "${PROJECT_BINARY_DIR}/glintkitConfig.cmake"
 # pkg-config paths: absolute install dirs are used as they are, relative ones hang from prefix.
 # With a relative library directory the prefix is found from the file's own place, so the file
 # stays right when the install prefix is chosen at install time (cmake --install --prefix) or
-# the installed tree is moved.
-if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+# the installed tree is moved. Configured for /usr, as distribution packages are, the prefix is
+# written out: pkg-config then knows the directories for system ones and leaves them off the
+# flags.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR CMAKE_INSTALL_PREFIX STREQUAL "/usr")
   set(GLINTKIT_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
 else()
   file(RELATIVE_PATH GLINTKIT_PC_UP "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
