@@ -8,6 +8,12 @@ if(CPACK_GENERATOR STREQUAL "DEB")
       "(scripts/package.sh does)")
   endif()
 
+  if(CPACK_GLINTKIT_UNPACKAGED)
+    message(FATAL_ERROR
+      "Files are installed with components that no package takes: ${CPACK_GLINTKIT_UNPACKAGED} "
+      "(see cmake/GlintkitDebian.cmake)")
+  endif()
+
   # The newest changelog entry must be this version: "glintkit (<version>-<release>) ...".
   file(STRINGS "${CPACK_GLINTKIT_CHANGELOG}" glintkit_changelog_top LIMIT_COUNT 1)
   set(glintkit_version "${CPACK_PACKAGE_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}")

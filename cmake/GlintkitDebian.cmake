@@ -73,11 +73,14 @@ foreach(i RANGE 0 ${glintkit_deb_last} 6)
   endif()
 endforeach()
 
-# Every component of ours must have its row, or cpack would make a package named after it.
+# Files installed without a component of the table would be missing from every package. That
+# does not stop the build; cpack refuses to make packages without them.
+set(CPACK_GLINTKIT_UNPACKAGED "")
 foreach(component IN LISTS glintkit_installed_components)
   if(NOT DEFINED glintkit_deb_${component}_package)
-    message(FATAL_ERROR "Install component '${component}' has no Debian package: add it to the "
-                        "table in cmake/GlintkitDebian.cmake")
+    list(APPEND CPACK_GLINTKIT_UNPACKAGED ${component})
+    message(WARNING "Install component '${component}' has no Debian package: give the install "
+                    "rules one of the components in cmake/GlintkitDebian.cmake")
   endif()
 endforeach()
 
