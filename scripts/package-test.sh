@@ -35,6 +35,12 @@ glintkit_files() {
     2>/dev/null || true
 }
 
+# One run at a time: a second one would remove the packages under the first.
+lock=/run/lock/glintkit-package-test.lock
+[ -d /run/lock ] || lock=/tmp/glintkit-package-test.lock
+exec 9>>"$lock"
+flock -n 9 || fail "another package test is running (lock $lock)"
+
 echo "== checking that glintkit is not installed on this machine"
 already="$(installed_glintkit_packages)"
 [ -z "$already" ] || fail "glintkit packages are installed already: $already (remove them first)"

@@ -50,9 +50,9 @@ for package in "${compat_packages[@]}"; do
   [ -n "$version" ] || fail "Debian's package lists have no $package"
   if ! compgen -G "$debs/${package}_${version//:/%3a}_*.deb" >/dev/null; then
     echo "== downloading $package $version"
-    # apt's download user must be able to write here; the directory is the build tree's own.
-    chmod 0777 "$debs"
-    (cd "$debs" && apt-get -o DPkg::Lock::Timeout=900 download "$package=$version")
+    # apt checks the file against the signed package lists. Where its download user cannot
+    # write into the build tree, it says so and downloads as the caller.
+    (cd "$debs" && apt-get download "$package=$version")
   fi
 done
 rm -rf "$prefix_root"
