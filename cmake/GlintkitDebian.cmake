@@ -16,8 +16,9 @@ set(GLINTKIT_DEB_MAINTAINER "glintkit developers <glintkit@example.org>"
 set(GLINTKIT_DEB_RELEASE "1" CACHE STRING "Debian revision of glintkit's packages")
 
 # The table: component, package name, section, what the component is (runtime, development or
-# program), summary line, then the long description. The long descriptions share an opening
-# paragraph about glintkit. In the texts "\n" starts a new line and "\n.\n" a new paragraph;
+# program), the Debian packages that building against it needs (the development package
+# depends on them), summary line, then the long description. The long descriptions share an
+# opening paragraph about glintkit. In the texts "\n" starts a new line and "\n.\n" a new paragraph;
 # lines stay within 76 characters and the texts hold no semicolons (CMake's list separator).
 string(CONCAT glintkit_deb_about
   "glintkit is a small, frame-driven 2-D particle-effect library for C++.\n"
@@ -28,46 +29,45 @@ string(CONCAT glintkit_deb_about
   "textures.")
 
 set(glintkit_deb_packages
-  core_runtime libglintkit1 libs runtime
+  core_runtime libglintkit1 libs runtime ""
   "frame-driven 2-D particle effects for OpenGL - shared library"
   "This package contains the shared library libglintkit.so.1."
 
-  effects_runtime libglintkit-effects1 libs runtime
+  effects_runtime libglintkit-effects1 libs runtime ""
   "frame-driven 2-D particle effects for OpenGL - effect files"
   "This package contains libglintkit-effects.so.1, which reads and writes\neffect files and plays the effects they describe."
 
-  gl3_runtime libglintkit-gl3-1 libs runtime
+  # glintkit-gl3.pc names epoxy among its private requirements, which pkg-config reads.
+  gl3_runtime libglintkit-gl3-1 libs runtime libepoxy-dev
   "frame-driven 2-D particle effects for OpenGL - core-profile renderer"
   "This package contains libglintkit-gl3.so.1, which draws glintkit's\nparticles through an OpenGL 3.3 core-profile context."
 
-  development libglintkit-dev libdevel development
+  # The CMake package and glintkit.pc bring in OpenGL.
+  development libglintkit-dev libdevel development "libgl-dev, libopengl-dev"
   "frame-driven 2-D particle effects for OpenGL - development files"
   "This package contains the headers, the unversioned library links, the\nCMake package (find_package(glintkit)) and the pkg-config files needed\nto build programs with glintkit."
 
-  tools glintkit-tools graphics program
+  tools glintkit-tools graphics program ""
   "frame-driven 2-D particle effects for OpenGL - tools"
   "This package contains glintkit's programs for making and rendering\neffects.")
-
-# Distribution packages that the development files need besides glintkit's own: the CMake
-# package and glintkit.pc both bring in OpenGL.
-set(GLINTKIT_DEB_DEVELOPMENT_DEPENDS "libgl-dev, libopengl-dev")
 
 # Components that this build installs anything into.
 get_cmake_property(glintkit_installed_components COMPONENTS)
 
-# Reads the table into glintkit_deb_<component>_{package,section,kind,summary,text} and the list
-# glintkit_deb_components of the components this build installs.
+# Reads the table into glintkit_deb_<component>_{package,section,kind,build_depends,summary,text}
+# and the list glintkit_deb_components of the components this build installs.
 set(glintkit_deb_components "")
 list(LENGTH glintkit_deb_packages glintkit_deb_length)
 math(EXPR glintkit_deb_last "${glintkit_deb_length} - 1")
-foreach(i RANGE 0 ${glintkit_deb_last} 6)
-  list(SUBLIST glintkit_deb_packages ${i} 6 row)
+foreach(i RANGE 0 ${glintkit_deb_last} 7)
+  list(SUBLIST glintkit_deb_packages ${i} 7 row)
   list(GET row 0 component)
   list(GET row 1 glintkit_deb_${component}_package)
   list(GET row 2 glintkit_deb_${component}_section)
   list(GET row 3 glintkit_deb_${component}_kind)
-  list(GET row 4 glintkit_deb_${component}_summary)
-  list(GET row 5 glintkit_deb_${component}_text)
+  list(GET row 4 glintkit_deb_${component}_build_depends)
+  list(GET row 5 glintkit_deb_${component}_summary)
+  list(GET row 6 glintkit_deb_${component}_text)
   if(component IN_LIST glintkit_installed_components)
     list(APPEND glintkit_deb_components ${component})
   endif()
@@ -185,7 +185,13 @@ foreach(component IN LISTS glintkit_deb_components)
     set(CPACK_DEBIAN_${upper}_PACKAGE_CONTROL_EXTRA "${PROJECT_SOURCE_DIR}/cmake/debian/triggers")
   endif()
 endforeach()
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "${GLINTKIT_DEB_DEVELOPMENT_DEPENDS}")
+set(glintkit_deb_build_depends "")
+foreach(component IN LISTS glintkit_deb_components)
+  if(glintkit_deb_${component}_build_depends)
+    list(APPEND glintkit_deb_build_depends "${glintkit_deb_${component}_build_depends}")
+  endif()
+endforeach()
+list(JOIN glintkit_deb_build_depends ", " CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS)
 
 # Packages for another prefix than /usr would put files where Debian packages must not, with a
 # library directory that is not the multiarch one: cpack refuses them.
