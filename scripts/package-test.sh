@@ -15,6 +15,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build-package}"
 build="$(mkdir -p "$build" && cd "$build" && pwd)"
 
+# shellcheck source=scripts/with-xvfb.sh
+. "$root/scripts/with-xvfb.sh"
+
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
@@ -168,6 +171,40 @@ for name in "${names[@]}"; do
     echo "$program --help: ok"
   done
 done
+
+# The tools on the installed effect presets, where both are packaged: every preset passes
+# glintkit-render's check, one is rendered to a PNG, and the studio opens it in a virtual
+# display and keeps running until it is stopped. They write only into the work directory.
+presets=()
+for name in "${names[@]}"; do
+  while read -r path; do
+    presets+=("$path")
+  done < <(dpkg -L "$name" | grep '^/usr/share/glintkit/.*\.json$' || true)
+done
+tool_env=("${clean_env[@]}" "HOME=$work/home" "XDG_CONFIG_HOME=$work/config"
+  "XDG_DATA_HOME=$work/data" "XDG_STATE_HOME=$work/state" SDL_AUDIODRIVER=dummy)
+mkdir -p "$work/home" "$work/tools"
+if [ -x /usr/bin/glintkit-render ] && [ ${#presets[@]} -gt 0 ]; then
+  for preset in "${presets[@]}"; do
+    (cd "$work/tools" && "${tool_env[@]}" timeout 60 glintkit-render --check "$preset") ||
+      fail "glintkit-render --check $preset failed"
+  done
+  echo "glintkit-render --check: ${#presets[@]} presets ok"
+  (cd "$work/tools" && "${tool_env[@]}" timeout 120 glintkit-render "${presets[0]}" \
+    --frames 60 -o "$work/tools/preset.png") || fail "glintkit-render ${presets[0]} failed"
+  [ "$(head -c 8 "$work/tools/preset.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+    fail "glintkit-render did not write a PNG"
+  echo "glintkit-render ${presets[0]}: PNG written"
+fi
+if [ -x /usr/bin/glintkit-studio ] && [ ${#presets[@]} -gt 0 ]; then
+  status=0
+  (cd "$work/tools" && with_xvfb "${tool_env[@]}" timeout 5 glintkit-studio "${presets[0]}") \
+    >"$work/tools/studio.log" 2>&1 || status=$?
+  # 124: still running when timeout stopped it.
+  [ "$status" -eq 124 ] ||
+    fail "glintkit-studio ended by itself (status $status): $(cat "$work/tools/studio.log")"
+  echo "glintkit-studio ${presets[0]}: runs in a window"
+fi
 
 # The files the packages brought, to check after removal.
 for name in "${names[@]}"; do

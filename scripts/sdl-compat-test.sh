@@ -18,6 +18,8 @@ fail() {
 "$root/scripts/setup.sh"
 # shellcheck source=scripts/require-packages.sh
 . "$root/scripts/require-packages.sh"
+# shellcheck source=scripts/with-xvfb.sh
+. "$root/scripts/with-xvfb.sh"
 require_packages libsdl2-2.0-0 xvfb
 
 # What the machine has of SDL 1.2 before, to check that it is the same after.
@@ -86,7 +88,7 @@ esac
 loaded="$(
   cd "$build/demo"
   # timeout ends it, so its status says nothing.
-  SDL_AUDIODRIVER=dummy LD_DEBUG=files xvfb-run -a timeout 5 "$demo" 2>&1 >/dev/null || true
+  with_xvfb env SDL_AUDIODRIVER=dummy LD_DEBUG=files timeout 5 "$demo" 2>&1 >/dev/null || true
 )"
 grep -q 'file=libSDL2-2.0.so.0' <<<"$loaded" || fail "the demo did not load SDL 2"
 echo "libSDL2-2.0.so.0: loaded by the demo"

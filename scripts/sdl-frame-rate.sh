@@ -12,6 +12,9 @@ classic="${1:-$root/build}"
 compat="${2:-$root/build-sdl-compat}"
 rounds="${GLINTKIT_ROUNDS:-3}"
 
+# shellcheck source=scripts/with-xvfb.sh
+. "$root/scripts/with-xvfb.sh"
+
 fail() {
   echo "sdl-frame-rate.sh: $*" >&2
   exit 1
@@ -39,7 +42,7 @@ measure() {
   (
     cd "$build/demo"
     # timeout ends the program, so its status says nothing.
-    env "$@" SDL_AUDIODRIVER=dummy LD_PRELOAD="$counter" xvfb-run -a timeout 9 ./test 2>&1 \
+    with_xvfb env "$@" SDL_AUDIODRIVER=dummy LD_PRELOAD="$counter" timeout 9 ./test 2>&1 \
       >/dev/null || true
   ) | awk '/^swaps per second: / { if (++n > 1) print $4 }' >>"$counter_dir/$name.rates"
 }
