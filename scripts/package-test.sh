@@ -4,7 +4,9 @@
 #   2. installs them with dpkg -i,
 #   3. builds the CMake consumer and the pkg-config consumer against /usr with no extra paths,
 #      finds every installed component through the CMake package and every installed .pc file
-#      through pkg-config, and runs the consumers and each installed program (--help),
+#      through pkg-config, runs the consumers and each installed program (--help), and, where
+#      they are packaged, checks and renders the effect presets with glintkit-render and opens
+#      one in glintkit-studio under Xvfb,
 #   4. removes the packages again (purge) and checks that nothing of glintkit is left.
 # Usage: scripts/package-test.sh [build-dir]
 #
@@ -28,10 +30,11 @@ fail() {
   exit 1
 }
 
-# Installed glintkit packages, and files in the places the packages use.
+# Installed (or half-installed, or removed but not purged) glintkit packages, and files in the
+# places the packages use.
 installed_glintkit_packages() {
   dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' 2>/dev/null |
-    awk '$1 ~ /glintkit/ && $2 != "un" { print $1 }'
+    awk '$1 ~ /glintkit/ && substr($2, 2, 1) != "n" { print $1 }'
 }
 glintkit_files() {
   find /usr/bin /usr/include /usr/lib /usr/share /usr/local /etc -name '*glintkit*' \
@@ -67,7 +70,8 @@ work="$(mktemp -d "$build/package-test.XXXXXX")"
 remove_packages() {
   local present=() name
   for name in "${names[@]}"; do
-    if dpkg-query -W -f='${db:Status-Abbrev}' "$name" 2>/dev/null | grep -qv '^un'; then
+    # The second letter of the status is n for a package that is not installed.
+    if dpkg-query -W -f='${db:Status-Abbrev}' "$name" 2>/dev/null | grep -qv '^.n'; then
       present+=("$name")
     fi
   done
