@@ -44,4 +44,40 @@ if readelf -d "$consumer" | grep -q 'NEEDED.*libglintkit'; then
 fi
 output="$("$consumer")" || fail "the consumer failed: $output"
 grep -qxF "consumer done" <<<"$output" || fail "the consumer did not finish: $output"
+
+# The further libraries, where they are built: installed as archives, their private
+# dependencies become the consumer's, which the CMake package must find.
+components=()
+for targets in "$stage"/lib*/cmake/glintkit/glintkit-*Targets.cmake; do
+  [ -e "$targets" ] || continue
+  component="${targets##*/glintkit-}"
+  component="${component%Targets.cmake}"
+  case "$component" in
+    *-*) ;; # a per-configuration file such as glintkit-effectsTargets-relwithdebinfo
+    *) components+=("$component") ;;
+  esac
+done
+if [ ${#components[@]} -gt 0 ]; then
+  echo "== CMake components linked statically: ${components[*]}"
+  mkdir -p "$work/components"
+  cat >"$work/components/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.20)
+project(glintkit_static_components LANGUAGES CXX)
+find_package(glintkit CONFIG REQUIRED COMPONENTS ${components[*]})
+add_executable(components main.cpp)
+foreach(component ${components[*]})
+  target_link_libraries(components PRIVATE glintkit::\${component})
+endforeach()
+target_compile_options(components PRIVATE ${consumer_options})
+target_link_options(components PRIVATE ${consumer_options})
+EOF
+  echo 'int main() { return 0; }' >"$work/components/main.cpp"
+  cmake -S "$work/components" -B "$work/components/build" "-DCMAKE_PREFIX_PATH=$stage" \
+    -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF \
+    >"$work/components/configure.log" 2>&1 ||
+    fail "find_package(glintkit COMPONENTS ${components[*]}) failed on the static install:
+$(cat "$work/components/configure.log")"
+  cmake --build "$work/components/build" >/dev/null ||
+    fail "a program linking glintkit::${components[*]} statically did not build"
+fi
 echo "static-test.sh: the static build passes its suite and links into the CMake consumer"
