@@ -61,8 +61,6 @@ static int initVideo() {
         SDL_Quit();
         return 1;
     }
-    // Attributes take effect at the next video mode; the context above is double-buffered by
-    // default, which the buffer swap in the loop relies on.
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_WM_SetCaption("Motewerk 1 Test", nullptr);
     return 0;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "gl_call_counter.h"
-#include "headless_gl.h"
+#include "gl_test_fixture.h"
 
 namespace {
 

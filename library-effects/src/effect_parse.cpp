@@ -1,0 +1,508 @@
+// Reading an effect from the text of an effect file: JSON first, then every key checked in
+// document order against what the file format allows. The reader keeps the path to the value
+// it is at; only when something is wrong is the text scanned for where that path lies, so a
+// good file costs no second pass.
+#include <glintkit/effects.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "effect_keys.h"
+#include "emitter_rules.h"
+#include "json_document.h"
+#include "json_places.h"
+#include "key_suggestion.h"
+#include "text_place.h"
+
+namespace Motewerk {
+namespace {
+
+using detail::JsonMember;
+using detail::JsonPlaces;
+using detail::JsonValue;
+
+std::string keyText(const std::string& path) {
+    return "\"" + path + "\"";
+}
+
+std::string kindOf(const JsonValue& value) {
+    switch (value.type()) {
+        case JsonValue::value_t::object:
+            return "an object";
+        case JsonValue::value_t::array:
+            return "an array";
+        case JsonValue::value_t::string:
+            return "a string";
+        case JsonValue::value_t::boolean:
+            return "a boolean";
+        case JsonValue::value_t::null:
+            return "null";
+        case JsonValue::value_t::number_integer:
+        case JsonValue::value_t::number_unsigned:
+        case JsonValue::value_t::number_float:
+            return "a number";
+        case JsonValue::value_t::binary:
+        case JsonValue::value_t::discarded:
+            break;
+    }
+    return "an unknown value";
+}
+
+bool isKnown(const std::string& key, const std::vector<std::string>& known) {
+    for (const std::string& k : known) {
+        if (k == key)
+            return true;
+    }
+    return false;
+}
+
+// One step from a value to a value inside it: member or item number index.
+struct Step {
+    std::size_t index;
+    bool isMember;
+};
+
+// Where the first problem lies: the steps to a value, then (for a value the file may leave
+// out) keys to follow as far as the file has them; the key itself rather than its value when
+// atKey is set.
+struct Failure {
+    std::vector<Step> steps;
+    std::vector<std::string> fieldKeys;
+    bool atKey = false;
+    std::string message;
+};
+
+std::size_t offsetOf(const Failure& failure, const JsonPlaces& root) {
+    const JsonPlaces* at = &root;
+    for (std::size_t i = 0; i < failure.steps.size(); ++i) {
+        const Step& step = failure.steps[i];
+        if (step.isMember) {
+            if (step.index >= at->members.size())
+                return at->offset;
+            const JsonMember& member = at->members[step.index];
+            if (failure.atKey && i + 1 == failure.steps.size())
+                return member.keyOffset;
+            at = &member.value;
+        } else {
+            if (step.index >= at->items.size())
+                return at->offset;
+            at = &at->items[step.index];
+        }
+    }
+    for (const std::string& key : failure.fieldKeys) {
+        const JsonMember* member = at->member(key);
+        if (member == nullptr)
+            break;
+        at = &member->value;
+    }
+    return at->offset;
+}
+
+class EffectReader {
+  public:
+    explicit EffectReader(const std::string& text) : text_(text) {}
+
+    const Failure& failure() const { return failure_; }
+
+    bool readEffect(const JsonValue& root, Effect* effect) {
+        if (!root.is_object())
+            return fail("an effect file holds one JSON object, not " + kindOf(root));
+        if (!root.contains("format")) {
+            // A file of some other kind: its own keys say more than the missing format.
+            if (!onlyKnownKeys(root, detail::effectKeys()))
+                return false;
+            return fail(std::string("missing \"format\" (expected \"") + detail::kEffectFormat +
+                        "\")");
+        }
+        if (!readFormat(root) || !readVersion(root))
+            return false;
+
+        Effect read;
+        bool haveEmitters = false;
+        const bool membersRead = forEachMember(root, detail::effectKeys(),
+                                               [&](const std::string& key, const JsonValue& value) {
+                                                   if (key == "name")
+                                                       return readString(value, &read.name);
+                                                   if (key == "sprite")
+                                                       return readString(value, &read.sprite);
+                                                   if (key == "emitters") {
+                                                       haveEmitters = true;
+                                                       return readEmitters(value, &read.emitters);
+                                                   }
+                                                   return true;  // format and version, read above
+                                               });
+        if (!membersRead)
+            return false;
+        if (!haveEmitters)
+            return fail("missing \"emitters\"");
+        *effect = std::move(read);
+        return true;
+    }
+
+  private:
+    bool fail(std::string message, bool atKey = false, std::vector<std::string> fieldKeys = {}) {
+        failure_.steps = steps_;
+        failure_.fieldKeys = std::move(fieldKeys);
+        failure_.atKey = atKey;
+        failure_.message = std::move(message);
+        return false;
+    }
+
+    // The key path of the current value below the current emitter (or the effect), as
+    // messages name it: "speed.min.x".
+    std::string fieldName() const {
+        std::string path;
+        for (std::size_t i = nameBase_; i < names_.size(); ++i)
+            path += (path.empty() ? "" : ".") + *names_[i];
+        return path;
+    }
+
+    bool wrongType(const char* wanted, const JsonValue& value) {
+        return fail(keyText(fieldName()) + " must be " + wanted + ", not " + kindOf(value));
+    }
+
+    // The current value as the file writes it, for messages about numbers.
+    std::string currentToken() const {
+        const JsonPlaces places = detail::scanJsonPlaces(text_, nullptr, nullptr);
+        Failure here;
+        here.steps = steps_;
+        std::size_t end = offsetOf(here, places);
+        const std::size_t start = end;
+        while (end < text_.size() &&
+               std::string(",]}: \t\r\n").find(text_[end]) == std::string::npos)
+            ++end;
+        return text_.substr(start, end - start);
+    }
+
+    bool unknownKey(const std::string& key, const std::vector<std::string>& known) {
+        return fail("unknown key " + keyText(key) + " (did you mean " +
+                        keyText(detail::nearestKey(key, known)) + "?)",
+                    true);
+    }
+
+    bool onlyKnownKeys(const JsonValue& object, const std::vector<std::string>& known) {
+        std::size_t i = 0;
+        for (auto it = object.begin(); it != object.end(); ++it, ++i) {
+            if (!isKnown(it.key(), known)) {
+                steps_.push_back(Step{i, true});
+                return unknownKey(it.key(), known);
+            }
+        }
+        return true;
+    }
+
+    // Checks that value is an object of known keys only and hands each member, in document
+    // order, to read, with the path at that member.
+    template <typename Read>
+    bool forEachMember(const JsonValue& value, const std::vector<std::string>& known, Read&& read) {
+        if (!value.is_object())
+            return wrongType("an object", value);
+        std::size_t i = 0;
+        for (auto it = value.begin(); it != value.end(); ++it, ++i) {
+            steps_.push_back(Step{i, true});
+            names_.push_back(&it.key());
+            if (!isKnown(it.key(), known))
+                return unknownKey(it.key(), known);
+            if (!read(it.key(), it.value()))
+                return false;
+            steps_.pop_back();
+            names_.pop_back();
+        }
+        return true;
+    }
+
+    // Steps into the member with this key, which the caller knows is there.
+    template <typename Read>
+    bool atMember(const JsonValue& object, const char* key, Read&& read) {
+        std::size_t i = 0;
+        for (auto it = object.begin(); it != object.end(); ++it, ++i) {
+            if (it.key() != key)
+                continue;
+            steps_.push_back(Step{i, true});
+            names_.push_back(&it.key());
+            if (!read(it.value()))
+                return false;
+            steps_.pop_back();
+            names_.pop_back();
+            return true;
+        }
+        return true;
+    }
+
+    bool readFormat(const JsonValue& root) {
+        return atMember(root, "format", [&](const JsonValue& value) {
+            if (!value.is_string())
+                return wrongType("a string", value);
+            if (value.get_ref<const std::string&>() != detail::kEffectFormat) {
+                return fail("unknown format " + value.dump() + " (expected \"" +
+                            detail::kEffectFormat + "\")");
+            }
+            return true;
+        });
+    }
+
+    bool readVersion(const JsonValue& root) {
+        const std::string reads =
+            "this library reads version " + std::to_string(detail::kEffectVersion);
+        if (!root.contains("version"))
+            return fail("missing \"version\" (" + reads + ")");
+        return atMember(root, "version", [&](const JsonValue& value) {
+            std::int32_t version = 0;
+            if (!readInt(value, &version))
+                return false;
+            if (version > detail::kEffectVersion) {
+                return fail("version " + std::to_string(version) +
+                            " is newer than this library reads (" +
+                            std::to_string(detail::kEffectVersion) + ")");
+            }
+            if (version < 1)
+                return fail("unknown version " + std::to_string(version) + " (" + reads + ")");
+            return true;
+        });
+    }
+
+    bool readString(const JsonValue& value, std::string* out) {
+        if (!value.is_string())
+            return wrongType("a string", value);
+        *out = value.get_ref<const std::string&>();
+        return true;
+    }
+
+    bool readBool(const JsonValue& value, bool* out) {
+        if (!value.is_boolean())
+            return wrongType("true or false", value);
+        *out = value.get<bool>();
+        return true;
+    }
+
+    bool outOfRange() {
+        return fail(keyText(fieldName()) + " must fit in 32 bits (-2147483648 to 2147483647), " +
+                    "not " + currentToken());
+    }
+
+    bool readInt(const JsonValue& value, std::int32_t* out) {
+        constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
+        constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
+        if (value.is_number_unsigned()) {
+            const std::uint64_t u = value.get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(highest))
+                return outOfRange();
+            *out = static_cast<std::int32_t>(u);
+            return true;
+        }
+        if (value.is_number_integer()) {
+            const std::int64_t i = value.get<std::int64_t>();
+            if (i < lowest || i > highest)
+                return outOfRange();
+            *out = static_cast<std::int32_t>(i);
+            return true;
+        }
+        if (value.is_number_float()) {
+            // 40.0 and 4e1 are whole numbers and read as such; 2.5 is not.
+            const double d = value.get<double>();
+            if (d != std::floor(d))
+                return fail(keyText(fieldName()) + " must be a whole number, not " +
+                            currentToken());
+            if (d < static_cast<double>(lowest) || d > static_cast<double>(highest))
+                return outOfRange();
+            *out = static_cast<std::int32_t>(d);
+            return true;
+        }
+        return wrongType("an integer", value);
+    }
+
+    bool readFloat(const JsonValue& value, float* out) {
+        if (value.is_number_unsigned()) {
+            *out = static_cast<float>(value.get<std::uint64_t>());
+            return true;
+        }
+        if (value.is_number_integer()) {
+            *out = static_cast<float>(value.get<std::int64_t>());
+            return true;
+        }
+        if (!value.is_number_float())
+            return wrongType("a number", value);
+        // The nearest float to the double, unless the double lies on or next to a point halfway
+        // between two floats: there rounding twice (decimal to double to float) can miss the
+        // float nearest to the decimal text, so the text is read again as a float.
+        const double d = value.get<double>();
+        const float f = static_cast<float>(d);
+        if (std::isinf(f)) {
+            return fail(keyText(fieldName()) +
+                        " must fit in a float (at most 3.40282347e+38 in size), not " +
+                        currentToken());
+        }
+        if (!nearHalfway(d, f)) {
+            *out = f;
+            return true;
+        }
+        const std::string token = currentToken();
+        float exact = 0.0f;
+        const auto result = std::from_chars(token.data(), token.data() + token.size(), exact);
+        *out = result.ec == std::errc() ? exact : f;
+        return true;
+    }
+
+    // Whether d is within a few double steps of a midpoint between f and a neighbouring float.
+    static bool nearHalfway(double d, float f) {
+        if (d == static_cast<double>(f) || !std::isfinite(d))
+            return false;
+        const float other = std::nextafter(f, d > f ? std::numeric_limits<float>::infinity()
+                                                    : -std::numeric_limits<float>::infinity());
+        const double mid = (static_cast<double>(f) + static_cast<double>(other)) / 2.0;
+        const double tolerance = 4.0 * std::fabs(std::nextafter(mid, 0.0) - mid) + 0.0;
+        return std::fabs(d - mid) <= tolerance;
+    }
+
+    // An object of whole numbers under the given keys, each optional.
+    bool readInts(const JsonValue& value, const std::vector<std::string>& keys,
+                  const std::vector<std::int32_t*>& outs) {
+        return forEachMember(value, keys, [&](const std::string& key, const JsonValue& v) {
+            for (std::size_t k = 0; k < keys.size(); ++k) {
+                if (keys[k] == key)
+                    return readInt(v, outs[k]);
+            }
+            return true;
+        });
+    }
+
+    bool readColour(const JsonValue& value, particleColor* out) {
+        return forEachMember(value, detail::colourKeys(),
+                             [&](const std::string& key, const JsonValue& v) {
+                                 return readFloat(v, key == "start" ? &out->start : &out->end);
+                             });
+    }
+
+    bool readSpeed(const JsonValue& value, EffectEmitter* e) {
+        return forEachMember(
+            value, detail::speedKeys(), [&](const std::string& key, const JsonValue& v) {
+                particleVelocity* bound = key == "min" ? &e->minSpeed : &e->maxSpeed;
+                return readInts(v, detail::speedBoundKeys(), {&bound->x, &bound->y});
+            });
+    }
+
+    bool readEmitterMember(const std::string& key, const JsonValue& v, EffectEmitter* e) {
+        if (key == "name")
+            return readString(v, &e->name);
+        if (key == "particles")
+            return readInt(v, &e->particles);
+        if (key == "life")
+            return readInts(v, detail::lifeKeys(), {&e->minLife, &e->maxLife});
+        if (key == "maxSize")
+            return readInt(v, &e->maxSize);
+        if (key == "gravity")
+            return readFloat(v, &e->gravity);
+        if (key == "origin")
+            return readInts(v, detail::originKeys(), {&e->origin.x, &e->origin.y, &e->origin.z});
+        if (key == "red")
+            return readColour(v, &e->red);
+        if (key == "green")
+            return readColour(v, &e->green);
+        if (key == "blue")
+            return readColour(v, &e->blue);
+        if (key == "alpha")
+            return readFloat(v, &e->alpha);
+        if (key == "speed")
+            return readSpeed(v, e);
+        if (key == "drag")
+            return readInt(v, &e->drag);
+        if (key == "userFlag")
+            return readBool(v, &e->userFlag);
+        return readString(v, &e->sprite);
+    }
+
+    bool readEmitter(const JsonValue& value, EffectEmitter* out) {
+        if (!value.is_object())
+            return fail("each of \"emitters\" must be an object, not " + kindOf(value));
+        EffectEmitter e = defaultEmitter();
+        // Messages name an emitter's keys from the emitter down.
+        const std::size_t outerBase = nameBase_;
+        nameBase_ = names_.size();
+        const bool membersRead = forEachMember(value, detail::emitterKeys(),
+                                               [&](const std::string& key, const JsonValue& v) {
+                                                   return readEmitterMember(key, v, &e);
+                                               });
+        nameBase_ = outerBase;
+        if (!membersRead)
+            return false;
+        if (!value.contains("particles"))
+            return fail("missing \"particles\"");
+        detail::EmitterProblem problem;
+        if (detail::findEmitterProblem(e, &problem))
+            return fail(problem.cause, false, problem.field);
+        *out = std::move(e);
+        return true;
+    }
+
+    bool readEmitters(const JsonValue& value, std::vector<EffectEmitter>* out) {
+        if (!value.is_array())
+            return wrongType("an array", value);
+        if (value.empty())
+            return fail("\"emitters\" must hold at least one emitter");
+        std::vector<EffectEmitter> emitters(value.size());
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            steps_.push_back(Step{i, false});
+            if (!readEmitter(value[i], &emitters[i]))
+                return false;
+            steps_.pop_back();
+        }
+        *out = std::move(emitters);
+        return true;
+    }
+
+    const std::string& text_;
+    std::vector<Step> steps_;
+    std::vector<const std::string*> names_;
+    std::size_t nameBase_ = 0;
+    Failure failure_;
+};
+
+void fillError(const std::string& fileName, const std::string& text, std::size_t offset,
+               const std::string& message, EffectError* error) {
+    if (error == nullptr)
+        return;
+    const detail::TextPlace place = detail::placeOf(text, offset);
+    error->file = fileName;
+    error->line = place.line;
+    error->column = place.column;
+    error->message = message;
+}
+
+}  // namespace
+
+bool parseEffect(const std::string& text, const std::string& fileName, Effect* effect,
+                 EffectError* error) {
+    JsonValue document;
+    bool duplicate = false;
+    std::size_t offset = 0;
+    std::string message;
+    if (!detail::parseJsonDocument(text, &document, &duplicate, &offset, &message)) {
+        fillError(fileName, text, offset, "invalid JSON: " + message, error);
+        return false;
+    }
+    if (duplicate) {
+        std::size_t duplicateOffset = 0;
+        std::string duplicateKey;
+        detail::scanJsonPlaces(text, &duplicateOffset, &duplicateKey);
+        fillError(fileName, text, duplicateOffset, "duplicate key " + keyText(duplicateKey), error);
+        return false;
+    }
+    EffectReader reader(text);
+    Effect read;
+    if (!reader.readEffect(document, &read)) {
+        const JsonPlaces places = detail::scanJsonPlaces(text, nullptr, nullptr);
+        fillError(fileName, text, offsetOf(reader.failure(), places), reader.failure().message,
+                  error);
+        return false;
+    }
+    *effect = std::move(read);
+    return true;
+}
+
+}  // namespace Motewerk
