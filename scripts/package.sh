@@ -10,11 +10,12 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build-package}"
 shift || true
 
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" build
 # shellcheck source=scripts/require-packages.sh
 . "$root/scripts/require-packages.sh"
-# dpkg-shlibdeps and dpkg-buildflags (dpkg-dev), file and readelf for cpack, lintian.
-require_packages dpkg-dev file binutils lintian
+# dpkg-shlibdeps and dpkg-buildflags (dpkg-dev), file and readelf for cpack, lintian; the
+# effects library's and the core-profile renderer's build dependencies.
+require_packages dpkg-dev file binutils lintian nlohmann-json3-dev libepoxy-dev
 
 # Debian's hardening and optimisation flags, as a distribution build would use them, with
 # every hardening feature on (bindnow too).

@@ -15,7 +15,7 @@ fail() {
   exit 1
 }
 
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" tests
 # shellcheck source=scripts/require-packages.sh
 . "$root/scripts/require-packages.sh"
 # shellcheck source=scripts/with-xvfb.sh
@@ -63,18 +63,23 @@ for deb in "$debs"/*.deb; do
 done
 compat_usr="$prefix_root/usr"
 
-echo "== configuring against $compat_usr"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLINTKIT_WERROR=ON \
-  "-DCMAKE_PREFIX_PATH=$compat_usr" "$@"
 # The build must have found the unpacked SDL, not the installed one.
-for variable in SDL_INCLUDE_DIR SDL_LIBRARY; do
-  value="$(sed -n "s/^$variable:[A-Z]*=//p" "$build/CMakeCache.txt")"
-  case "$value" in
-    "$compat_usr"/*) echo "$variable: $value" ;;
-    *) fail "$variable is $value, not inside $compat_usr" ;;
-  esac
-done
-cmake --build "$build" -j "${GLINTKIT_JOBS:-$(nproc)}"
+check_sdl_paths() {
+  local variable value
+  for variable in SDL_INCLUDE_DIR SDL_LIBRARY; do
+    value="$(sed -n "s/^$variable:[A-Z]*=//p" "$build/CMakeCache.txt")"
+    case "$value" in
+      "$compat_usr"/*) echo "$variable: $value" ;;
+      *) fail "$variable is $value, not inside $compat_usr" ;;
+    esac
+  done
+}
+
+echo "== configuring against $compat_usr"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLINTKIT_BUILD_DEMO=ON \
+  "-DCMAKE_PREFIX_PATH=$compat_usr" "$@"
+check_sdl_paths
+cmake --build "$build" -j "${GLINTKIT_JOBS:-$(nproc)}" --target glintkit_demo
 
 echo "== checking that the demo runs on SDL 1.2 over SDL 2"
 demo="$build/demo/test"
@@ -93,8 +98,9 @@ loaded="$(
 grep -q 'file=libSDL2-2.0.so.0' <<<"$loaded" || fail "the demo did not load SDL 2"
 echo "libSDL2-2.0.so.0: loaded by the demo"
 
-echo "== the test suite, window tests included"
-ctest --test-dir "$build" --no-tests=error --output-on-failure -j "${GLINTKIT_JOBS:-$(nproc)}"
+echo "== the test suite, window tests included (scripts/test.sh)"
+"$root/scripts/test.sh" "$build" "-DCMAKE_PREFIX_PATH=$compat_usr" "$@"
+check_sdl_paths
 
 after="$(sdl_state)"
 [ "$before" = "$after" ] || fail "the installed SDL 1.2 packages changed:
