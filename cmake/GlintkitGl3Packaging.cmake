@@ -33,6 +33,15 @@ foreach(dir LIBDIR INCLUDEDIR)
     set(GLINTKIT_GL3_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
   endif()
 endforeach()
+# libepoxy stays private to the shared library; a static archive needs it on every link line,
+# also where pkg-config is not run with --static.
+if(GLINTKIT_LIBRARY_TYPE STREQUAL "STATIC")
+  set(GLINTKIT_GL3_PC_REQUIRES "glintkit epoxy")
+  set(GLINTKIT_GL3_PC_REQUIRES_PRIVATE "")
+else()
+  set(GLINTKIT_GL3_PC_REQUIRES "glintkit")
+  set(GLINTKIT_GL3_PC_REQUIRES_PRIVATE "epoxy")
+endif()
 configure_file("${PROJECT_SOURCE_DIR}/cmake/glintkit-gl3.pc.in"
   "${PROJECT_BINARY_DIR}/glintkit-gl3.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/glintkit-gl3.pc"
