@@ -25,7 +25,8 @@ LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 export CXXFLAGS LDFLAGS
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DGLINTKIT_BUILD_TESTS=OFF -DGLINTKIT_BUILD_DEMO=OFF -DGLINTKIT_WERROR=ON "$@"
+  -DGLINTKIT_BUILD_TESTS=OFF -DGLINTKIT_BUILD_DEMO=OFF -DGLINTKIT_BUILD_EXAMPLES=OFF \
+  -DGLINTKIT_WERROR=ON "$@"
 cmake --build "$build" -j "${GLINTKIT_JOBS:-$(nproc)}"
 
 rm -rf "$build/packages"
