@@ -10,12 +10,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build-package}"
 shift || true
 
-"$root/scripts/setup.sh" build
-# shellcheck source=scripts/require-packages.sh
-. "$root/scripts/require-packages.sh"
-# dpkg-shlibdeps and dpkg-buildflags (dpkg-dev), file and readelf for cpack, lintian; the
-# effects library's and the core-profile renderer's build dependencies.
-require_packages dpkg-dev file binutils lintian nlohmann-json3-dev libepoxy-dev
+# dpkg-shlibdeps and dpkg-buildflags (dpkg-dev), file and readelf for cpack, lintian, and the
+# build dependencies of every library and tool that goes into a package.
+"$root/scripts/setup.sh" package
 
 # Debian's hardening and optimisation flags, as a distribution build would use them, with
 # every hardening feature on (bindnow too).
@@ -26,6 +23,7 @@ export CXXFLAGS LDFLAGS
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DGLINTKIT_BUILD_TESTS=OFF -DGLINTKIT_BUILD_DEMO=OFF -DGLINTKIT_BUILD_EXAMPLES=OFF \
+  -DGLINTKIT_BUILD_EFFECTS=ON -DGLINTKIT_BUILD_GL3=ON -DGLINTKIT_BUILD_TOOLS=ON \
   -DGLINTKIT_WERROR=ON "$@"
 cmake --build "$build" -j "${GLINTKIT_JOBS:-$(nproc)}"
 

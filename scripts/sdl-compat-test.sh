@@ -15,12 +15,9 @@ fail() {
   exit 1
 }
 
-"$root/scripts/setup.sh" tests
-# shellcheck source=scripts/require-packages.sh
-. "$root/scripts/require-packages.sh"
+"$root/scripts/setup.sh" tests sdl-compat
 # shellcheck source=scripts/with-xvfb.sh
 . "$root/scripts/with-xvfb.sh"
-require_packages libsdl2-2.0-0 xvfb
 
 # What the machine has of SDL 1.2 before, to check that it is the same after.
 sdl_state() {
