@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -106,6 +107,39 @@ TEST(GenerateParticleQuads, WritesTheSquareDrawParticleDrawsAtTheParticlesPlace)
         EXPECT_EQ(quad[i].g, g);
         EXPECT_EQ(quad[i].b, b);
         EXPECT_EQ(quad[i].a, a);
+    }
+}
+
+// Half a size as the drawing computes it, the size divided by 2 in double and rounded to float:
+// exact up to 2^24, then rounded to the nearest even float. A still particle at the origin.
+TEST(GenerateParticleQuads, HalfSizesRoundAsTheDrawingRoundsThem) {
+    struct Row {
+        std::int32_t size;
+        float half;
+    };
+    const Row rows[] = {{1, 0.5f},
+                        {5, 2.5f},
+                        {16777215, 8388607.5f},
+                        {16777217, 8388608.0f},
+                        {16777219, 8388610.0f},
+                        {2147483647, 1073741824.0f}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.size);
+        Motewerk::Particles emitter;
+        glintkit_test::EmitterSetup setup;
+        setup.particleCount = 1;
+        setup.maxLife = setup.minLife = 1000;
+        setup.origin = {0, 0, 0, 1};
+        setup.maxVelocity = setup.minVelocity = {0, 0};
+        ASSERT_EQ(configureQuietly(setup, &emitter), Motewerk::kResultDone);
+        emitter.head->width = emitter.head->height = row.size;
+        emitter.head->active = true;
+        ParticleVertex quad[4];
+        ASSERT_EQ(Motewerk::GenerateParticleQuads(quad, 1, &emitter), 1);
+        EXPECT_EQ(quad[0].x, -row.half);
+        EXPECT_EQ(quad[0].y, -row.half);
+        EXPECT_EQ(quad[2].x, row.half);
+        EXPECT_EQ(quad[2].y, row.half);
     }
 }
 
