@@ -286,6 +286,13 @@
     firstFrameAt: () => state.firstFrameAt,
   };
 
+  // The library's GL objects die with the context; say so rather than show a black canvas.
+  canvas.addEventListener("webglcontextlost", (event) => {
+    event.preventDefault();
+    console.error("glintkit playground: the WebGL 2 context was lost; reload the page");
+    showMessage("The WebGL 2 context was lost: reload the page.");
+  });
+
   window.playground.ready = (async () => {
     const module = await createGlintkit({
       printErr: (text) => console.error(text),

@@ -45,7 +45,7 @@ export async function serveSite(root = SITE_DIR) {
 export function chromiumFlags() {
   const flags = [
     "--headless=new",
-    "--use-gl=swiftshader",
+    "--use-angle=swiftshader",
     "--enable-unsafe-swiftshader",
     "--disable-gpu-sandbox",
     "--disable-background-networking",
@@ -64,6 +64,7 @@ export async function launchBrowser() {
     headless: true,
     args: chromiumFlags(),
     userDataDir: process.env.GLINTKIT_CHROMIUM_PROFILE,
+    dumpio: Boolean(process.env.GLINTKIT_CHROMIUM_LOG),
   });
 }
 
