@@ -165,3 +165,31 @@ export function pixelsDifferingBy(a, b, limit) {
   }
   return { count, largest };
 }
+
+// Pixels of a that no pixel of b within one pixel matches to within limit levels (and the
+// same from b to a): what remains when edges may fall one pixel apart.
+export function pixelsUnmatchedNearby(a, b, limit) {
+  const one = (p, q) => {
+    let count = 0;
+    for (let y = 0; y < p.height; y += 1) {
+      for (let x = 0; x < p.width; x += 1) {
+        const i = (y * p.width + x) * 4;
+        let matched = false;
+        for (let dy = -1; dy <= 1 && !matched; dy += 1) {
+          for (let dx = -1; dx <= 1 && !matched; dx += 1) {
+            const u = x + dx;
+            const v = y + dy;
+            if (u < 0 || v < 0 || u >= q.width || v >= q.height) continue;
+            const j = (v * q.width + u) * 4;
+            matched = Math.abs(p.data[i] - q.data[j]) <= limit &&
+              Math.abs(p.data[i + 1] - q.data[j + 1]) <= limit &&
+              Math.abs(p.data[i + 2] - q.data[j + 2]) <= limit;
+          }
+        }
+        if (!matched) count += 1;
+      }
+    }
+    return count;
+  };
+  return one(a, b) + one(b, a);
+}

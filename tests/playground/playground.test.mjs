@@ -132,6 +132,38 @@ describe("controls", () => {
   });
 });
 
+// glintkit-render's picture of an effect file after some frames, decoded by the browser.
+async function renderNativeDecoded(file, frames, directory) {
+  const out = join(directory, "native.png");
+  execFileSync(h.RENDER_TOOL, [file, "-o", out, "--frames", String(frames)], {
+    env: { ...process.env, XDG_CACHE_HOME: process.env.XDG_CACHE_HOME || directory },
+  });
+  return h.decodePng(page, readFileSync(out));
+}
+
+// The page's frame against glintkit-render's. Both run the same library code with the same
+// random values (the page carries the Linux generator), so the particles are the same and in
+// the same places. The two rasterizers (llvmpipe's fixed-function path natively, SwiftShader's
+// WebGL 2 in the browser) snap corners to their sub-pixel grids and filter and blend with
+// different rounding: most pixels differ by a level or two; a particle edge that falls almost
+// on a pixel centre can land one pixel over (a whole column of that particle moves), and
+// small, minified sprites and deep stacks of translucent particles drift by several levels.
+// Allowed: at most 1 pixel in 500 off by more than 2 levels, and at most 1 pixel in 10,000
+// that no pixel within one pixel of it in the other picture matches to within 12 levels. A
+// missing, extra or misplaced particle breaks the second at once. Sprites with detail of a
+// single texel (the snow flakes: thin crystal arms) alias differently when minified to a few
+// pixels under the two filters; for those, unmatchedPer names a looser share.
+function assertLikeNative(t, web, native, what, unmatchedPer = 10000) {
+  const lit = h.litPixels(web);
+  assert.ok(lit.count > 50, `${what}: only ${lit.count} lit pixels`);
+  const slight = h.pixelsDifferingBy(web, native, 2);
+  const unmatched = h.pixelsUnmatchedNearby(web, native, 12);
+  t.diagnostic(`${what}: ${slight.count} pixels off by more than 2 levels (largest ` +
+    `${slight.largest}), ${unmatched} unmatched within a pixel`);
+  assert.ok(slight.count <= (640 * 480) / 500, `${what}: ${slight.count} pixels off by more than 2 levels`);
+  assert.ok(unmatched <= (640 * 480) / unmatchedPer, `${what}: ${unmatched} pixels unmatched within a pixel`);
+}
+
 describe("effect files", () => {
   const broken = readFileSync(join(h.SITE_DIR, "effects", "demo.json"), "utf8")
     .replace('"gravity"', '"gravty"');
@@ -199,25 +231,31 @@ describe("effect files", () => {
       return;
     }
     copyFileSync(join(h.SITE_DIR, "effects", "particleTGA.tga"), join(directory, "particleTGA.tga"));
-    execFileSync(h.RENDER_TOOL, [file, "-o", join(directory, "native.png"), "--frames", "90"], {
-      env: { ...process.env, XDG_CACHE_HOME: process.env.XDG_CACHE_HOME || directory },
-    });
-    const native = await h.decodePng(page, readFileSync(join(directory, "native.png")));
-    // Same particles, same places: the two rasterizers (llvmpipe's fixed-function path and
-    // SwiftShader's WebGL 2) differ only in how they interpolate and filter the sprite, by a
-    // few levels at the edges of the soft dots. Allowed: any pixel off by up to 24 levels, and
-    // at most 1 pixel in 2,000 beyond that.
-    writeFileSync(join(directory, "web.rgba"), web.data);
-    writeFileSync(join(directory, "native.rgba"), native.data);
-    t.diagnostic(`both frames, as raw 640 x 480 RGBA, in ${directory}`);
-    const litWeb = h.litPixels(web);
-    const litNative = h.litPixels(native);
-    assert.ok(litWeb.count > 100);
-    assert.deepEqual([litWeb.left, litWeb.right, litWeb.bottom], [litNative.left, litNative.right, litNative.bottom]);
-    const off = h.pixelsDifferingBy(web, native, 24);
-    assert.ok(off.count <= (640 * 480) / 2000, `${off.count} pixels differ by more than 24 levels (largest ${off.largest})`);
-    const slight = h.pixelsDifferingBy(web, native, 2);
-    t.diagnostic(`pixels off by more than 2 levels: ${slight.count}; largest difference ${off.largest}`);
+    assertLikeNative(t, web, await renderNativeDecoded(file, 90, directory), "the downloaded file");
+    assert.deepEqual(page.problems, []);
+  });
+});
+
+// Presets whose sprites carry single-texel detail (see assertLikeNative).
+const DETAILED_SPRITES = ["snow.json"];
+
+describe("presets", () => {
+  test("every preset draws as glintkit-render draws it", async (t) => {
+    if (!h.RENDER_TOOL) {
+      t.skip("GLINTKIT_RENDER names no glintkit-render");
+      return;
+    }
+    const directory = mkdtempSync(join(tmpdir(), "glintkit-presets-"));
+    const names = readFileSync(join(h.SITE_DIR, "effects", "presets.txt"), "utf8").split("\n").filter((n) => n);
+    assert.ok(names.length >= 6, `presets: ${names}`);
+    for (const name of names) {
+      assert.equal(await page.evaluate((n) => window.playground.loadPreset(n), name), true, name);
+      assert.equal(await messageText(), "", name);
+      await h.framesFromStart(page, 90);
+      const web = await h.readCanvas(page);
+      const native = await renderNativeDecoded(join(h.SITE_DIR, "effects", name), 90, directory);
+      assertLikeNative(t, web, native, name, DETAILED_SPRITES.includes(name) ? 500 : 10000);
+    }
     assert.deepEqual(page.problems, []);
   });
 });
