@@ -16,8 +16,12 @@ namespace {
 
 extern "C" {
 
-void glPushClientAttrib(unsigned int) { fixedFunctionCalled("glPushClientAttrib"); }
+void glPushClientAttrib(unsigned int) {
+    fixedFunctionCalled("glPushClientAttrib");
+}
 
-void glPopClientAttrib() { fixedFunctionCalled("glPopClientAttrib"); }
+void glPopClientAttrib() {
+    fixedFunctionCalled("glPopClientAttrib");
+}
 
 }  // extern "C"

@@ -12,8 +12,12 @@ Motewerk::playground::LinuxRand generator;
 
 extern "C" {
 
-void srand(unsigned int seed) { generator.reseed(seed); }
+void srand(unsigned int seed) {
+    generator.reseed(seed);
+}
 
-int rand() { return generator.next(); }
+int rand() {
+    return generator.next();
+}
 
 }  // extern "C"

@@ -15,10 +15,8 @@ struct IntKey {
 };
 
 const IntKey kIntKeys[] = {
-    {"particles", &EffectEmitter::particles},
-    {"life.min", &EffectEmitter::minLife},
-    {"life.max", &EffectEmitter::maxLife},
-    {"maxSize", &EffectEmitter::maxSize},
+    {"particles", &EffectEmitter::particles}, {"life.min", &EffectEmitter::minLife},
+    {"life.max", &EffectEmitter::maxLife},    {"maxSize", &EffectEmitter::maxSize},
     {"drag", &EffectEmitter::drag},
 };
 

@@ -80,15 +80,13 @@ EMSCRIPTEN_KEEPALIVE int glintkit_set_text(int emitter, const char* key, const c
 }
 
 EMSCRIPTEN_KEEPALIVE int glintkit_add_emitter(int copyOf) {
-    return session && session->addEmitter(static_cast<std::size_t>(copyOf < 0 ? -1 : copyOf))
-               ? 1
-               : 0;
+    return session && session->addEmitter(static_cast<std::size_t>(copyOf < 0 ? -1 : copyOf)) ? 1
+                                                                                              : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int glintkit_remove_emitter(int emitter) {
-    return session && emitter >= 0 && session->removeEmitter(static_cast<std::size_t>(emitter))
-               ? 1
-               : 0;
+    return session && emitter >= 0 && session->removeEmitter(static_cast<std::size_t>(emitter)) ? 1
+                                                                                                : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int glintkit_add_sprite(const char* path, const std::uint8_t* bytes,

@@ -46,8 +46,8 @@ bool Session::play(const Effect& candidate) {
     for (std::size_t i = 0; i < candidate.emitters.size(); ++i) {
         std::string why;
         if (checkEmitter(candidate.emitters[i], &why) != kResultDone) {
-            return refuse("emitter " + std::to_string(i + 1) + " (\"" +
-                          candidate.emitters[i].name + "\"): " + why);
+            return refuse("emitter " + std::to_string(i + 1) + " (\"" + candidate.emitters[i].name +
+                          "\"): " + why);
         }
     }
     EffectPlayerOptions options;
@@ -101,8 +101,8 @@ bool Session::setEffectText(const std::string& key, const std::string& text) {
 
 bool Session::addEmitter(std::size_t copyOf) {
     Effect candidate = effect();
-    EffectEmitter added = copyOf < candidate.emitters.size() ? candidate.emitters[copyOf]
-                                                             : defaultEmitter();
+    EffectEmitter added =
+        copyOf < candidate.emitters.size() ? candidate.emitters[copyOf] : defaultEmitter();
     added.name += " copy";
     candidate.emitters.push_back(added);
     return play(candidate);

@@ -34,8 +34,9 @@ bool decodeTga(const std::uint8_t* bytes, std::size_t length, TextureImage* imag
     }
     // At most 65535 x 65535 x 4 bytes: fits in 64 bits.
     const std::uint64_t size = static_cast<std::uint64_t>(width) * height * (bpp / 8);
+    // loadTGA reports pixel data shorter than the header claims as an allocation failure.
     if (size > length - kHeaderLength) {
-        *why = "Could not read file.";
+        *why = "Unable to allocate image data.";
         return false;
     }
     auto* pixels = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(size)));
