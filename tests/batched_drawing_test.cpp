@@ -242,6 +242,33 @@ TEST_F(BatchedFrame, LeavesTheCallersStateAsItWas) {
     glDeleteTextures(1, &sprite);
 }
 
+// A refused InitParticle stores a smaller particleCount while the pool keeps its 30 particles:
+// the frame still draws every one of them, 30 squares of 4 x 4 pixels.
+TEST_F(BatchedFrame, DrawsThePoolEvenWhenParticleCountWasLoweredSinceTheBuild) {
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glintkit_test::EmitterSetup setup = demoSetup(30);
+    setup.maxLife = setup.minLife = 1000;
+    setup.maxVelocity = setup.minVelocity = {0, 0};
+    setup.drag = 0;
+    Motewerk::Particles emitter;
+    ASSERT_EQ(configureQuietly(setup, &emitter), Motewerk::kResultDone);
+    int i = 0;
+    for (Motewerk::Particle* p = emitter.head; p != nullptr; p = p->next, ++i) {
+        p->active = true;
+        p->width = p->height = 4;
+        p->x = 12.0f + 20.0f * static_cast<float>(i);
+        p->y = 100.0f;
+    }
+    setup.particleCount = 10;
+    ASSERT_EQ(configureQuietly(setup, &emitter), Motewerk::kResultRefused);
+    ASSERT_EQ(emitter.particleCount, 10);
+
+    unsigned int texture = 0;
+    ASSERT_EQ(Motewerk::GenerateBatchedParticle(&texture, &emitter), Motewerk::kResultDone);
+    EXPECT_EQ(glintkit_test::countLit(glintkit_test::readFramebuffer()), 30 * 16);
+}
+
 TEST_F(BatchedFrame, SteadyFramesAllocateNothing) {
     Motewerk::Particles emitter;
     ASSERT_EQ(configureQuietly(demoSetup(500), &emitter), Motewerk::kResultDone);

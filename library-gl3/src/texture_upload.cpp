@@ -62,8 +62,10 @@ class TightUnpacking {
     GLint rowLength_ = 0;
     GLint skipRows_ = 0;
     GLint skipPixels_ = 0;
+#if !defined(__EMSCRIPTEN__)
     GLint swapBytes_ = GL_FALSE;
     GLint lsbFirst_ = GL_FALSE;
+#endif
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "core_fixture.h"
 #include "rendering_comparison.h"
 #include "sprite_texture.h"
@@ -203,6 +204,52 @@ TEST_F(Gl3Draw, LeavesTheCallersStateAsItWas) {
     glDeleteTextures(1, &sprite.texID);
     glUseProgram(0);
     glDeleteProgram(program);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A refused InitParticle stores a smaller particleCount while the pool keeps its 30 particles:
+// the frame still draws every one of them, 30 squares of 4 x 4 pixels; steady frames after the
+// first allocate nothing.
+TEST_F(Gl3Draw, DrawsThePoolEvenWhenParticleCountWasLoweredAndSteadyFramesAllocateNothing) {
+    glDisable(GL_BLEND);
+    demoProjection();
+    Motewerk::Gl3Renderer* renderer = Motewerk::CreateGl3Renderer();
+    ASSERT_NE(renderer, nullptr);
+    auto configure = [](int count, Motewerk::Particles* emitter) {
+        std::streambuf* output = std::cout.rdbuf(nullptr);
+        const int result = Motewerk::InitParticle(1000, 1000, count, 0.0f, 5, {320, 0, 0, 1},
+                                                  {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, 1.0f,
+                                                  {0, 0}, {0, 0}, 0, false, emitter);
+        std::cout.rdbuf(output);
+        return result;
+    };
+    Motewerk::Particles emitter;
+    ASSERT_EQ(configure(30, &emitter), Motewerk::kResultDone);
+    int i = 0;
+    for (Motewerk::Particle* p = emitter.head; p != nullptr; p = p->next, ++i) {
+        p->active = true;
+        p->width = p->height = 4;
+        p->x = 12.0f + 20.0f * static_cast<float>(i);
+        p->y = 100.0f;
+    }
+    unsigned int texture = 0;
+    ASSERT_EQ(Motewerk::GenerateGl3Particle(renderer, kProjection, &texture, &emitter),
+              Motewerk::kResultDone);
+    ASSERT_EQ(configure(10, &emitter), Motewerk::kResultRefused);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_EQ(Motewerk::GenerateGl3Particle(renderer, kProjection, &texture, &emitter),
+              Motewerk::kResultDone);
+    const std::vector<std::uint8_t> frame = glintkit_gl3_test::readFrame();
+    int lit = 0;
+    for (std::size_t p = 0; p < frame.size(); p += 4)
+        lit += frame[p] != 0 ? 1 : 0;
+    EXPECT_EQ(lit, 30 * 16);
+
+    glintkit_support::startCountingAllocations();
+    for (int frame = 0; frame < 20; ++frame)
+        Motewerk::GenerateGl3Particle(renderer, kProjection, &texture, &emitter);
+    EXPECT_EQ(glintkit_support::stopCountingAllocations().calls, 0);
+    Motewerk::DestroyGl3Renderer(renderer);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -74,7 +74,7 @@ GLINTKIT_GL3_API int DrawGl3Quads(Gl3Renderer* renderer, const float* projection
                                   int quadCount);
 
 /// One frame of the emitter drawn through the renderer: GenerateParticleQuads into the
-/// renderer's scratch quads (grown to particleCount and kept, so steady frames allocate
+/// renderer's scratch quads (grown to the pool's length and kept, so steady frames allocate
 /// nothing), then DrawGl3Quads with *texture, read once. Same frame as GenerateParticle: the
 /// same updates, random values, emission and current.
 /// \returns kResultDone; kResultRefused (no GL call, nothing changes) when the emitter has no

@@ -300,15 +300,15 @@ GLINTKIT_API int GenerateParticle(unsigned int* texture, Particles* particles);
 /// values, the same emission, current left in the same place), drawn differently: the frame is
 /// GenerateParticleQuads into a scratch buffer, and the quads go to GL in one
 /// glDrawArrays(GL_QUADS) of client vertex arrays (ParticleVertex's types) with one bind of
-/// *texture, read once per frame; a particle of another z than the one before it starts a new draw,
-/// translated by that z. Draws under the caller's model-view matrix and leaves it as it was
-/// (GenerateParticle leaves the identity); restores the texture binding, the current colour and
-/// texture coordinate and the client array state; makes no GL call in a frame in which no particle
-/// was updated. The scratch buffer is shared by all emitters, grows to the largest frame and is
-/// never shrunk, so steady frames allocate nothing. The picture matches GenerateParticle's but for
-/// rounding: corners are placed on the CPU rather than by a translation, which can change the odd
-/// blended pixel by a level or two. \returns kResultDone, or kResultRefused (no GL call) when the
-/// emitter has no pool.
+/// *texture, read once per frame; a particle of another z than the one before it starts a new
+/// draw, translated by that z. Draws under the caller's model-view matrix and leaves it as it
+/// was (GenerateParticle leaves the identity); restores the texture binding, the current colour
+/// and texture coordinate and the client array state; makes no GL call in a frame in which no
+/// particle was updated. The scratch buffer is shared by all emitters, grows to the largest
+/// pool and is never shrunk, so steady frames allocate nothing. The picture matches
+/// GenerateParticle's but for rounding: corners are placed on the CPU rather than by a
+/// translation, which can change the odd blended pixel by a level or two.
+/// \returns kResultDone, or kResultRefused (no GL call) when the emitter has no pool.
 GLINTKIT_API int GenerateBatchedParticle(unsigned int* texture, Particles* particles);
 
 /// Same frame as GenerateParticle (same updates in the same order, hence the same random
