@@ -12,7 +12,7 @@ seconds="${GLINTKIT_FUZZ_SECONDS:-30}"
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DGLINTKIT_BUILD_FUZZ=ON -DGLINTKIT_BUILD_TESTS=OFF -DGLINTKIT_BUILD_DEMO=OFF \
   -DGLINTKIT_WERROR=ON
-cmake --build "$build" -j "$(nproc)" --target tga_fuzzer emitter_fuzzer
+cmake --build "$build" -j "$(nproc)" --target tga_fuzzer emitter_fuzzer effect_fuzzer
 
 seeds="$build/fuzz-seeds"
 /usr/bin/python3 "$root/fuzz/make_corpus.py" "$seeds"
@@ -21,6 +21,7 @@ export XDG_CACHE_HOME="$build/cache"
 total=0
 run() {
   local target="$1" seed_dir="$2"
+  shift 2
   local corpus="$build/fuzz-corpus/$target" log="$build/fuzz-$target.log"
   rm -rf "$corpus" && mkdir -p "$corpus" "$build/fuzz-artifacts"
   echo "== fuzzing $target for ${seconds}s ($(ls "$seed_dir" | wc -l) seeds)"
@@ -28,7 +29,8 @@ run() {
   # without checking it against the input shows up as a failure here.
   if ! "$build/fuzz/$target" -max_total_time="$seconds" -error_exitcode=77 \
       -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=64 -max_len=65536 \
-      -print_final_stats=1 -artifact_prefix="$build/fuzz-artifacts/$target-" "$corpus" "$seed_dir" >"$log" 2>&1; then
+      -print_final_stats=1 -artifact_prefix="$build/fuzz-artifacts/$target-" "$@" \
+      "$corpus" "$seed_dir" >"$log" 2>&1; then
     tail -n 60 "$log"
     echo "fuzzing $target FAILED (log: $log)" >&2
     exit 1
@@ -46,4 +48,6 @@ run() {
 
 run tga_fuzzer "$seeds/tga"
 run emitter_fuzzer "$seeds/emitter"
+# The effect presets are the seeds of the effect loader; the dictionary holds the format's keys.
+run effect_fuzzer "$root/effects" -dict="$root/fuzz/effect.dict"
 echo "fuzzing passed: $total executions in total"
