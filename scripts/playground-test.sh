@@ -8,7 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 web="${1:-$root/build-web}"
 native="${2:-$root/build-playground-native}"
 
-site="$("$root/scripts/build-playground.sh" "$web")"
+site="$("$root/scripts/build-playground.sh" "$web" -DGLINTKIT_WERROR=ON)"
 
 # glintkit-render draws the native pictures the page is compared with.
 "$root/scripts/setup.sh"
