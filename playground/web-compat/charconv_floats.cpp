@@ -33,9 +33,16 @@ void shortestDigits(float value, std::string* digits, int* exponent) {
         digits->pop_back();
 }
 
-std::string fixedText(const std::string& digits, int exponent) {
+std::string fixedText(float value, const std::string& digits, int exponent) {
     if (digits == "0")
         return "0";
+    // Written in full, a whole number is its exact value (the shortest digits padded with
+    // zeros would be another number): every float of 2^24 or more is one.
+    if (exponent + 1 >= static_cast<int>(digits.size())) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.0f", std::fabs(static_cast<double>(value)));
+        return text;
+    }
     const int count = static_cast<int>(digits.size());
     if (exponent < 0)
         return "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
@@ -68,7 +75,7 @@ std::to_chars_result format(char* first, char* last, float value, bool shortestF
     std::string digits;
     int exponent = 0;
     shortestDigits(value, &digits, &exponent);
-    const std::string fixed = sign + fixedText(digits, exponent);
+    const std::string fixed = sign + fixedText(value, digits, exponent);
     const std::string scientific = sign + scientificText(digits, exponent);
     if (shortestForm)
         return put(first, last, scientific.size() < fixed.size() ? scientific : fixed);
@@ -77,30 +84,31 @@ std::to_chars_result format(char* first, char* last, float value, bool shortestF
 
 }  // namespace
 
-namespace std {
+namespace Motewerk {
+namespace web_compat {
 
-to_chars_result to_chars(char* first, char* last, float value) {
-    return format(first, last, value, true, chars_format::general);
+std::to_chars_result floatToChars(char* first, char* last, float value,
+                                  std::chars_format notation) {
+    return format(first, last, value, notation == std::chars_format::general, notation);
 }
 
-to_chars_result to_chars(char* first, char* last, float value, chars_format notation) {
-    return format(first, last, value, notation == chars_format::general, notation);
-}
-
-from_chars_result from_chars(const char* first, const char* last, float& value, chars_format) {
+std::from_chars_result floatFromChars(const char* first, const char* last, float& value) {
     const std::string text(first, last);
     if (text.empty() || text[0] == '+' || text[0] == ' ' || text[0] == '\t' || text[0] == '\n')
-        return {first, errc::invalid_argument};
+        return {first, std::errc::invalid_argument};
     char* end = nullptr;
     errno = 0;
     const float result = std::strtof(text.c_str(), &end);
     if (end == text.c_str())
-        return {first, errc::invalid_argument};
+        return {first, std::errc::invalid_argument};
     const char* stop = first + (end - text.c_str());
-    if (errno == ERANGE)
-        return {stop, errc::result_out_of_range};
+    // ERANGE also flags results in the subnormal range, which are values all the same; an
+    // overflow, or an underflow all the way to zero, is out of range.
+    if (errno == ERANGE && (std::isinf(result) || result == 0.0f))
+        return {stop, std::errc::result_out_of_range};
     value = result;
-    return {stop, errc()};
+    return {stop, std::errc()};
 }
 
-}  // namespace std
+}  // namespace web_compat
+}  // namespace Motewerk

@@ -1,5 +1,6 @@
 // The page's C++ that runs without a browser: its random generator against this platform's,
-// its sprite decoder against loadTGA on the same bytes, its parameter setter.
+// its sprite decoder against loadTGA on the same bytes, its parameter setter, and the float
+// text conversions the web build supplies against this platform's <charconv>.
 #include <gtest/gtest.h>
 
 #include <glintkit/effects.h>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "charconv_floats.h"
 #include "headless_gl.h"
 #include "linux_rand.h"
 #include "parameter_edit.h"
@@ -191,6 +193,81 @@ TEST(ParameterEditTest, SetsTheNamedMemberOrRefusesWithTheReason) {
     EXPECT_EQ(emitter.sprite, "flake.tga");
     EXPECT_FALSE(setEmitterText(&emitter, "colour", "red", &why));
     EXPECT_EQ(why, "unknown parameter \"colour\"");
+}
+
+// Every kind of float: the effect files' own values, powers of ten and two, the limits,
+// subnormals, and a spread of bit patterns across the whole range.
+std::vector<float> floatsToConvert() {
+    std::vector<float> values = {
+        0.0f,          -0.0f,           0.1f,     0.2f,  0.3f,  1.0f / 3.0f, 0.025f,
+        0.55f,         1e-5f,           9.99e-6f, 1e16f, 1e15f, 123456.79f,  16777216.0f,
+        3.4028235e38f, 1.17549435e-38f, 1e-45f,   2.5f,  -4.75f};
+    std::uint32_t bits = 12345u;
+    for (int i = 0; i < 200000; ++i) {
+        bits = bits * 1664525u + 1013904223u;
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        if (std::isfinite(f))
+            values.push_back(f);
+    }
+    return values;
+}
+
+TEST(CharconvFloatsTest, WritesWhatThisPlatformsToCharsWrites) {
+    const std::chars_format formats[] = {std::chars_format::general, std::chars_format::fixed,
+                                         std::chars_format::scientific};
+    int checked = 0;
+    for (const float value : floatsToConvert()) {
+        for (const std::chars_format format : formats) {
+            char expected[128];
+            char actual[128];
+            const auto want =
+                format == std::chars_format::general
+                    ? std::to_chars(expected, expected + sizeof expected, value)
+                    : std::to_chars(expected, expected + sizeof expected, value, format);
+            const auto got =
+                Motewerk::web_compat::floatToChars(actual, actual + sizeof actual, value, format);
+            ASSERT_EQ(std::string(actual, got.ptr), std::string(expected, want.ptr))
+                << "value bits " << std::hexfloat << value << " format "
+                << static_cast<int>(format);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 300000);
+    char small[2];
+    EXPECT_EQ(
+        Motewerk::web_compat::floatToChars(small, small + 2, 0.125f, std::chars_format::general).ec,
+        std::errc::value_too_large);
+}
+
+TEST(CharconvFloatsTest, ReadsWhatThisPlatformsFromCharsReads) {
+    for (const float value : floatsToConvert()) {
+        char text[64];
+        const auto end = std::to_chars(text, text + sizeof text, value);
+        float expected = 7.0f;
+        float actual = 7.0f;
+        const auto want = std::from_chars(text, end.ptr, expected);
+        const auto got = Motewerk::web_compat::floatFromChars(text, end.ptr, actual);
+        ASSERT_EQ(got.ec, want.ec) << text;
+        ASSERT_EQ(got.ptr, want.ptr) << text;
+        ASSERT_EQ(std::memcmp(&actual, &expected, sizeof actual), 0) << text;
+    }
+    // Halfway cases and texts a JSON number can be.
+    const char* texts[] = {"0.1", "1e-50", "3.4028236e38",         "1e39", "-0", "16777217", "+1",
+                           "",    "2.5e",  "7.006492321624085e-46"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const char* last = text + std::strlen(text);
+        float expected = 7.0f;
+        float actual = 7.0f;
+        const auto want = std::from_chars(text, last, expected);
+        const auto got = Motewerk::web_compat::floatFromChars(text, last, actual);
+        EXPECT_EQ(got.ec, want.ec);
+        if (want.ec == std::errc()) {
+            EXPECT_EQ(got.ptr, want.ptr);
+            EXPECT_EQ(std::memcmp(&actual, &expected, sizeof actual), 0);
+        }
+    }
 }
 
 }  // namespace
