@@ -4,7 +4,7 @@
 # (default build-web/; the site is BUILD-DIR/playground/site).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${1:-$root/build-web}"
+build="$(realpath -m "${1:-$root/build-web}")"
 shift || true
 
 "$root/scripts/setup-playground.sh" >&2

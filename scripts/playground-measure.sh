@@ -5,14 +5,15 @@
 # Usage: scripts/playground-measure.sh [web-build-dir] [screenshot.png]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-web="${1:-$root/build-web}"
+web="$(realpath -m "${1:-$root/build-web}")"
+shot="${2:+$(realpath -m "$2")}"
 site="$("$root/scripts/build-playground.sh" "$web")"
 cd "$root/tests/playground"
 npm ci --ignore-scripts --no-audit --no-fund >/dev/null
 mkdir -p "$web/test-cache"
 export GLINTKIT_PLAYGROUND_SITE="$site" XDG_CACHE_HOME="$web/test-cache"
 node measure.mjs
-if [ -n "${2:-}" ]; then
-  node screenshot.mjs "$(realpath -m "$2")"
-  echo "screenshot: $2"
+if [ -n "$shot" ]; then
+  node screenshot.mjs "$shot"
+  echo "screenshot: $shot"
 fi

@@ -5,8 +5,8 @@
 # (defaults build-web/ and build-playground-native/).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-web="${1:-$root/build-web}"
-native="${2:-$root/build-playground-native}"
+web="$(realpath -m "${1:-$root/build-web}")"
+native="$(realpath -m "${2:-$root/build-playground-native}")"
 
 site="$("$root/scripts/build-playground.sh" "$web" -DGLINTKIT_WERROR=ON)"
 
