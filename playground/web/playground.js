@@ -12,13 +12,11 @@
     playing: true,
     fileName: "demo.json",
     userSprites: new Map(),  // sprite name -> bytes, from files the user gave the page
+    presetSprites: new Set(),  // sprite files of the presets' folder
     frameTimes: [],
     firstFrameAt: null,
   };
 
-  // Sprite names the page fetches from the presets' folder: plain file names only, so that a
-  // loaded file cannot make the page request anything else of the server.
-  const SAFE_SPRITE_NAME = /^[A-Za-z0-9][A-Za-z0-9._-]*\.tga$/i;
 
   function showMessage(text, note) {
     message.textContent = text;
@@ -63,7 +61,9 @@
     for (const name of names) {
       const base = name.split("/").pop();
       let bytes = state.userSprites.get(name) || state.userSprites.get(base);
-      if (!bytes && SAFE_SPRITE_NAME.test(name)) {
+      // Only the files the presets' folder lists are fetched: a loaded file cannot make the
+      // page request anything else of the server.
+      if (!bytes && state.presetSprites.has(name)) {
         try {
           const response = await fetch(`effects/${name}`);
           if (response.ok) bytes = new Uint8Array(await response.arrayBuffer());
@@ -261,6 +261,10 @@
     select.replaceChildren(new Option("(your file)", ""));
     for (const name of names) select.append(new Option(name.replace(/\.json$/, ""), name));
     select.value = "demo.json";
+    const sprites = await fetch("effects/sprites.txt");
+    if (sprites.ok) {
+      for (const name of (await sprites.text()).split("\n")) if (name) state.presetSprites.add(name);
+    }
   }
 
   // What the tests and curious users reach from the console.

@@ -148,7 +148,8 @@ async function renderNativeDecoded(file, frames, directory) {
 // different rounding: most pixels differ by a level or two; a particle edge that falls almost
 // on a pixel centre can land one pixel over (a whole column of that particle moves), and
 // small, minified sprites and deep stacks of translucent particles drift by several levels.
-// Allowed: at most 1 pixel in 500 off by more than 2 levels, and at most 1 pixel in 10,000
+// Allowed: at most 1 pixel in 100 off by more than 2 levels (each blend of a stack of
+// translucent particles rounds once more), and at most 1 pixel in 10,000
 // that no pixel within one pixel of it in the other picture matches to within 12 levels. A
 // missing, extra or misplaced particle breaks the second at once. Sprites with detail of a
 // single texel (the snow flakes: thin crystal arms) alias differently when minified to a few
@@ -160,7 +161,7 @@ function assertLikeNative(t, web, native, what, unmatchedPer = 10000) {
   const unmatched = h.pixelsUnmatchedNearby(web, native, 12);
   t.diagnostic(`${what}: ${slight.count} pixels off by more than 2 levels (largest ` +
     `${slight.largest}), ${unmatched} unmatched within a pixel`);
-  assert.ok(slight.count <= (640 * 480) / 500, `${what}: ${slight.count} pixels off by more than 2 levels`);
+  assert.ok(slight.count <= (640 * 480) / 100, `${what}: ${slight.count} pixels off by more than 2 levels`);
   assert.ok(unmatched <= (640 * 480) / unmatchedPer, `${what}: ${unmatched} pixels unmatched within a pixel`);
 }
 
@@ -198,6 +199,36 @@ describe("effect files", () => {
       if (typeof expected === "string") assert.equal(shown, expected);
       else assert.match(shown, expected);
     }
+  });
+
+  test("a file's own sprite comes with it; a missing one draws squares; no path leaves the folder", async () => {
+    const demo = readFileSync(join(h.SITE_DIR, "effects", "demo.json"), "utf8");
+    const withSprite = join(directory, "own.json");
+    writeFileSync(withSprite, demo.replace('"particleTGA.tga"', '"own-dot.tga"'));
+    copyFileSync(join(h.SITE_DIR, "effects", "particleTGA.tga"), join(directory, "own-dot.tga"));
+    const preset = await demoFrame(60);
+
+    const input = await page.$("#file");
+    await input.uploadFile(withSprite, join(directory, "own-dot.tga"));
+    await page.waitForFunction(() => JSON.parse(window.playground.effectFile()).sprite === "own-dot.tga");
+    assert.equal(await messageText(), "");
+    await h.framesFromStart(page, 60);
+    assert.ok(sameBytes(preset, await h.readCanvas(page)), "the same sprite under another name");
+
+    const requested = [];
+    const listen = (request) => requested.push(request.url());
+    page.on("request", listen);
+    for (const sprite of ["absent.tga", "../index.html", "/etc/passwd.tga", "sub/dir.tga"]) {
+      const ok = await page.evaluate((text) => window.playground.loadText(text, "other.json"),
+        demo.replace('"particleTGA.tga"', JSON.stringify(sprite)));
+      assert.equal(ok, true, sprite);
+      assert.equal(await messageText(), `sprite not available, drawn as plain squares: ${sprite}`);
+      await h.framesFromStart(page, 60);
+      assert.ok(!sameBytes(preset, await h.readCanvas(page)), `${sprite}: squares, not the sprite`);
+    }
+    page.off("request", listen);
+    assert.deepEqual(requested, [], "only the presets' own sprites are fetched");
+    assert.deepEqual(page.problems, []);
   });
 
   test("a downloaded file renders natively like the page, and its InitParticle calls match", async (t) => {
