@@ -5,10 +5,10 @@ if(NOT TARGET OpenGL::GL)
   add_library(OpenGL::GL INTERFACE IMPORTED)
 endif()
 
-# The JSON library the effects library uses is header-only, so the distribution's headers serve the web build too;
-# but its CMake package would add the whole host include folder, whose C library headers must
-# not mix with the Emscripten system root. This makes a package that exposes the JSON headers
-# alone, through a folder holding nothing but a link to them.
+# The JSON library the effects library uses is header-only, so the distribution's headers serve
+# the web build too; but its CMake package would add the whole host include folder, whose C
+# library headers must not mix with the Emscripten system root. This makes a package that
+# exposes the JSON headers alone, through a folder holding nothing but a link to them.
 find_path(GLINTKIT_WEB_JSON_INCLUDE nlohmann/json.hpp
   PATHS /usr/include /usr/local/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 if(NOT GLINTKIT_WEB_JSON_INCLUDE)

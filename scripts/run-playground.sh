@@ -13,7 +13,8 @@ esac
 
 site="$("$root/scripts/build-playground.sh")"
 if [ "$port" = 0 ]; then
-  port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+  port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0))
+print(s.getsockname()[1])')"
 fi
 echo "glintkit playground: http://127.0.0.1:$port/ (Ctrl+C stops it)"
 exec python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port"
