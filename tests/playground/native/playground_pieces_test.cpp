@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "charconv_floats.h"
-#include "headless_gl.h"
+#include "gl_test_fixture.h"
 #include "linux_rand.h"
 #include "parameter_edit.h"
 #include "tga_pixels.h"
