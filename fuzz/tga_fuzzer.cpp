@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -106,6 +107,8 @@ TgaStatus decodeFromPipe(const std::uint8_t* data, std::size_t size, TextureImag
         std::size_t written = 0;
         while (written < size) {
             const ssize_t n = write(fd, data + written, size - written);
+            if (n < 0 && errno == EINTR)
+                continue;  // the fuzzer's timer interrupted the write
             if (n <= 0)
                 break;  // the decoder stopped reading early
             written += static_cast<std::size_t>(n);

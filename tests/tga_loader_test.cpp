@@ -4,11 +4,13 @@
 #include <fcntl.h>
 #include <glintkit/glintkit.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -159,25 +161,46 @@ class ScratchDirectory {
 // opens once the loader opens the read end, takes what the reader accepts and closes.
 class FifoWriter {
   public:
-    FifoWriter(const std::string& path, Bytes bytes) : path_(path) {
+    // With stops, the writer pauses before each of those offsets and, when reader is given,
+    // sends it SIGUSR1 while it waits for the rest.
+    FifoWriter(const std::string& path, Bytes bytes, std::vector<std::size_t> stops = {},
+               const pthread_t* reader = nullptr)
+        : path_(path) {
         // A reader that stops early makes the remaining writes fail instead of raising SIGPIPE.
         std::signal(SIGPIPE, SIG_IGN);
         made_ = mkfifo(path.c_str(), 0600) == 0;
         if (!made_)
             return;
-        thread_ = std::thread([path, bytes = std::move(bytes)] {
-            const int fd = open(path.c_str(), O_WRONLY);
-            if (fd < 0)
-                return;
-            std::size_t written = 0;
-            while (written < bytes.size()) {
-                const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-                if (n <= 0)
-                    break;
-                written += static_cast<std::size_t>(n);
-            }
-            close(fd);
-        });
+        const bool interrupt = reader != nullptr;
+        const pthread_t readerThread = interrupt ? *reader : pthread_t{};
+        thread_ = std::thread(
+            [path, bytes = std::move(bytes), stops = std::move(stops), interrupt, readerThread] {
+                const int fd = open(path.c_str(), O_WRONLY);
+                if (fd < 0)
+                    return;
+                std::size_t written = 0;
+                auto writeUpTo = [&](std::size_t end) {
+                    while (written < end) {
+                        const ssize_t n = write(fd, bytes.data() + written, end - written);
+                        if (n <= 0)
+                            return false;
+                        written += static_cast<std::size_t>(n);
+                    }
+                    return true;
+                };
+                bool open = true;
+                for (const std::size_t stop : stops) {
+                    open = open && writeUpTo(stop);
+                    // Long enough for the reader to block on the missing bytes.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    if (interrupt)
+                        pthread_kill(readerThread, SIGUSR1);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+                if (open)
+                    writeUpTo(bytes.size());
+                close(fd);
+            });
     }
     ~FifoWriter() {
         if (thread_.joinable())
@@ -582,6 +605,31 @@ TEST_F(TgaLoaderTest, LongImagesLoadAlikeFromAFifoAndAFile) {
         release(&fromFifo);
         std::filesystem::remove(path("image.fifo"));
     }
+}
+
+// A signal whose handler does not restart system calls interrupts the blocked reads of a FIFO,
+// in the header and in the pixels; the load carries on and gets the whole image.
+TEST_F(TgaLoaderTest, SignalsWhileReadingAFifoDoNotCutTheImageShort) {
+    struct sigaction interrupting {};
+    interrupting.sa_handler = [](int) {};
+    sigemptyset(&interrupting.sa_mask);
+    interrupting.sa_flags = 0;
+    ASSERT_EQ(sigaction(SIGUSR1, &interrupting, nullptr), 0);
+
+    const std::size_t pixelBytes = 64 * 64 * 4;
+    const Bytes pixels = scrambledPixels(pixelBytes);
+    const Bytes file = concat(tgaHeader(64, 64, 32), pixels);
+    const pthread_t self = pthread_self();
+    TextureImage record{};
+    {
+        const FifoWriter fifo(path("interrupted.fifo"), file, {10, 18 + pixelBytes / 2}, &self);
+        ASSERT_TRUE(fifo.made());
+        int leftOpenAtReturn = 0;
+        record = loadGoodFrom(fifo.path(), &leftOpenAtReturn);
+    }
+    EXPECT_EQ(Bytes(record.imageData, record.imageData + pixelBytes), swappedPixels(pixels, 4));
+    release(&record);
+    std::filesystem::remove(path("interrupted.fifo"));
 }
 
 // Without a current context the GL hands out texture name 0: no texture was made.

@@ -1,5 +1,6 @@
 // Reading a TGA image from an open stream into a TextureImage, without GL.
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -27,6 +28,18 @@ std::uint64_t bytesLeft(std::FILE* file) {
     return static_cast<std::uint64_t>(end - position);
 }
 
+// fread that carries on when a signal interrupts it: a handler installed without SA_RESTART
+// makes a blocked read of a pipe fail with EINTR, which is not the end of the data.
+std::size_t readAll(std::FILE* file, std::uint8_t* into, std::size_t size) {
+    std::size_t got = 0;
+    for (;;) {
+        got += std::fread(into + got, 1, size - got, file);
+        if (got == size || !std::ferror(file) || errno != EINTR)
+            return got;
+        std::clearerr(file);
+    }
+}
+
 // Reads exactly size bytes into a buffer from malloc, or returns null when the stream ends
 // first or memory runs out. The buffer is reserved piece by piece as the bytes arrive, so a
 // header that lies about the length of a pipe costs at most twice what the pipe delivered.
@@ -38,7 +51,7 @@ std::uint8_t* readPixels(std::FILE* file, std::uint64_t size) {
     auto* buffer = static_cast<std::uint8_t*>(std::malloc(capacity));
     std::size_t filled = 0;
     while (buffer != nullptr) {
-        filled += std::fread(buffer + filled, 1, capacity - filled, file);
+        filled += readAll(file, buffer + filled, capacity - filled);
         if (filled < capacity)
             break;
         if (filled == total)
@@ -58,7 +71,7 @@ std::uint8_t* readPixels(std::FILE* file, std::uint64_t size) {
 
 TgaStatus readTgaFile(std::FILE* file, TextureImage* texture) {
     std::uint8_t header[kTgaHeaderLength];
-    const std::size_t got = std::fread(header, 1, sizeof header, file);
+    const std::size_t got = readAll(file, header, sizeof header);
     std::uint64_t imageSize = 0;
     const TgaStatus status = readTgaHeader(header, got, texture, &imageSize);
     if (status != TgaStatus::kDecoded)
