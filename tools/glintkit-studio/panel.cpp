@@ -1,0 +1,21 @@
+#include "panel.h"
+
+#include <imgui.h>
+
+#include "preview.h"
+#include "studio.h"
+
+namespace glintkit_studio {
+
+const char* const kHelpLine =
+    "Space pause | Right one frame | R restart | Ctrl+S save | Ctrl+O open | Ctrl+Q quit | "
+    "F12 screenshot";
+
+void drawPanel(Studio& studio) {
+    drawPlaybackWindow(studio);
+    drawEffectWindow(studio);
+    drawCppWindow(studio);
+    drawPrompts(studio);
+}
+
+}  // namespace glintkit_studio
