@@ -11,11 +11,11 @@ namespace {
 // Counts every spawn in the library, whichever emitter makes it; the count is the seed of the
 // spawn. Unsigned, so that it wraps from the largest value to the smallest without overflow;
 // srand receives the same bits that a signed 32-bit counter would hold.
-unsigned int spawnSeed = 0;
+unsigned int spawnCounter = 0;
 
 void reseed() {
-    ++spawnSeed;
-    std::srand(spawnSeed);
+    ++spawnCounter;
+    std::srand(spawnCounter);
 }
 
 // Speed on one axis, in units per frame, from bounds given in tenths. A negative upper bound
@@ -81,6 +81,16 @@ void startColour(const Particles* particles, Particle* p) {
 }
 
 }  // namespace
+
+// The counter's bits are those of a two's-complement 32-bit value: converting between the
+// signed and the unsigned form keeps them.
+std::int32_t spawnSeed() {
+    return static_cast<std::int32_t>(spawnCounter);
+}
+
+void setSpawnSeed(std::int32_t seed) {
+    spawnCounter = static_cast<unsigned int>(seed);
+}
 
 // The order of the draws decides which particle gets which values: reseed, x speed, y speed,
 // life, size.

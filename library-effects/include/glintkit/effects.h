@@ -67,8 +67,9 @@ struct EffectError {
     int line;          ///< 1-based; 0 when the problem has no place in the text
     int column;        ///< 1-based; 0 when the problem has no place in the text
     std::string message;
-    /// "FILE:LINE:COLUMN: error: MESSAGE" (or "FILE: error: MESSAGE" without a place).
-    std::string text() const;
+    /// "FILE:LINE:COLUMN: error: MESSAGE"; "FILE: error: MESSAGE" without a place;
+    /// "error: MESSAGE" when file is empty as well.
+    GLINTKIT_EFFECTS_API std::string text() const;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -153,14 +154,15 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
     const Effect& effect() const;
 
     std::size_t emitterCount() const;
-    /// Emitter i, for frame calls of the caller's own (i < emitterCount()).
+    /// Emitter i, for frame calls of the caller's own (i < emitterCount()); null otherwise.
     Particles* emitter(std::size_t i);
-    /// The texture name emitter i draws with (0: plain squares).
+    /// The texture name emitter i draws with (0: plain squares); null when i is out of range.
     unsigned int* texture(std::size_t i);
-    /// Active particles of emitter i.
+    /// Active particles of emitter i (0 when i is out of range).
     int activeParticles(std::size_t i) const;
 
-    /// Moves emitter i's spawn point; respawns from then on (and restarts) use it.
+    /// Moves emitter i's spawn point; respawns from then on (and restarts) use it. Nothing
+    /// when i is out of range.
     void moveOrigin(std::size_t i, std::int32_t x, std::int32_t y, std::int32_t z);
 
   private:

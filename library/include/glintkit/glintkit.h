@@ -158,6 +158,19 @@ GLINTKIT_API void resetMainCode(Particles* particles);
 /// current at the last one (nothing when the pool is empty). Any other mode: nothing.
 GLINTKIT_API void reset(Particles* particles, int mode);
 
+/// The library-wide spawn counter: 0 when the library is loaded, raised by 1 by every spawn of
+/// every emitter, which then seeds srand with the raised value (after INT32_MAX comes
+/// INT32_MIN). \returns the value the last spawn seeded with (0 before the first spawn).
+GLINTKIT_API std::int32_t spawnSeed();
+
+/// Sets the spawn counter: the next spawn seeds srand with seed + 1 (wrapping as above).
+/// Replay: read the counter, build an emitter and run frames; set the counter back to the value
+/// read, build the same configuration again on an emitter whose emitCounter is back at 0 (a
+/// fresh one, or DeleteParticle then emitCounter = 0 and InitParticle; DeleteParticle and
+/// ReInitParticle keep emitCounter), and the same number of frames repeats every particle
+/// record and every pixel. With several emitters, rebuild them all in the same order.
+GLINTKIT_API void setSpawnSeed(std::int32_t seed);
+
 // ---------------------------------------------------------------------------------------------
 // Set-up and pool
 // ---------------------------------------------------------------------------------------------

@@ -1,0 +1,37 @@
+# Installs libglintkit-effects as the "effects" component of the glintkit CMake package
+# (glintkit-effectsTargets.cmake beside glintkitConfig.cmake), its header and
+# glintkit-effects.pc. Its only public dependency is glintkit itself, which the package's
+# config file loads first, so it needs no dependencies file.
+set(GLINTKIT_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/glintkit")
+
+install(TARGETS glintkit_effects EXPORT glintkit-effectsTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT effects_runtime
+          NAMELINK_COMPONENT development
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT effects_runtime
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES "${PROJECT_SOURCE_DIR}/library-effects/include/glintkit/effects.h"
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/glintkit COMPONENT development)
+install(EXPORT glintkit-effectsTargets NAMESPACE glintkit:: DESTINATION ${GLINTKIT_CMAKE_DIR}
+  COMPONENT development)
+
+# pkg-config paths, derived as for glintkit.pc: relative install dirs hang from a prefix found
+# from the file's own place.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(GLINTKIT_EFFECTS_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+else()
+  file(RELATIVE_PATH pc_up "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
+  string(REGEX REPLACE "/$" "" pc_up "${pc_up}")
+  set(GLINTKIT_EFFECTS_PC_PREFIX "\${pcfiledir}/${pc_up}")
+endif()
+foreach(dir LIBDIR INCLUDEDIR)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
+    set(GLINTKIT_EFFECTS_PC_${dir} "${CMAKE_INSTALL_${dir}}")
+  else()
+    set(GLINTKIT_EFFECTS_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
+  endif()
+endforeach()
+configure_file("${PROJECT_SOURCE_DIR}/cmake/glintkit-effects.pc.in"
+  "${PROJECT_BINARY_DIR}/glintkit-effects.pc" @ONLY)
+install(FILES "${PROJECT_BINARY_DIR}/glintkit-effects.pc"
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)

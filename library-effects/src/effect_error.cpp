@@ -1,0 +1,15 @@
+// The compiler-style text of a load error.
+#include <glintkit/effects.h>
+
+namespace Motewerk {
+
+std::string EffectError::text() const {
+    std::string out = file;
+    if (line > 0 && column > 0)
+        out += ":" + std::to_string(line) + ":" + std::to_string(column);
+    if (!out.empty())
+        out += ": ";
+    return out + "error: " + message;
+}
+
+}  // namespace Motewerk

@@ -1,0 +1,177 @@
+// The player: the emitters and sprite textures of one loaded effect, its frames and its
+// exact restart. A restart replays because every spawn seeds the generator from the
+// library-wide spawn counter: setting the counter back and building the same emitters in the
+// same order repeats every roll.
+#include <GL/gl.h>
+
+#include <glintkit/effects.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "emitter_rules.h"
+#include "sprite_loading.h"
+
+namespace Motewerk {
+
+struct EffectPlayer::State {
+    Effect effect;
+    EffectPlayerOptions options;
+    std::vector<std::unique_ptr<Particles>> emitters;
+    // One texture name per emitter, at a fixed address for the frame calls; 0 draws squares.
+    std::vector<unsigned int> textures;
+    // Each loaded texture once, however many emitters share its file.
+    std::vector<unsigned int> ownedTextures;
+    std::int64_t frames = 0;
+
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() {
+        if (!ownedTextures.empty())
+            glDeleteTextures(static_cast<GLsizei>(ownedTextures.size()), ownedTextures.data());
+    }
+};
+
+namespace {
+
+std::string spritePath(const std::string& folder, const std::string& sprite) {
+    if (folder.empty() || sprite.front() == '/')
+        return sprite;
+    return folder.back() == '/' ? folder + sprite : folder + "/" + sprite;
+}
+
+std::string emitterLabel(std::size_t i, const EffectEmitter& e) {
+    std::string label = "emitter " + std::to_string(i);
+    if (!e.name.empty())
+        label += " \"" + e.name + "\"";
+    return label;
+}
+
+void setError(EffectError* error, std::string file, std::string message) {
+    if (error != nullptr)
+        *error = EffectError{std::move(file), 0, 0, std::move(message)};
+}
+
+}  // namespace
+
+EffectPlayer::EffectPlayer() = default;
+EffectPlayer::~EffectPlayer() = default;
+
+bool EffectPlayer::load(const Effect& effect, const EffectPlayerOptions& options,
+                        EffectError* error) {
+    for (std::size_t i = 0; i < effect.emitters.size(); ++i) {
+        detail::EmitterProblem problem;
+        if (detail::findEmitterProblem(effect.emitters[i], &problem)) {
+            setError(error, "", emitterLabel(i, effect.emitters[i]) + ": " + problem.cause);
+            return false;
+        }
+    }
+
+    auto next = std::make_unique<State>();
+    next->effect = effect;
+    next->options = options;
+    setSpawnSeed(options.seed);
+    for (const EffectEmitter& e : effect.emitters) {
+        next->emitters.push_back(std::make_unique<Particles>());
+        buildEmitter(e, next->emitters.back().get());
+    }
+
+    next->textures.assign(effect.emitters.size(), 0);
+    if (options.loadSprites) {
+        std::map<std::string, unsigned int> loaded;
+        for (std::size_t i = 0; i < effect.emitters.size(); ++i) {
+            const std::string& sprite =
+                effect.emitters[i].sprite.empty() ? effect.sprite : effect.emitters[i].sprite;
+            if (sprite.empty())
+                continue;
+            const std::string path = spritePath(options.spriteDir, sprite);
+            auto found = loaded.find(path);
+            if (found == loaded.end()) {
+                unsigned int texture = 0;
+                std::string line;
+                if (!detail::loadSpriteTexture(path, &texture, &line)) {
+                    setError(error, path, "cannot load the sprite: " + line);
+                    return false;
+                }
+                next->ownedTextures.push_back(texture);
+                found = loaded.emplace(path, texture).first;
+            }
+            next->textures[i] = found->second;
+        }
+    }
+    state_ = std::move(next);
+    return true;
+}
+
+void EffectPlayer::frame(EffectDraw draw) {
+    if (!state_)
+        return;
+    for (std::size_t i = 0; i < state_->emitters.size(); ++i) {
+        Particles* emitter = state_->emitters[i].get();
+        unsigned int* texture = &state_->textures[i];
+        if (draw == EffectDraw::Batched)
+            GenerateBatchedParticle(texture, emitter);
+        else
+            GenerateParticle(texture, emitter);
+    }
+    ++state_->frames;
+}
+
+void EffectPlayer::restart() {
+    if (!state_)
+        return;
+    setSpawnSeed(state_->options.seed);
+    for (std::size_t i = 0; i < state_->emitters.size(); ++i) {
+        Particles* emitter = state_->emitters[i].get();
+        DeleteParticle(emitter);
+        // DeleteParticle keeps the emission count; a fresh emitter starts it at 0.
+        emitter->emitCounter = 0;
+        buildEmitter(state_->effect.emitters[i], emitter);
+    }
+    state_->frames = 0;
+}
+
+std::int64_t EffectPlayer::frameNumber() const {
+    return state_ ? state_->frames : 0;
+}
+
+const Effect& EffectPlayer::effect() const {
+    static const Effect none{};
+    return state_ ? state_->effect : none;
+}
+
+std::size_t EffectPlayer::emitterCount() const {
+    return state_ ? state_->emitters.size() : 0;
+}
+
+Particles* EffectPlayer::emitter(std::size_t i) {
+    return i < emitterCount() ? state_->emitters[i].get() : nullptr;
+}
+
+unsigned int* EffectPlayer::texture(std::size_t i) {
+    return i < emitterCount() ? &state_->textures[i] : nullptr;
+}
+
+int EffectPlayer::activeParticles(std::size_t i) const {
+    if (i >= emitterCount())
+        return 0;
+    int count = 0;
+    for (const Particle* p = state_->emitters[i]->head; p != nullptr; p = p->next)
+        count += p->active ? 1 : 0;
+    return count;
+}
+
+void EffectPlayer::moveOrigin(std::size_t i, std::int32_t x, std::int32_t y, std::int32_t z) {
+    if (i >= emitterCount())
+        return;
+    Particles* emitter = state_->emitters[i].get();
+    emitter->origin.x = x;
+    emitter->origin.y = y;
+    emitter->origin.z = z;
+    state_->effect.emitters[i].origin = particleOrigin{x, y, z, 1};
+}
+
+}  // namespace Motewerk

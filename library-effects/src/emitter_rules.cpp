@@ -1,0 +1,131 @@
+// The configurations InitParticle refuses, checked before calling it, and the call itself.
+#include "emitter_rules.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace Motewerk {
+namespace detail {
+namespace {
+
+std::string keyText(const std::vector<std::string>& field) {
+    std::string path;
+    for (const std::string& key : field)
+        path += (path.empty() ? "" : ".") + key;
+    return "\"" + path + "\"";
+}
+
+bool refuse(EmitterProblem* problem, std::vector<std::string> field, std::string cause) {
+    problem->field = std::move(field);
+    problem->cause = std::move(cause);
+    return true;
+}
+
+// A roll draws rand() % upper + 1 until the result reaches lower, so for 1 <= lower <= upper a
+// draw succeeds with probability (upper - lower + 1) / upper.
+bool tooManyDraws(std::int64_t lower, std::int64_t upper) {
+    return lower >= 1 && upper > kMaxAverageDraws * (upper - lower + 1);
+}
+
+std::string tooClose(const std::vector<std::string>& lowerField, std::int64_t lower,
+                     const std::vector<std::string>& upperField, std::int64_t upper) {
+    return keyText(lowerField) + " " + std::to_string(lower) + " is too close to " +
+           keyText(upperField) + " " + std::to_string(upper) + ": a spawn would need more than " +
+           std::to_string(kMaxAverageDraws) + " random draws on average";
+}
+
+// One speed axis: an upper bound of 0 ignores the lower one; a positive upper bound needs the
+// lower one no higher, a negative one needs it no lower (the roll works on both negated).
+bool speedAxisProblem(const char* axis, std::int32_t upper, std::int32_t lower,
+                      EmitterProblem* problem) {
+    const std::vector<std::string> upperField{"speed", "max", axis};
+    const std::vector<std::string> lowerField{"speed", "min", axis};
+    if (upper == 0)
+        return false;
+    if (upper == std::numeric_limits<std::int32_t>::min()) {
+        return refuse(problem, upperField,
+                      keyText(upperField) + " must be above " + std::to_string(upper));
+    }
+    if (upper > 0 && lower > upper) {
+        return refuse(problem, lowerField,
+                      keyText(lowerField) + " must be at most " + keyText(upperField) + " (" +
+                          std::to_string(upper) + "), not " + std::to_string(lower));
+    }
+    if (upper < 0 && lower < upper) {
+        return refuse(problem, lowerField,
+                      keyText(lowerField) + " must be at least " + keyText(upperField) + " (" +
+                          std::to_string(upper) + ") for a negative speed, not " +
+                          std::to_string(lower));
+    }
+    const std::int64_t u = upper < 0 ? -std::int64_t{upper} : upper;
+    const std::int64_t l = upper < 0 ? -std::int64_t{lower} : lower;
+    if (tooManyDraws(l, u))
+        return refuse(problem, lowerField, tooClose(lowerField, lower, upperField, upper));
+    return false;
+}
+
+}  // namespace
+
+bool findEmitterProblem(const EffectEmitter& e, EmitterProblem* problem) {
+    if (e.particles < 1) {
+        return refuse(problem, {"particles"},
+                      "\"particles\" must be at least 1, not " + std::to_string(e.particles));
+    }
+    if (e.minLife >= 1 && e.maxLife < e.minLife) {
+        return refuse(problem, {"life", "max"},
+                      "\"life.max\" must be at least \"life.min\" (" + std::to_string(e.minLife) +
+                          "), not " + std::to_string(e.maxLife));
+    }
+    if (tooManyDraws(e.minLife, e.maxLife)) {
+        return refuse(problem, {"life", "min"},
+                      tooClose({"life", "min"}, e.minLife, {"life", "max"}, e.maxLife));
+    }
+    if (e.maxSize < 1) {
+        return refuse(problem, {"maxSize"},
+                      "\"maxSize\" must be at least 1, not " + std::to_string(e.maxSize));
+    }
+    return speedAxisProblem("x", e.maxSpeed.x, e.minSpeed.x, problem) ||
+           speedAxisProblem("y", e.maxSpeed.y, e.minSpeed.y, problem);
+}
+
+}  // namespace detail
+
+EffectEmitter defaultEmitter() {
+    EffectEmitter e;
+    e.name = "";
+    e.particles = 50;
+    e.minLife = 40;
+    e.maxLife = 50;
+    e.maxSize = 5;
+    e.gravity = 0.0f;
+    e.origin = particleOrigin{0, 0, 0, 1};
+    e.red = particleColor{1.0f, 1.0f};
+    e.green = particleColor{1.0f, 1.0f};
+    e.blue = particleColor{1.0f, 1.0f};
+    e.alpha = 1.0f;
+    e.minSpeed = particleVelocity{0, 0};
+    e.maxSpeed = particleVelocity{0, 0};
+    e.drag = 0;
+    e.userFlag = false;
+    e.sprite = "";
+    return e;
+}
+
+int checkEmitter(const EffectEmitter& emitter, std::string* why) {
+    detail::EmitterProblem problem;
+    if (!detail::findEmitterProblem(emitter, &problem))
+        return kResultDone;
+    if (why != nullptr)
+        *why = problem.cause;
+    return kResultInvalid;
+}
+
+int buildEmitter(const EffectEmitter& e, Particles* particles) {
+    // A file has no w; the demonstration passes 1, and the library ignores it.
+    const particleOrigin origin{e.origin.x, e.origin.y, e.origin.z, 1};
+    return InitParticle(e.maxLife, e.minLife, e.particles, e.gravity, e.maxSize, origin, e.red,
+                        e.green, e.blue, e.alpha, e.maxSpeed, e.minSpeed, e.drag, e.userFlag,
+                        particles);
+}
+
+}  // namespace Motewerk

@@ -1,0 +1,29 @@
+// Which emitters InitParticle runs, with the reason for each one it refuses, so that the
+// loader, the player and checkEmitter share one rule.
+#ifndef GLINTKIT_EFFECTS_EMITTER_RULES_H
+#define GLINTKIT_EFFECTS_EMITTER_RULES_H
+
+#include <glintkit/effects.h>
+
+#include <string>
+#include <vector>
+
+namespace Motewerk {
+namespace detail {
+
+// A roll may need at most this many draws per spawn on average.
+constexpr long long kMaxAverageDraws = 1LL << 20;
+
+struct EmitterProblem {
+    // The key path of the value to change, as in an effect file: {"life", "max"}.
+    std::vector<std::string> field;
+    std::string cause;
+};
+
+// \returns true when InitParticle would refuse the emitter, with the first reason in *problem.
+bool findEmitterProblem(const EffectEmitter& emitter, EmitterProblem* problem);
+
+}  // namespace detail
+}  // namespace Motewerk
+
+#endif  // GLINTKIT_EFFECTS_EMITTER_RULES_H

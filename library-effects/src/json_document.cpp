@@ -1,0 +1,125 @@
+// The JSON library's event parser driving a document builder of our own: unlike the plain
+// parse, it reports every failure (a number too large for a double included) with the offset.
+#include "json_document.h"
+
+#include <utility>
+#include <vector>
+
+namespace Motewerk {
+namespace detail {
+namespace {
+
+class DocumentBuilder : public nlohmann::json_sax<JsonValue> {
+  public:
+    explicit DocumentBuilder(JsonValue* root) : root_(root) {}
+
+    bool null() override { return add(JsonValue(nullptr)); }
+    bool boolean(bool value) override { return add(JsonValue(value)); }
+    bool number_integer(number_integer_t value) override { return add(JsonValue(value)); }
+    bool number_unsigned(number_unsigned_t value) override { return add(JsonValue(value)); }
+    bool number_float(number_float_t value, const string_t&) override {
+        return add(JsonValue(value));
+    }
+    bool string(string_t& value) override { return add(JsonValue(std::move(value))); }
+    bool binary(binary_t& value) override { return add(JsonValue::binary(std::move(value))); }
+
+    bool start_object(std::size_t) override {
+        open_.push_back(place(JsonValue::object()));
+        return true;
+    }
+    bool key(string_t& name) override {
+        key_ = std::move(name);
+        return true;
+    }
+    bool end_object() override {
+        open_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        open_.push_back(place(JsonValue::array()));
+        return true;
+    }
+    bool end_array() override {
+        open_.pop_back();
+        return true;
+    }
+
+    // position counts the characters read, the offending one included. A number too large
+    // for a double is reported after its last character; its place is its first one.
+    bool parse_error(std::size_t position, const std::string& lastToken,
+                     const nlohmann::detail::exception& failure) override {
+        offset_ = position > 0 ? position - 1 : 0;
+        if (failure.id == 406 && lastToken.size() <= position)
+            offset_ = position - lastToken.size();
+        message_ = failure.what();
+        return false;
+    }
+
+    std::size_t offset() const { return offset_; }
+    const std::string& message() const { return message_; }
+
+  private:
+    // Puts value where the text has it (the root, the end of the open array, or the open
+    // object's current key) and returns its place. Only the innermost open value ever grows,
+    // so the places of the values that enclose it stay valid.
+    JsonValue* place(JsonValue value) {
+        if (open_.empty()) {
+            *root_ = std::move(value);
+            return root_;
+        }
+        JsonValue* parent = open_.back();
+        if (parent->is_array()) {
+            parent->push_back(std::move(value));
+            return &parent->back();
+        }
+        JsonValue& slot = (*parent)[key_];
+        slot = std::move(value);
+        return &slot;
+    }
+
+    bool add(JsonValue value) {
+        place(std::move(value));
+        return true;
+    }
+
+    JsonValue* root_;
+    std::vector<JsonValue*> open_;
+    std::string key_;
+    std::size_t offset_ = 0;
+    std::string message_;
+};
+
+// "[json.exception.parse_error.101] parse error at line 1, column 5: syntax error ..." keeps
+// only "syntax error ...": the caller reports the place itself.
+std::string plainMessage(std::string message) {
+    if (!message.empty() && message[0] == '[') {
+        const std::size_t end = message.find("] ");
+        if (end != std::string::npos)
+            message.erase(0, end + 2);
+    }
+    const std::string located = "parse error at line ";
+    if (message.compare(0, located.size(), located) == 0) {
+        const std::size_t end = message.find(": ");
+        if (end != std::string::npos)
+            message.erase(0, end + 2);
+    }
+    return message;
+}
+
+}  // namespace
+
+bool parseJsonDocument(const std::string& text, JsonValue* document, std::size_t* errorOffset,
+                       std::string* errorMessage) {
+    JsonValue parsed;
+    DocumentBuilder builder(&parsed);
+    if (!JsonValue::sax_parse(text, &builder)) {
+        *errorOffset = builder.offset();
+        *errorMessage = plainMessage(builder.message());
+        return false;
+    }
+    *document = std::move(parsed);
+    return true;
+}
+
+}  // namespace detail
+}  // namespace Motewerk

@@ -1,0 +1,19 @@
+// Loading a sprite with loadTGA while keeping its result line off standard output.
+#ifndef GLINTKIT_EFFECTS_SPRITE_LOADING_H
+#define GLINTKIT_EFFECTS_SPRITE_LOADING_H
+
+#include <string>
+
+namespace Motewerk {
+namespace detail {
+
+// Loads the TGA file at path into a new texture, frees its pixels and restores the caller's
+// GL_TEXTURE_2D binding. Needs a current GL context.
+// \returns true with the name in *texture; false with loadTGA's line (without its end of line)
+//          in *line, *texture left as it was.
+bool loadSpriteTexture(const std::string& path, unsigned int* texture, std::string* line);
+
+}  // namespace detail
+}  // namespace Motewerk
+
+#endif  // GLINTKIT_EFFECTS_SPRITE_LOADING_H
