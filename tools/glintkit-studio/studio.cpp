@@ -47,18 +47,21 @@ void Studio::warn(const std::string& text) {
 void Studio::start(const std::string& path) {
     preview_.create();
     pathField_ = path;
-    if (!path.empty()) {
-        std::error_code error;
-        if (!fs::exists(path, error)) {
-            document_.startNew(path);
-            tell("new effect: " + path + " is written at the first save");
-        } else if (!openNow(path, false)) {
-            // The file stays as it is; the user can mend it and open it again. Edits of it
-            // left in a recovery file are still offered.
-            rebuildAll();
+    std::error_code error;
+    if (!path.empty() && fs::exists(path, error)) {
+        if (openNow(path, false)) {
             offerRecovery(path);
             return;
         }
+        // The file stays as it is; the user can mend it and open it again. Edits of it left
+        // in a recovery file are still offered.
+        rebuildAll();
+        offerRecovery(path);
+        return;
+    }
+    if (!path.empty()) {
+        document_.startNew(path);
+        tell("new effect: " + path + " is written at the first save");
     }
     rebuildAll();
     offerRecovery(document_.path());
