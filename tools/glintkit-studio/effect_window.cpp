@@ -22,8 +22,8 @@ void drawFileSection(Studio& studio) {
     if (studio.takePathFocus())
         ImGui::SetKeyboardFocusHere();
     ImGui::SetNextItemWidth(-190.0f);
-    const bool entered = ImGui::InputText("##path", &studio.pathField(),
-                                          ImGuiInputTextFlags_EnterReturnsTrue);
+    const bool entered =
+        ImGui::InputText("##path", &studio.pathField(), ImGuiInputTextFlags_EnterReturnsTrue);
     if (entered)
         studio.openFile(studio.pathField());
     ImGui::SameLine();
@@ -37,7 +37,8 @@ void drawFileSection(Studio& studio) {
         studio.saveAs(studio.pathField());
 
     const std::vector<std::string>& files = studio.effectFiles();
-    if (ImGui::BeginListBox("##files", ImVec2(-1.0f, 5.0f * ImGui::GetTextLineHeightWithSpacing()))) {
+    if (ImGui::BeginListBox("##files",
+                            ImVec2(-1.0f, 5.0f * ImGui::GetTextLineHeightWithSpacing()))) {
         for (const std::string& file : files) {
             const bool current = file == studio.document().path();
             if (ImGui::Selectable(file.c_str(), current, ImGuiSelectableFlags_AllowDoubleClick)) {
@@ -49,6 +50,8 @@ void drawFileSection(Studio& studio) {
         ImGui::EndListBox();
     }
     ImGui::TextDisabled("effect files in the current folder: click to pick, double-click to open");
+    // Two lines always, so that the controls below do not move when a message comes or goes.
+    ImGui::BeginChild("message", ImVec2(-1.0f, 2.0f * ImGui::GetTextLineHeightWithSpacing()));
     if (!studio.message().empty()) {
         const ImVec4 colour = studio.messageIsError() ? ImVec4(1.0f, 0.35f, 0.3f, 1.0f)
                                                       : ImVec4(0.5f, 0.9f, 0.5f, 1.0f);
@@ -58,6 +61,7 @@ void drawFileSection(Studio& studio) {
         ImGui::PopTextWrapPos();
         ImGui::PopStyleColor();
     }
+    ImGui::EndChild();
 }
 
 void drawEffectSection(Studio& studio) {
@@ -97,8 +101,9 @@ void drawCppWindow(Studio& studio) {
     ImGui::SetNextWindowSize(ImVec2(620.0f, 400.0f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowPos(ImVec2(650.0f, 160.0f), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("C++ for this effect", &studio.showCpp())) {
-        ImGui::TextWrapped("The InitParticle calls that build this effect (also printed to "
-                           "standard output). Select and copy with Ctrl+C.");
+        ImGui::TextWrapped(
+            "The InitParticle calls that build this effect (also printed to "
+            "standard output). Select and copy with Ctrl+C.");
         std::string text = studio.cppText();
         ImGui::InputTextMultiline("##cpp", &text, ImVec2(-1.0f, -1.0f),
                                   ImGuiInputTextFlags_ReadOnly);

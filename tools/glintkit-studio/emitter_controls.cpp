@@ -25,8 +25,8 @@ struct EmitterEdit {
 bool dragInt(const char* label, std::int32_t* value, float speed, int low, int high,
              const char* format) {
     int v = *value;
-    const bool changed = ImGui::DragInt(label, &v, speed, low, high, format,
-                                        ImGuiSliderFlags_AlwaysClamp);
+    const bool changed =
+        ImGui::DragInt(label, &v, speed, low, high, format, ImGuiSliderFlags_AlwaysClamp);
     *value = v;
     return changed;
 }
@@ -58,8 +58,8 @@ EmitterEdit drawParameters(Motewerk::EffectEmitter* e) {
     bool p = false;
     p |= dragInt("particles", &e->particles, 1.0f, 1, 100000, "%d");
     int life[2] = {e->minLife, e->maxLife};
-    if (ImGui::DragIntRange2("life (frames, min / max)", &life[0], &life[1], 0.5f, 1, 100000,
-                             "%d", nullptr, ImGuiSliderFlags_AlwaysClamp)) {
+    if (ImGui::DragIntRange2("life (frames, min / max)", &life[0], &life[1], 0.5f, 1, 100000, "%d",
+                             nullptr, ImGuiSliderFlags_AlwaysClamp)) {
         e->minLife = life[0];
         e->maxLife = life[1];
         p = true;
@@ -131,17 +131,17 @@ void drawEmitterControls(Studio& studio) {
         change = Change::Add;
     // The list changes after it has been drawn, not while it is walked.
     switch (change) {
-    case Change::Add:
-        studio.addEmitter();
-        break;
-    case Change::Duplicate:
-        studio.duplicateEmitter(target);
-        break;
-    case Change::Remove:
-        studio.removeEmitter(target);
-        break;
-    case Change::None:
-        break;
+        case Change::Add:
+            studio.addEmitter();
+            break;
+        case Change::Duplicate:
+            studio.duplicateEmitter(target);
+            break;
+        case Change::Remove:
+            studio.removeEmitter(target);
+            break;
+        case Change::None:
+            break;
     }
 }
 

@@ -11,14 +11,14 @@ namespace {
 // SDL's button numbers (1 left, 2 middle, 3 right) to ImGui's (0 left, 1 right, 2 middle).
 int imguiButton(int sdlButton) {
     switch (sdlButton) {
-    case SDL_BUTTON_LEFT:
-        return 0;
-    case SDL_BUTTON_RIGHT:
-        return 1;
-    case SDL_BUTTON_MIDDLE:
-        return 2;
-    default:
-        return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -64,57 +64,59 @@ void ImGuiSdlBridge::install() {
 void ImGuiSdlBridge::handle(const SDL_Event& event) {
     ImGuiIO& io = ImGui::GetIO();
     switch (event.type) {
-    case SDL_MOUSEMOTION:
-        io.MousePos = ImVec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
-        break;
-    case SDL_MOUSEBUTTONDOWN: {
-        io.MousePos = ImVec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-        if (event.button.button == SDL_BUTTON_WHEELUP) {
-            io.MouseWheel += 1.0f;
+        case SDL_MOUSEMOTION:
+            io.MousePos =
+                ImVec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN: {
+            io.MousePos =
+                ImVec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            if (event.button.button == SDL_BUTTON_WHEELUP) {
+                io.MouseWheel += 1.0f;
+                break;
+            }
+            if (event.button.button == SDL_BUTTON_WHEELDOWN) {
+                io.MouseWheel -= 1.0f;
+                break;
+            }
+            const int b = imguiButton(event.button.button);
+            if (b >= 0) {
+                held_[b] = true;
+                pressed_[b] = true;
+            }
             break;
         }
-        if (event.button.button == SDL_BUTTON_WHEELDOWN) {
-            io.MouseWheel -= 1.0f;
+        case SDL_MOUSEBUTTONUP: {
+            const int b = imguiButton(event.button.button);
+            if (b >= 0)
+                held_[b] = false;
             break;
         }
-        const int b = imguiButton(event.button.button);
-        if (b >= 0) {
-            held_[b] = true;
-            pressed_[b] = true;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = event.type == SDL_KEYDOWN;
+            const int sym = event.key.keysym.sym;
+            if (sym >= 0 && sym < kKeys) {
+                keyHeld_[sym] = down;
+                keyPressed_[sym] = keyPressed_[sym] || down;
+            }
+            const SDLMod mod = SDL_GetModState();
+            io.KeyCtrl = (mod & KMOD_CTRL) != 0;
+            io.KeyShift = (mod & KMOD_SHIFT) != 0;
+            io.KeyAlt = (mod & KMOD_ALT) != 0;
+            io.KeySuper = (mod & KMOD_META) != 0;
+            const Uint16 unicode = event.key.keysym.unicode;
+            // Control characters reach ImGui as keys, not as text.
+            if (down && unicode >= 0x20 && unicode != 0x7f && !io.KeyCtrl)
+                io.AddInputCharacter(unicode);
+            break;
         }
-        break;
-    }
-    case SDL_MOUSEBUTTONUP: {
-        const int b = imguiButton(event.button.button);
-        if (b >= 0)
-            held_[b] = false;
-        break;
-    }
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        const bool down = event.type == SDL_KEYDOWN;
-        const int sym = event.key.keysym.sym;
-        if (sym >= 0 && sym < kKeys) {
-            keyHeld_[sym] = down;
-            keyPressed_[sym] = keyPressed_[sym] || down;
-        }
-        const SDLMod mod = SDL_GetModState();
-        io.KeyCtrl = (mod & KMOD_CTRL) != 0;
-        io.KeyShift = (mod & KMOD_SHIFT) != 0;
-        io.KeyAlt = (mod & KMOD_ALT) != 0;
-        io.KeySuper = (mod & KMOD_META) != 0;
-        const Uint16 unicode = event.key.keysym.unicode;
-        // Control characters reach ImGui as keys, not as text.
-        if (down && unicode >= 0x20 && unicode != 0x7f && !io.KeyCtrl)
-            io.AddInputCharacter(unicode);
-        break;
-    }
-    case SDL_ACTIVEEVENT:
-        if ((event.active.state & SDL_APPMOUSEFOCUS) != 0 && event.active.gain == 0)
-            io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-        break;
-    default:
-        break;
+        case SDL_ACTIVEEVENT:
+            if ((event.active.state & SDL_APPMOUSEFOCUS) != 0 && event.active.gain == 0)
+                io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+            break;
+        default:
+            break;
     }
 }
 

@@ -57,31 +57,31 @@ void handleEvent(const SDL_Event& event, glintkit_studio::ImGuiSdlBridge& bridge
     const ImGuiIO& io = ImGui::GetIO();
     bridge.handle(event);
     switch (event.type) {
-    case SDL_KEYDOWN:
-        studio.keyDown(event.key.keysym.sym, event.key.keysym.mod, io.WantTextInput);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT && !io.WantCaptureMouse)
-            studio.mouseDown(event.button.x, event.button.y, window.height());
-        break;
-    case SDL_MOUSEMOTION:
-        studio.mouseMotion(event.motion.x, event.motion.y, window.height());
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT)
-            studio.mouseUp();
-        break;
-    case SDL_VIDEORESIZE: {
-        std::string error;
-        if (!window.resize(event.resize.w, event.resize.h, &error))
-            std::cerr << "glintkit-studio: " << error << std::endl;
-        break;
-    }
-    case SDL_QUIT:
-        studio.requestQuit();
-        break;
-    default:
-        break;
+        case SDL_KEYDOWN:
+            studio.keyDown(event.key.keysym.sym, event.key.keysym.mod, io.WantTextInput);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT && !io.WantCaptureMouse)
+                studio.mouseDown(event.button.x, event.button.y, window.height());
+            break;
+        case SDL_MOUSEMOTION:
+            studio.mouseMotion(event.motion.x, event.motion.y, window.height());
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT)
+                studio.mouseUp();
+            break;
+        case SDL_VIDEORESIZE: {
+            std::string error;
+            if (!window.resize(event.resize.w, event.resize.h, &error))
+                std::cerr << "glintkit-studio: " << error << std::endl;
+            break;
+        }
+        case SDL_QUIT:
+            studio.requestQuit();
+            break;
+        default:
+            break;
     }
 }
 

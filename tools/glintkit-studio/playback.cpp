@@ -42,13 +42,14 @@ void Playback::moveOrigin(std::size_t i, const Motewerk::particleOrigin& origin)
     replayable_ = false;
 }
 
-bool Playback::advance() {
-    if (paused_ && pendingSteps_ == 0)
-        return false;
-    if (pendingSteps_ > 0)
-        --pendingSteps_;
-    runFrame();
-    return true;
+int Playback::takeDueFrames() {
+    if (!paused_) {
+        pendingSteps_ = 0;
+        return 1;
+    }
+    const int due = pendingSteps_;
+    pendingSteps_ = 0;
+    return due;
 }
 
 void Playback::runFrame() {

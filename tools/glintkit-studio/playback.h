@@ -26,10 +26,11 @@ class Playback {
     // Moves emitter i's spawn point without rebuilding.
     void moveOrigin(std::size_t i, const Motewerk::particleOrigin& origin);
 
-    // Runs one frame of every emitter when playing or when a single frame was asked for.
-    // \returns true when a frame ran (and so the preview holds a new picture).
-    bool advance();
-    // Runs one frame unconditionally.
+    // The frames to run before the next picture: one while playing, those asked for one at a
+    // time while paused (all of them, so that a screenshot asked for after them shows the
+    // last).
+    int takeDueFrames();
+    // Runs one frame of every emitter.
     void runFrame();
 
     bool paused() const { return paused_; }

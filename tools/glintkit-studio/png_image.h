@@ -1,6 +1,5 @@
-// PNG encoding of an RGB picture: 8 bits per channel, no interlacing, libpng's default
-// compression and filters and no optional chunks, so the same pixels always give the same
-// bytes, and the same bytes glintkit-render writes.
+// PNG encoding of an RGB picture through libpng's simplified writer with its default settings:
+// the same pixels always give the same bytes, and the same bytes glintkit-render writes.
 #ifndef GLINTKIT_STUDIO_PNG_IMAGE_H
 #define GLINTKIT_STUDIO_PNG_IMAGE_H
 

@@ -23,30 +23,31 @@ struct PromptText {
 PromptText textOf(Studio& studio) {
     const std::string name = studio.document().displayName();
     switch (studio.prompt()) {
-    case Prompt::UnsavedChanges:
-        return {"Unsaved changes",
+        case Prompt::UnsavedChanges:
+            return {
+                "Unsaved changes",
                 "\"" + name + "\" has unsaved changes. Save them before " +
                     (studio.afterPrompt() == AfterPrompt::Quit ? std::string("quitting")
                                                                : "opening " + studio.promptPath()) +
                     "?",
                 "Save (S)", "Discard (D)", "Cancel (Esc)"};
-    case Prompt::Recovery:
-        return {"Unsaved edits found",
-                "The studio ended without saving edits of \"" +
-                    (studio.document().untitled() ? std::string("an untitled effect")
-                                                  : studio.document().path()) +
-                    "\". Restore them?",
-                "Restore (Enter)", "Discard (D)", nullptr};
-    case Prompt::ChangedOnDisk:
-        return {"Changed on disk",
-                studio.document().path() +
-                    " was changed on disk, and the studio holds unsaved edits of it.",
-                "Keep my edits (K)", "Load the file (L)", nullptr};
-    case Prompt::Replace:
-        return {"Replace file", studio.promptPath() + " exists. Replace it?", "Replace (Y)",
-                "Cancel (N)", nullptr};
-    case Prompt::None:
-        break;
+        case Prompt::Recovery:
+            return {"Unsaved edits found",
+                    "The studio ended without saving edits of \"" +
+                        (studio.document().untitled() ? std::string("an untitled effect")
+                                                      : studio.document().path()) +
+                        "\". Restore them?",
+                    "Restore (Enter)", "Discard (D)", nullptr};
+        case Prompt::ChangedOnDisk:
+            return {"Changed on disk",
+                    studio.document().path() +
+                        " was changed on disk, and the studio holds unsaved edits of it.",
+                    "Keep my edits (K)", "Load the file (L)", nullptr};
+        case Prompt::Replace:
+            return {"Replace file", studio.promptPath() + " exists. Replace it?", "Replace (Y)",
+                    "Cancel (N)", nullptr};
+        case Prompt::None:
+            break;
     }
     return {"", "", "", "", nullptr};
 }

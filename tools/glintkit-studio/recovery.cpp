@@ -32,8 +32,7 @@ bool findRecoveredEdits(const std::string& documentPath, const std::string& save
     return true;
 }
 
-bool RecoveryKeeper::update(const Document& document, Clock::time_point now,
-                            std::string* error) {
+bool RecoveryKeeper::update(const Document& document, Clock::time_point now, std::string* error) {
     const std::string path = recoveryPathFor(document.path());
     // The document has a new file (after a save as, an open): the old recovery file is stale.
     if (!writtenPath_.empty() && writtenPath_ != path)

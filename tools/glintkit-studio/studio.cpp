@@ -275,54 +275,54 @@ void Studio::finishPrompt(bool saved) {
 
 void Studio::answerSave() {
     switch (prompt_) {
-    case Prompt::UnsavedChanges:
-        save();
-        if (!document_.dirty())
-            finishPrompt(true);
-        else
-            answerCancel();
-        break;
-    case Prompt::Recovery:
-        // Restore: the recovered edits become the document's unsaved state.
-        if (recoveredFor_ != document_.path())
-            document_.startNew(recoveredFor_);
-        document_.restoreEdits(recovered_.effect);
-        prompt_ = Prompt::None;
-        tell("restored the unsaved edits of " + recovered_.path);
-        rebuildAll();
-        break;
-    case Prompt::ChangedOnDisk:
-        // Keep the studio's edits; the file on disk is replaced at the next save.
-        prompt_ = Prompt::None;
-        break;
-    case Prompt::Replace:
-        saveAs(promptPath_);
-        prompt_ = Prompt::None;
-        break;
-    case Prompt::None:
-        break;
+        case Prompt::UnsavedChanges:
+            save();
+            if (!document_.dirty())
+                finishPrompt(true);
+            else
+                answerCancel();
+            break;
+        case Prompt::Recovery:
+            // Restore: the recovered edits become the document's unsaved state.
+            if (recoveredFor_ != document_.path())
+                document_.startNew(recoveredFor_);
+            document_.restoreEdits(recovered_.effect);
+            prompt_ = Prompt::None;
+            tell("restored the unsaved edits of " + recovered_.path);
+            rebuildAll();
+            break;
+        case Prompt::ChangedOnDisk:
+            // Keep the studio's edits; the file on disk is replaced at the next save.
+            prompt_ = Prompt::None;
+            break;
+        case Prompt::Replace:
+            saveAs(promptPath_);
+            prompt_ = Prompt::None;
+            break;
+        case Prompt::None:
+            break;
     }
 }
 
 void Studio::answerDiscard() {
     switch (prompt_) {
-    case Prompt::UnsavedChanges:
-        finishPrompt(false);
-        break;
-    case Prompt::Recovery:
-        std::remove(recovered_.path.c_str());
-        prompt_ = Prompt::None;
-        tell("discarded the unsaved edits of " + recovered_.path);
-        break;
-    case Prompt::ChangedOnDisk:
-        prompt_ = Prompt::None;
-        openNow(document_.path(), false);
-        break;
-    case Prompt::Replace:
-        answerCancel();
-        break;
-    case Prompt::None:
-        break;
+        case Prompt::UnsavedChanges:
+            finishPrompt(false);
+            break;
+        case Prompt::Recovery:
+            std::remove(recovered_.path.c_str());
+            prompt_ = Prompt::None;
+            tell("discarded the unsaved edits of " + recovered_.path);
+            break;
+        case Prompt::ChangedOnDisk:
+            prompt_ = Prompt::None;
+            openNow(document_.path(), false);
+            break;
+        case Prompt::Replace:
+            answerCancel();
+            break;
+        case Prompt::None:
+            break;
     }
 }
 
@@ -339,45 +339,45 @@ void Studio::keyDown(SDLKey key, SDLMod mod, bool textFieldActive) {
     const bool ctrl = (mod & KMOD_CTRL) != 0;
     if (prompt_ != Prompt::None) {
         switch (key) {
-        case SDLK_s:
-        case SDLK_r:
-        case SDLK_y:
-        case SDLK_k:
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            answerSave();
-            break;
-        case SDLK_d:
-        case SDLK_l:
-        case SDLK_n:
-        case SDLK_DELETE:
-            answerDiscard();
-            break;
-        case SDLK_ESCAPE:
-            answerCancel();
-            break;
-        case SDLK_q:
-            if (ctrl)
-                requestQuit();
-            break;
-        default:
-            break;
+            case SDLK_s:
+            case SDLK_r:
+            case SDLK_y:
+            case SDLK_k:
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+                answerSave();
+                break;
+            case SDLK_d:
+            case SDLK_l:
+            case SDLK_n:
+            case SDLK_DELETE:
+                answerDiscard();
+                break;
+            case SDLK_ESCAPE:
+                answerCancel();
+                break;
+            case SDLK_q:
+                if (ctrl)
+                    requestQuit();
+                break;
+            default:
+                break;
         }
         return;
     }
     if (ctrl) {
         switch (key) {
-        case SDLK_s:
-            save();
-            break;
-        case SDLK_o:
-            focusPath_ = true;
-            break;
-        case SDLK_q:
-            requestQuit();
-            break;
-        default:
-            break;
+            case SDLK_s:
+                save();
+                break;
+            case SDLK_o:
+                focusPath_ = true;
+                break;
+            case SDLK_q:
+                requestQuit();
+                break;
+            default:
+                break;
         }
         return;
     }
@@ -388,17 +388,17 @@ void Studio::keyDown(SDLKey key, SDLMod mod, bool textFieldActive) {
     if (textFieldActive)
         return;
     switch (key) {
-    case SDLK_SPACE:
-        togglePause();
-        break;
-    case SDLK_RIGHT:
-        stepFrame();
-        break;
-    case SDLK_r:
-        restart();
-        break;
-    default:
-        break;
+        case SDLK_SPACE:
+            togglePause();
+            break;
+        case SDLK_RIGHT:
+            stepFrame();
+            break;
+        case SDLK_r:
+            restart();
+            break;
+        default:
+            break;
     }
 }
 
@@ -508,11 +508,18 @@ void Studio::frame(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const Clock::time_point effectStart = Clock::now();
-    preview_.beginEffect();
-    if (playback_.advance())
+    const int due = playback_.takeDueFrames();
+    // Every frame starts from the cleared background, as glintkit-render's do.
+    for (int i = 0; i < due; ++i) {
+        preview_.beginEffect();
+        playback_.runFrame();
+    }
+    if (due > 0) {
         preview_.keepPicture();
-    else
+    } else {
+        preview_.beginEffect();
         preview_.drawKeptPicture();
+    }
     if (screenshotWanted_)
         writeScreenshot();
     preview_.endEffect(width, height);
