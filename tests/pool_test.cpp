@@ -164,22 +164,21 @@ struct IntervalCase {
     int minLife;
     int particleCount;
     float interval;
-    bool buildable;  // cheap enough to build; every case also runs on a populated emitter
 };
 
 TEST(InitParticle, ComputesTheEmissionInterval) {
     const IntervalCase cases[] = {
-        {50, 40, 50, 1.0f, true},    // (50 + 20) / 50
-        {10, 4, 20, 1.0f, true},     // 12 / 20 is 0, raised to 1
-        {100, 50, 10, 12.0f, true},  // 125 / 10 truncated
-        {10, -3, 1, 9.0f, true},     // -3 / 2 contributes -1
-        {7, -3, 2, 3.0f, true},      // (7 - 1) / 2
-        {-20, 0, 3, 1.0f, true},     // negative, raised to 1
-        {100, 50, -10, 1.0f, true},  // negative count: -12, raised to 1
-        {kMaxInt, 2, 1, 2147483648.0f, true},
-        {kMaxInt, kMaxInt, 1, static_cast<float>(3221225470LL), false},
-        {kMaxInt, kMaxInt, 1000, 3221225.0f, false},
-        {kMinInt, 0, 1, 1.0f, true},
+        {50, 40, 50, 1.0f},    // (50 + 20) / 50
+        {10, 4, 20, 1.0f},     // 12 / 20 is 0, raised to 1
+        {100, 50, 10, 12.0f},  // 125 / 10 truncated
+        {10, -3, 1, 9.0f},     // -3 / 2 contributes -1
+        {7, -3, 2, 3.0f},      // (7 - 1) / 2
+        {-20, 0, 3, 1.0f},     // negative, raised to 1
+        {kMaxInt, 2, 1, 2147483648.0f},
+        // The sum passes the 32-bit range; the life roll takes about two draws.
+        {kMaxInt, (1 << 30) + 1, 1, static_cast<float>(2684354559LL)},
+        {kMaxInt, (1 << 30) + 1, 1000, 2684354.0f},
+        {kMinInt, 0, 1, 1.0f},
     };
     for (const IntervalCase& row : cases) {
         SCOPED_TRACE(testing::Message() << "maxLife " << row.maxLife << ", minLife " << row.minLife
@@ -196,13 +195,11 @@ TEST(InitParticle, ComputesTheEmissionInterval) {
         EXPECT_EQ(kResultRefused, configure(c, &populated));
         EXPECT_EQ(row.interval, populated.emitInterval);
 
-        if (row.buildable) {
-            Particles empty;
-            int result = -1;
-            printedBy([&] { result = configure(c, &empty); });
-            EXPECT_EQ(kResultDone, result);
-            EXPECT_EQ(row.interval, empty.emitInterval);
-        }
+        Particles empty;
+        int result = -1;
+        printedBy([&] { result = configure(c, &empty); });
+        EXPECT_EQ(kResultDone, result);
+        EXPECT_EQ(row.interval, empty.emitInterval);
     }
 }
 
@@ -222,19 +219,11 @@ TEST(InitParticle, StoresDragInThousandths) {
     }
 }
 
-TEST(InitParticle, NegativeCountBuildsNothingButReports) {
-    EmitterSetup c;
-    c.particleCount = -5;
+TEST(ReInitParticle, FromAStoredCountBelowOneBuildsNothingButReports) {
     Particles e;
+    printedBy([&] { configure(EmitterSetup{}, &e); });
+    DeleteParticle(&e);
     int result = -1;
-    EXPECT_EQ(kAllocationLine, printedBy([&] { result = configure(c, &e); }));
-    EXPECT_EQ(kResultDone, result);
-    expectStored(c, e);
-    EXPECT_EQ(nullptr, e.head);
-    EXPECT_EQ(nullptr, e.current);
-    EXPECT_EQ(nullptr, e.newest);
-
-    // Rebuilding from a stored count below 1 does the same.
     for (int count : {-5, 0}) {
         SCOPED_TRACE(testing::Message() << "stored count " << count);
         e.particleCount = count;
@@ -327,8 +316,12 @@ EmitterSetup fixedRollsWith(Change change) {
 }
 
 TEST(InitParticle, RejectsConfigurationsThatCannotRun) {
+    constexpr int kTwoTo20 = 1 << 20;
     const std::vector<std::pair<const char*, EmitterSetup>> cases = {
         {"particleCount 0", fixedRollsWith([](EmitterSetup& c) { c.particleCount = 0; })},
+        {"particleCount -1", fixedRollsWith([](EmitterSetup& c) { c.particleCount = -1; })},
+        {"particleCount INT32_MIN",
+         fixedRollsWith([](EmitterSetup& c) { c.particleCount = kMinInt; })},
         {"maxLife below minLife", fixedRollsWith([](EmitterSetup& c) { c.maxLife = 29; })},
         {"maxLife 0, minLife 1",
          fixedRollsWith([](EmitterSetup& c) { c.maxLife = 0, c.minLife = 1; })},
@@ -347,12 +340,31 @@ TEST(InitParticle, RejectsConfigurationsThatCannotRun) {
          fixedRollsWith([](EmitterSetup& c) { c.maxVelocity.x = c.minVelocity.x = kMinInt; })},
         {"y upper INT32_MIN",
          fixedRollsWith([](EmitterSetup& c) { c.maxVelocity.y = kMinInt, c.minVelocity.y = 0; })},
+        // Rolls that need on average more than 2^20 draws: upper / (upper - lower + 1).
+        {"fixed life INT32_MAX",
+         fixedRollsWith([](EmitterSetup& c) { c.maxLife = c.minLife = kMaxInt; })},
+        {"fixed life 2^20 + 1",
+         fixedRollsWith([](EmitterSetup& c) { c.maxLife = c.minLife = kTwoTo20 + 1; })},
+        {"life 2^21 + 2 wide 2 (2^20 + 1 draws)", fixedRollsWith([](EmitterSetup& c) {
+             c.maxLife = 2 * kTwoTo20 + 2, c.minLife = 2 * kTwoTo20 + 1;
+         })},
+        {"fixed x speed INT32_MAX",
+         fixedRollsWith([](EmitterSetup& c) { c.maxVelocity.x = c.minVelocity.x = kMaxInt; })},
+        {"fixed x speed 2^20 + 1",
+         fixedRollsWith([](EmitterSetup& c) { c.maxVelocity.x = c.minVelocity.x = kTwoTo20 + 1; })},
+        {"fixed y speed -(2^20 + 1)", fixedRollsWith([](EmitterSetup& c) {
+             c.maxVelocity.y = c.minVelocity.y = -(kTwoTo20 + 1);
+         })},
+        {"y speed -INT32_MAX, lower -INT32_MAX + 1 (2^30 draws)",
+         fixedRollsWith(
+             [](EmitterSetup& c) { c.maxVelocity.y = -kMaxInt, c.minVelocity.y = -kMaxInt + 1; })},
     };
     // An empty emitter that already holds a stored configuration, and a populated one.
     Particles empty;
-    EmitterSetup stored = fixedRolls();
-    stored.particleCount = -1;
-    printedBy([&] { configure(stored, &empty); });
+    printedBy([&] {
+        configure(fixedRolls(), &empty);
+        DeleteParticle(&empty);
+    });
     Particles populated;
     printedBy([&] { configure(fixedRolls(), &populated); });
     populated.current = populated.head;
@@ -402,6 +414,14 @@ TEST(InitParticle, AcceptsEverySoundConfiguration) {
              c.maxVelocity = c.minVelocity = {1, -1};
          }),
          0.1f, -0.1f, 30},
+        // Exactly 2^20 draws on average is still accepted, and rolls as before.
+        {"fixed life 2^20",
+         fixedRollsWith([](EmitterSetup& c) { c.maxLife = c.minLife = 1 << 20; }), 0.4f, -0.6f,
+         1 << 20},
+        {"fixed speeds 2^20 and -2^20", fixedRollsWith([](EmitterSetup& c) {
+             c.maxVelocity = c.minVelocity = {1 << 20, -(1 << 20)};
+         }),
+         104857.6f, -104857.6f, 30},
     };
     for (const SoundCase& row : cases) {
         SCOPED_TRACE(row.name);

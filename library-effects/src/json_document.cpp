@@ -44,14 +44,19 @@ class DocumentBuilder : public nlohmann::json_sax<JsonValue> {
         return true;
     }
 
-    // position counts the characters read, the offending one included. A number too large
-    // for a double is reported after its last character; its place is its first one.
+    // position counts the characters read, the offending one included. A whole token that
+    // is out of place (a string or number where a separator belongs, or a number too large
+    // for a double) is reported after its last character; its place is its first one.
     bool parse_error(std::size_t position, const std::string& lastToken,
                      const nlohmann::detail::exception& failure) override {
-        offset_ = position > 0 ? position - 1 : 0;
-        if (failure.id == 406 && lastToken.size() <= position)
-            offset_ = position - lastToken.size();
         message_ = failure.what();
+        const bool wholeToken = failure.id == 406 ||
+                                message_.find("unexpected string literal") != std::string::npos ||
+                                message_.find("unexpected number literal") != std::string::npos;
+        if (wholeToken && lastToken.size() <= position)
+            offset_ = position - lastToken.size();
+        else
+            offset_ = position > 0 ? position - 1 : 0;
         return false;
     }
 
@@ -102,6 +107,14 @@ std::string plainMessage(std::string message) {
         const std::size_t end = message.find(": ");
         if (end != std::string::npos)
             message.erase(0, end + 2);
+    }
+    // "; last read: '...'" quotes the text read since the previous token, which the place
+    // already points into.
+    const std::string lastRead = "; last read: '";
+    const std::size_t from = message.find(lastRead);
+    if (from != std::string::npos) {
+        const std::size_t to = message.find("'; expected", from + lastRead.size());
+        message.erase(from, to == std::string::npos ? std::string::npos : to + 1 - from);
     }
     return message;
 }

@@ -10,10 +10,6 @@ namespace detail {
 // Frees every particle from head on and leaves head, current and newest null.
 void releasePool(Particles* particles);
 
-// Appends a freshly allocated, zeroed particle to the end of the list and leaves both current
-// and newest at it. current must be null or at the last particle.
-void appendParticle(Particles* particles);
-
 // The update half of a frame: walks the pool in list order and, for every active particle,
 // calls UpdateParticle with current at it and then visit(). Leaves current null.
 template <typename Visit>

@@ -8,41 +8,38 @@
 namespace Motewerk {
 namespace {
 
-// A speed axis runs when its roll can end: an upper bound of 0 ignores the lower one; a
-// positive upper bound needs the lower one at most as high, a negative one at least as low,
-// and a negative upper bound must have a negation.
+// A roll draws rand() % upper + 1 until the value reaches lower, so with 1 <= lower <= upper it
+// takes upper / (upper - lower + 1) draws on average. At most kMostDrawsPerRoll is allowed,
+// tested as a product in 64 bits so that no 32-bit bound can overflow it or round a quotient.
+constexpr std::int64_t kMostDrawsPerRoll = std::int64_t{1} << 20;
+
+bool rollEndsSoon(std::int64_t upper, std::int64_t lower) {
+    if (lower < 1)
+        return true;  // nothing is drawn
+    return lower <= upper && upper <= kMostDrawsPerRoll * (upper - lower + 1);
+}
+
+// A speed axis with upper bound 0 draws nothing; a negative upper bound rolls on the negated
+// bounds, and INT32_MIN has no 32-bit negation.
 bool speedAxisRuns(std::int32_t upper, std::int32_t lower) {
-    if (upper > 0)
-        return lower <= upper;
+    if (upper == 0)
+        return true;
+    if (upper == std::numeric_limits<std::int32_t>::min())
+        return false;
     if (upper < 0)
-        return lower >= upper && upper != std::numeric_limits<std::int32_t>::min();
-    return true;
+        return rollEndsSoon(-std::int64_t{upper}, -std::int64_t{lower});
+    return rollEndsSoon(upper, lower);
 }
 
 bool configurationRuns(int maxLife, int minLife, int particleCount, int maxSize,
                        particleVelocity maxVelocity, particleVelocity minVelocity) {
-    return particleCount != 0 && !(minLife >= 1 && maxLife < minLife) && maxSize >= 1 &&
+    return particleCount >= 1 && rollEndsSoon(maxLife, minLife) && maxSize >= 1 &&
            speedAxisRuns(maxVelocity.x, minVelocity.x) &&
            speedAxisRuns(maxVelocity.y, minVelocity.y);
 }
 
-// Allocates particleCount particles in list order and spawns each once with the given mode.
-void buildPool(Particles* particles, int spawnMode) {
-    for (std::int32_t i = 0; i < particles->particleCount; ++i) {
-        detail::appendParticle(particles);
-        initialise(particles, spawnMode);
-        particles->current->next = nullptr;
-    }
-}
-
-void reportAllocation() {
-    std::cout << "Memory allocation finished." << std::endl;
-}
-
-}  // namespace
-
-namespace detail {
-
+// Adds a zeroed particle (inactive, next null) at the end of the list and leaves current and
+// newest at it. current is null or at the last particle, as a build leaves it.
 void appendParticle(Particles* particles) {
     particles->newest = new Particle{};
     if (particles->head == nullptr) {
@@ -54,6 +51,22 @@ void appendParticle(Particles* particles) {
     particles->current->next = particles->newest;
     particles->current = particles->newest;
 }
+
+// Allocates particleCount particles in list order and spawns each once with the given mode.
+void buildPool(Particles* particles, int spawnMode) {
+    for (std::int32_t i = 0; i < particles->particleCount; ++i) {
+        appendParticle(particles);
+        initialise(particles, spawnMode);
+    }
+}
+
+void reportAllocation() {
+    std::cout << "Memory allocation finished." << std::endl;
+}
+
+}  // namespace
+
+namespace detail {
 
 void releasePool(Particles* particles) {
     particles->current = particles->head;
@@ -110,11 +123,9 @@ int DeleteParticle(Particles* particles) {
 int ReInitParticle(Particles* particles) {
     if (particles->head != nullptr)
         return kResultRefused;
+    // A new particle starts inactive, and the spawn mode that keeps the flag keeps it so.
     buildPool(particles, kSpawnKeepActive);
-    for (particles->current = particles->head; particles->current != nullptr;
-         particles->current = particles->current->next) {
-        particles->current->active = false;
-    }
+    particles->current = nullptr;
     reportAllocation();
     return kResultDone;
 }

@@ -1,0 +1,303 @@
+// The effect player in the headless GL context: exact restarts, the same frames as the
+// InitParticle and GenerateParticle calls it stands for, sprites and their failures.
+#include <glintkit/effects.h>
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "headless_gl.h"
+#include "scratch_folder.h"
+
+using glintkit_test::readFramebuffer;
+using glintkit_test::Rgba;
+using Motewerk::defaultEmitter;
+using Motewerk::Effect;
+using Motewerk::EffectDraw;
+using Motewerk::EffectEmitter;
+using Motewerk::EffectError;
+using Motewerk::EffectPlayer;
+using Motewerk::EffectPlayerOptions;
+using Motewerk::Particle;
+using Motewerk::Particles;
+
+namespace {
+
+// An 8 x 8 uncompressed 32-bit TGA: an opaque white square inside a transparent border.
+std::string spriteFile() {
+    std::string file = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 8, 0, 32, 8};
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool inside = x > 0 && x < 7 && y > 0 && y < 7;
+            file += std::string{'\xff', '\xff', '\xff', inside ? '\xff' : '\0'};
+        }
+    }
+    return file;
+}
+
+// Two emitters: a rising column with the sprite and a falling, drifting spray without one.
+Effect twoEmitters(const std::string& sprite) {
+    EffectEmitter column = defaultEmitter();
+    column.name = "column";
+    column.origin = {200, 100, 0, 1};
+    column.red = {1.0f, 0.0f};
+    column.minSpeed = {2, 8};
+    column.maxSpeed = {6, 12};
+    column.drag = 5;
+    column.sprite = sprite;
+    EffectEmitter spray = defaultEmitter();
+    spray.name = "spray";
+    spray.particles = 30;
+    spray.minLife = 20;
+    spray.maxLife = 35;
+    spray.maxSize = 8;
+    spray.gravity = 0.1f;
+    spray.origin = {400, 380, 0, 1};
+    spray.blue = {1.0f, 0.2f};
+    spray.alpha = 0.75f;
+    spray.minSpeed = {-1, -10};
+    spray.maxSpeed = {-9, -20};
+    return Effect{"test", "", {column, spray}};
+}
+
+std::vector<std::uint32_t> recordsOf(EffectPlayer& player) {
+    std::vector<std::uint32_t> words;
+    for (std::size_t i = 0; i < player.emitterCount(); ++i) {
+        for (const Particle* p = player.emitter(i)->head; p != nullptr; p = p->next) {
+            for (float f : {p->x, p->y, p->z, p->vx, p->vy, p->r, p->g, p->b, p->a}) {
+                std::uint32_t u;
+                std::memcpy(&u, &f, sizeof u);
+                words.push_back(u);
+            }
+            for (std::int32_t v : {p->life, p->lifeSpan, p->width, p->active ? 1 : 0})
+                words.push_back(static_cast<std::uint32_t>(v));
+        }
+        words.push_back(static_cast<std::uint32_t>(player.emitter(i)->emitCounter));
+    }
+    return words;
+}
+
+struct Frames {
+    std::vector<std::vector<std::uint32_t>> records;
+    std::vector<std::vector<Rgba>> pictures;  // every 25th frame
+    std::vector<int> lit;
+};
+
+Frames play(EffectPlayer& player, EffectDraw draw, int count) {
+    Frames frames;
+    for (int i = 1; i <= count; ++i) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        glLoadIdentity();
+        player.frame(draw);
+        frames.records.push_back(recordsOf(player));
+        const std::vector<Rgba> picture = readFramebuffer();
+        frames.lit.push_back(glintkit_test::countLit(picture));
+        if (i % 25 == 0)
+            frames.pictures.push_back(picture);
+    }
+    return frames;
+}
+
+void expectSameFrames(const Frames& a, const Frames& b) {
+    ASSERT_EQ(a.records.size(), b.records.size());
+    for (std::size_t i = 0; i < a.records.size(); ++i) {
+        ASSERT_EQ(a.records[i], b.records[i]) << "frame " << i + 1;
+        ASSERT_EQ(a.lit[i], b.lit[i]) << "frame " << i + 1;
+    }
+    ASSERT_EQ(a.pictures.size(), b.pictures.size());
+    for (std::size_t i = 0; i < a.pictures.size(); ++i)
+        ASSERT_TRUE(a.pictures[i] == b.pictures[i]) << "frame " << (i + 1) * 25;
+}
+
+class EffectPlayerTest : public glintkit_test::GlTest {
+  protected:
+    void SetUp() override {
+        glintkit_test::GlTest::SetUp();
+        folder_ = glintkit_test::scratchFolder();
+        glintkit_test::writeFile(folder_ + "/dot.tga", spriteFile());
+    }
+
+    EffectPlayerOptions options(std::int32_t seed = 0) const {
+        EffectPlayerOptions o;
+        o.spriteDir = folder_;
+        o.seed = seed;
+        return o;
+    }
+
+    std::string folder_;
+};
+
+TEST_F(EffectPlayerTest, RestartReplaysRecordsAndPixels) {
+    for (EffectDraw draw : {EffectDraw::PerParticle, EffectDraw::Batched}) {
+        SCOPED_TRACE(draw == EffectDraw::Batched ? "batched" : "per particle");
+        EffectPlayer player;
+        EffectError error{};
+        ASSERT_TRUE(player.load(twoEmitters("dot.tga"), options(1000), &error)) << error.text();
+        ASSERT_NE(*player.texture(0), 0u);
+        const Frames first = play(player, draw, 200);
+        EXPECT_EQ(player.frameNumber(), 200);
+        EXPECT_EQ(player.activeParticles(0), 50);
+        EXPECT_EQ(player.activeParticles(1), 30);
+        EXPECT_GT(first.lit.back(), 0);
+
+        player.restart();
+        EXPECT_EQ(player.frameNumber(), 0);
+        EXPECT_EQ(player.activeParticles(0), 0);
+        expectSameFrames(first, play(player, draw, 200));
+    }
+}
+
+TEST_F(EffectPlayerTest, PlaysWhatTheInitParticleCallsPlay) {
+    const Effect effect = twoEmitters("");
+    EffectPlayer player;
+    EffectError error{};
+    ASSERT_TRUE(player.load(effect, options(7), &error)) << error.text();
+    const Frames played = play(player, EffectDraw::PerParticle, 100);
+
+    // The same emitters built by hand from the same counter, drawn the same way.
+    Motewerk::setSpawnSeed(7);
+    Particles column;
+    Particles spray;
+    ASSERT_EQ(Motewerk::InitParticle(50, 40, 50, 0.0f, 5, {200, 100, 0, 1}, {1.0f, 0.0f},
+                                     {1.0f, 1.0f}, {1.0f, 1.0f}, 1.0f, {6, 12}, {2, 8}, 5, false,
+                                     &column),
+              Motewerk::kResultDone);
+    ASSERT_EQ(Motewerk::InitParticle(35, 20, 30, 0.1f, 8, {400, 380, 0, 1}, {1.0f, 1.0f},
+                                     {1.0f, 1.0f}, {1.0f, 0.2f}, 0.75f, {-9, -20}, {-1, -10}, 0,
+                                     false, &spray),
+              Motewerk::kResultDone);
+    unsigned int noTexture = 0;
+    std::vector<Rgba> picture;
+    for (int i = 1; i <= 100; ++i) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        glLoadIdentity();
+        Motewerk::GenerateParticle(&noTexture, &column);
+        Motewerk::GenerateParticle(&noTexture, &spray);
+    }
+    picture = readFramebuffer();
+    EXPECT_TRUE(picture == played.pictures.back());
+    EXPECT_EQ(column.head->x, player.emitter(0)->head->x);
+    EXPECT_EQ(spray.head->y, player.emitter(1)->head->y);
+}
+
+TEST_F(EffectPlayerTest, MovedOriginsServeRespawnsAndRestarts) {
+    EffectPlayer player;
+    EffectError error{};
+    ASSERT_TRUE(player.load(twoEmitters(""), options(), &error)) << error.text();
+    play(player, EffectDraw::PerParticle, 5);
+    player.moveOrigin(0, 50, 60, 2);
+    EXPECT_EQ(player.emitter(0)->origin.x, 50);
+    EXPECT_EQ(player.emitter(0)->origin.y, 60);
+    EXPECT_EQ(player.emitter(0)->origin.z, 2);
+    EXPECT_EQ(player.effect().emitters[0].origin.x, 50);
+    EXPECT_EQ(player.effect().emitters[1].origin.x, 400);
+    player.moveOrigin(9, 1, 1, 1);  // out of range: nothing
+
+    player.restart();
+    for (const Particle* p = player.emitter(0)->head; p != nullptr; p = p->next) {
+        ASSERT_EQ(p->x, 50.0f);
+        ASSERT_EQ(p->y, 60.0f);
+        ASSERT_EQ(p->z, 2.0f);
+    }
+    EXPECT_EQ(player.emitter(1)->head->x, 400.0f);
+    EXPECT_EQ(player.emitter(2), nullptr);
+    EXPECT_EQ(player.texture(2), nullptr);
+}
+
+TEST_F(EffectPlayerTest, SpritesLoadQuietlyOncePerFileAndAreDeletedWithThePlayer) {
+    glintkit_test::writeFile(folder_ + "/other.tga", spriteFile());
+    Effect effect = twoEmitters("");
+    effect.sprite = "dot.tga";
+    EffectEmitter third = effect.emitters[1];
+    third.sprite = "other.tga";
+    effect.emitters.push_back(third);
+    unsigned int before = 0;
+    glGenTextures(1, &before);
+    glBindTexture(GL_TEXTURE_2D, before);
+
+    unsigned int dot = 0;
+    unsigned int other = 0;
+    {
+        EffectPlayer player;
+        EffectError error{};
+        ::testing::internal::CaptureStdout();
+        const bool loaded = player.load(effect, options(), &error);
+        const std::string printed = ::testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(loaded) << error.text();
+        EXPECT_EQ(printed,
+                  "Memory allocation finished.\nMemory allocation finished.\n"
+                  "Memory allocation finished.\n");
+        dot = *player.texture(0);
+        other = *player.texture(2);
+        EXPECT_NE(dot, 0u);
+        EXPECT_EQ(*player.texture(1), dot) << "the effect's sprite serves every emitter";
+        EXPECT_NE(other, dot);
+        EXPECT_TRUE(glIsTexture(dot));
+        GLint binding = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
+        EXPECT_EQ(static_cast<unsigned int>(binding), before) << "the caller's binding is kept";
+    }
+    EXPECT_FALSE(glIsTexture(dot));
+    EXPECT_FALSE(glIsTexture(other));
+    glDeleteTextures(1, &before);
+}
+
+TEST_F(EffectPlayerTest, ASpriteThatDoesNotLoadNamesItsPathAndLoadTgasLine) {
+    glintkit_test::writeFile(folder_ + "/short.tga", spriteFile().substr(0, 12));
+    struct Row {
+        const char* sprite;
+        const char* line;
+    };
+    for (const Row& row :
+         {Row{"missing.tga", "File does not exist."}, Row{"short.tga", "Could not read file."}}) {
+        SCOPED_TRACE(row.sprite);
+        EffectPlayer player;
+        EffectError error{};
+        ASSERT_TRUE(player.load(twoEmitters(""), options(), &error)) << error.text();
+        play(player, EffectDraw::PerParticle, 3);
+
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(player.load(twoEmitters(row.sprite), options(), &error));
+        const std::string printed = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(error.text(), folder_ + "/" + row.sprite +
+                                    ": error: cannot load the sprite: " + row.line);
+        EXPECT_EQ(printed.find(row.line), std::string::npos) << printed;
+        // The player still holds the effect it had.
+        EXPECT_EQ(player.frameNumber(), 3);
+        EXPECT_EQ(player.emitterCount(), 2u);
+        EXPECT_EQ(player.effect().emitters[0].sprite, "");
+    }
+}
+
+TEST_F(EffectPlayerTest, AnEmitterInitParticleRefusesIsReportedWithItsCause) {
+    EffectPlayer player;
+    EffectError error{};
+    ASSERT_TRUE(player.load(twoEmitters(""), options(), &error)) << error.text();
+    Effect bad = twoEmitters("");
+    bad.emitters[1].maxSize = 0;
+    EXPECT_FALSE(player.load(bad, options(), &error));
+    EXPECT_EQ(error.text(), "error: emitter 1 \"spray\": \"maxSize\" must be at least 1, not 0");
+    EXPECT_EQ(player.emitter(1)->maxSize, 8);
+}
+
+TEST_F(EffectPlayerTest, WithoutSpritesItNeedsNoTextures) {
+    EffectPlayer empty;
+    empty.frame(EffectDraw::PerParticle);  // nothing loaded: nothing happens
+    empty.restart();
+    EXPECT_EQ(empty.frameNumber(), 0);
+    EXPECT_EQ(empty.emitterCount(), 0u);
+    EXPECT_TRUE(empty.effect().emitters.empty());
+
+    EffectPlayerOptions o = options();
+    o.loadSprites = false;
+    EffectPlayer player;
+    EffectError error{};
+    ASSERT_TRUE(player.load(twoEmitters("missing.tga"), o, &error)) << error.text();
+    EXPECT_EQ(*player.texture(0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+// The frame loop of glintkit-render: the demonstration's frame (clear, identity, the effect's
+// frame) as many times as asked, reading the framebuffer back only for the frames that become
+// pictures.
+#ifndef GLINTKIT_RENDER_RENDER_LOOP_H
+#define GLINTKIT_RENDER_RENDER_LOOP_H
+
+#include <glintkit/effects.h>
+
+#include <functional>
+
+#include "headless_context.h"
+#include "image.h"
+#include "progress_bar.h"
+
+namespace glintkit_render {
+
+struct FramePlan {
+    int frames = 120;
+    Motewerk::EffectDraw draw = Motewerk::EffectDraw::PerParticle;
+    int every = 0;          ///< read back every K-th frame (K, 2K, ...); 0: none of them
+    bool lastFrame = true;  ///< read back the last frame
+};
+
+/// Called with the number (from 1) and the picture of each frame read back. \returns false
+/// to stop the run.
+using FrameCapture = std::function<bool(int frameNumber, const Image& picture)>;
+
+/// Runs plan.frames frames of player in context. progress, when not null, is told after each
+/// frame. \returns false when capture stopped the run.
+bool runFrames(Motewerk::EffectPlayer& player, HeadlessContext& context, const FramePlan& plan,
+               const FrameCapture& capture, ProgressBar* progress);
+
+}  // namespace glintkit_render
+
+#endif  // GLINTKIT_RENDER_RENDER_LOOP_H
