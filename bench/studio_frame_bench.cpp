@@ -123,7 +123,14 @@ void benchStudioFrame(benchmark::State& state) {
     glintkit_studio::Studio studio(out, err);
     {
         glintkit_bench::DiscardedOutput quiet;
-        studio.start(g_effectPath);
+        std::string problem;
+        const auto lookup = [](const char* name) -> void* {
+            return reinterpret_cast<void*>(eglGetProcAddress(name));
+        };
+        if (!studio.start(g_effectPath, lookup, &problem)) {
+            state.SkipWithError(problem.c_str());
+            return;
+        }
         studio.setBatched(true);
         for (int i = 0; i < kWarmUpFrames; ++i) {
             studioFrame(studio);

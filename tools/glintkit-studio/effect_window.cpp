@@ -14,10 +14,6 @@ namespace glintkit_studio {
 
 namespace {
 
-constexpr ImGuiWindowFlags kFixedWindow = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
-                                          ImGuiWindowFlags_NoCollapse |
-                                          ImGuiWindowFlags_NoBringToFrontOnFocus;
-
 void drawFileSection(Studio& studio) {
     if (studio.takePathFocus())
         ImGui::SetKeyboardFocusHere();

@@ -111,7 +111,14 @@ int main(int argc, char* argv[]) {
 
     {
         glintkit_studio::Studio studio(std::cout, std::cerr);
-        studio.start(path);
+        std::string problem;
+        if (!studio.start(path, SDL_GL_GetProcAddress, &problem)) {
+            std::cerr << "glintkit-studio: " << problem << std::endl;
+            ImGui_ImplOpenGL2_Shutdown();
+            ImGui::DestroyContext();
+            window.close();
+            return kExitNoWindow;
+        }
         window.setCaption(studio.caption());
         while (!studio.finished()) {
             const Uint32 frameStart = SDL_GetTicks();

@@ -3,9 +3,21 @@
 #ifndef GLINTKIT_STUDIO_PANEL_H
 #define GLINTKIT_STUDIO_PANEL_H
 
+#include <imgui.h>
+
 namespace glintkit_studio {
 
 class Studio;
+
+// The panel's two windows are fixed in place. They draw no background of their own: the
+// window is cleared to the background colour instead, which costs the GL far less than
+// filling most of the window with blended quads every frame.
+constexpr ImGuiWindowFlags kFixedWindow =
+    ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+    ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoBackground;
+
+// The colour the window is cleared to under the panel.
+ImVec4 panelBackground();
 
 // Builds this frame's panel, between ImGui::NewFrame and ImGui::Render.
 void drawPanel(Studio& studio);

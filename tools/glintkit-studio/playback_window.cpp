@@ -10,14 +10,6 @@
 
 namespace glintkit_studio {
 
-namespace {
-
-constexpr ImGuiWindowFlags kFixedWindow = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
-                                          ImGuiWindowFlags_NoCollapse |
-                                          ImGuiWindowFlags_NoBringToFrontOnFocus;
-
-}  // namespace
-
 void drawPlaybackWindow(Studio& studio) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     const float height = display.y - static_cast<float>(Preview::kHeight);

@@ -44,20 +44,22 @@ void Studio::warn(const std::string& text) {
     err_ << "glintkit-studio: " << text << std::endl;
 }
 
-void Studio::start(const std::string& path) {
-    preview_.create();
+bool Studio::start(const std::string& path, GlProcLookup lookup, std::string* problem) {
+    *problem = preview_.create(lookup);
+    if (!problem->empty())
+        return false;
     pathField_ = path;
     std::error_code error;
     if (!path.empty() && fs::exists(path, error)) {
         if (openNow(path, false)) {
             offerRecovery(path);
-            return;
+            return true;
         }
         // The file stays as it is; the user can mend it and open it again. Edits of it left
         // in a recovery file are still offered.
         rebuildAll();
         offerRecovery(path);
-        return;
+        return true;
     }
     if (!path.empty()) {
         document_.startNew(path);
@@ -65,6 +67,7 @@ void Studio::start(const std::string& path) {
     }
     rebuildAll();
     offerRecovery(document_.path());
+    return true;
 }
 
 void Studio::stop() {
@@ -504,25 +507,22 @@ void Studio::frame(int width, int height) {
     keepRecovery(now);
 
     glViewport(0, 0, width, height);
-    glClearColor(0.09f, 0.09f, 0.11f, 1.0f);
+    const ImVec4 background = panelBackground();
+    glClearColor(background.x, background.y, background.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const Clock::time_point effectStart = Clock::now();
     const int due = playback_.takeDueFrames();
-    // Every frame starts from the cleared background, as glintkit-render's do.
+    // Every frame starts from the cleared background, as glintkit-render's do; while paused
+    // the framebuffer keeps the last picture.
     for (int i = 0; i < due; ++i) {
         preview_.beginEffect();
         playback_.runFrame();
-    }
-    if (due > 0) {
-        preview_.keepPicture();
-    } else {
-        preview_.beginEffect();
-        preview_.drawKeptPicture();
+        preview_.endEffect();
     }
     if (screenshotWanted_)
         writeScreenshot();
-    preview_.endEffect(width, height);
+    preview_.show(width, height);
     const Clock::time_point effectEnd = Clock::now();
 
     ImGui_ImplOpenGL2_NewFrame();

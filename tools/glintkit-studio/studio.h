@@ -40,10 +40,12 @@ class Studio {
     // Messages go to err, results (the C++ of "Copy as C++", screenshot paths) to out.
     Studio(std::ostream& out, std::ostream& err);
 
-    // Makes the preview's GL objects and opens path (empty: a new untitled effect; a path
-    // that does not exist: a new effect to be saved there; one that does not load: a new
-    // untitled effect and the loader's message). Offers edits left in a recovery file.
-    void start(const std::string& path);
+    // Makes the preview's GL objects (lookup finds GL entry points past GL 1.1) and opens
+    // path (empty: a new untitled effect; a path that does not exist: a new effect to be
+    // saved there; one that does not load: a new untitled effect and the loader's message).
+    // Offers edits left in a recovery file. \returns false with *problem filled when the GL
+    // cannot hold the preview.
+    bool start(const std::string& path, GlProcLookup lookup, std::string* problem);
     // Releases the GL objects (the context must still be current).
     void stop();
 
