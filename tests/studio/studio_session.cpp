@@ -146,6 +146,14 @@ void StudioSession::drag(int fromX, int fromY, int toX, int toY) {
     run({"mouseup", "1"});
 }
 
+void StudioSession::click(int x, int y) {
+    runToEnd({kXdotool, "mousemove", std::to_string(x), std::to_string(y)}, environment(),
+             kToolTimeout);
+    std::this_thread::sleep_for(kDragStep);
+    runToEnd({kXdotool, "click", "1"}, environment(), kToolTimeout);
+    std::this_thread::sleep_for(kDragStep);
+}
+
 void StudioSession::closeWindow() {
     runToEnd({kCloseWindow, window_}, environment(), kToolTimeout);
     std::this_thread::sleep_for(200ms);

@@ -42,6 +42,8 @@ class StudioSession {
     // Drags with the left button from one window point to another, in steps that the studio
     // sees as separate frames.
     void drag(int fromX, int fromY, int toX, int toY);
+    // A left click at a window point.
+    void click(int x, int y);
     // Asks the window to close as a window manager does.
     void closeWindow();
 

@@ -30,8 +30,8 @@ constexpr int kFrames = 60;
 constexpr int kPreviewTop = 240;
 constexpr int kMaxSizeX = 835;
 constexpr int kMaxSizeY = 349;
-constexpr int kPathX = 865;
-constexpr int kPathY = 36;
+constexpr int kCopyAsCppX = 1104;
+constexpr int kCopyAsCppY = 207;
 // The demonstration's origin, (320, 0) in the effect, on the screen.
 constexpr int kOriginX = 320;
 constexpr int kOriginY = 719;
@@ -283,6 +283,17 @@ TEST_F(StudioWindowTest, AKilledStudioLeavesARecoveryFileThatTheNextStartOffers)
     ASSERT_TRUE(session_->waitForCaption(kCaption)) << session_->caption();
     EXPECT_EQ(firstEmitterOf(file("demo.json")).maxSize, 25);
     EXPECT_FALSE(fs::exists(file("demo.json.recovery")));
+}
+
+TEST_F(StudioWindowTest, CopyAsCppPrintsTheInitParticleCallsOfTheEffect) {
+    ASSERT_NO_FATAL_FAILURE(startOnDemo());
+    session_->click(kCopyAsCppX, kCopyAsCppY);
+    Motewerk::Effect effect;
+    Motewerk::EffectError error;
+    ASSERT_TRUE(Motewerk::loadEffectFile(file("demo.json"), &effect, &error)) << error.text();
+    const std::string cpp = Motewerk::effectAsCpp(effect);
+    ASSERT_NE(cpp.find("InitParticle("), std::string::npos) << cpp;
+    EXPECT_NE(session_->out().find(cpp), std::string::npos) << session_->out();
 }
 
 // Without a display there is no window to draw into: a message and a non-zero status, before
