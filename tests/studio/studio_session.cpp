@@ -201,15 +201,18 @@ std::string StudioSession::err() const {
     return readFile(scratch_ + "/studio-" + std::to_string(runs_) + ".err");
 }
 
-std::string renderReference(const std::string& effect, int frames, int seed,
+std::string renderReference(const std::string& effect, int frames, int seed, bool batched,
                             const std::string& scratch, std::string* problem) {
     const std::string out = scratch + "/reference.png";
     Environment environment;
     environment.set("ASAN_OPTIONS", "detect_leaks=0");
-    const std::optional<RunResult> run =
-        runToEnd({kRender, effect, "-o", out, "--frames", std::to_string(frames), "--seed",
-                  std::to_string(seed)},
-                 environment, kToolTimeout);
+    std::vector<std::string> argv = {kRender,    effect,
+                                     "-o",       out,
+                                     "--frames", std::to_string(frames),
+                                     "--seed",   std::to_string(seed)};
+    if (batched)
+        argv.push_back("--batched");
+    const std::optional<RunResult> run = runToEnd(argv, environment, kToolTimeout);
     if (!run || !run->status.exited || run->status.code != 0) {
         *problem = run ? describe(run->status) + "\n" + run->err : "the renderer did not end";
         return "";

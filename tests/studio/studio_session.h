@@ -76,7 +76,7 @@ class StudioSession {
 
 // Runs glintkit-render (or the tests' stand-in) on an effect. \returns the PNG's bytes, or an
 // empty string with the renderer's messages in *problem.
-std::string renderReference(const std::string& effect, int frames, int seed,
+std::string renderReference(const std::string& effect, int frames, int seed, bool batched,
                             const std::string& scratch, std::string* problem);
 
 }  // namespace glintkit_test

@@ -30,6 +30,10 @@ constexpr int kFrames = 60;
 constexpr int kPreviewTop = 240;
 constexpr int kMaxSizeX = 835;
 constexpr int kMaxSizeY = 349;
+constexpr int kBatchedX = 325;
+constexpr int kBatchedY = 36;
+constexpr int kSeedX = 45;
+constexpr int kSeedY = 59;
 constexpr int kCopyAsCppX = 1104;
 constexpr int kCopyAsCppY = 207;
 // The demonstration's origin, (320, 0) in the effect, on the screen.
@@ -75,11 +79,10 @@ class StudioWindowTest : public ::testing::Test {
     }
 
     // The studio's picture of frame kFrames, read back.
-    std::string pictureAtFrame() {
+    std::string pictureAtFrame(const std::string& name = "demo-seed0-frame60.png") {
         session_->goToFrame(kFrames);
         const std::string path = session_->screenshot();
-        EXPECT_EQ(fs::path(path).filename(), "demo-seed0-frame" + std::to_string(kFrames) + ".png")
-            << session_->out();
+        EXPECT_EQ(fs::path(path).filename(), name) << session_->out();
         if (path.empty())
             return "";
         const std::string bytes = readFile(path);
@@ -88,9 +91,10 @@ class StudioWindowTest : public ::testing::Test {
         return bytes;
     }
 
-    std::string rendered(const std::string& effect) {
+    std::string rendered(const std::string& effect, int seed = 0, bool batched = false) {
         std::string problem;
-        const std::string png = renderReference(effect, kFrames, 0, session_->scratch(), &problem);
+        const std::string png =
+            renderReference(effect, kFrames, seed, batched, session_->scratch(), &problem);
         EXPECT_FALSE(png.empty()) << problem;
         return png;
     }
@@ -158,6 +162,19 @@ TEST_F(StudioWindowTest, DraggingAControlChangesThePictureAndCtrlSSavesTheNewVal
     EXPECT_EQ(after, rendered(file("demo.json")))
         << "the saved file renders differently from the studio's picture";
     EXPECT_FALSE(fs::exists(file("demo.json.recovery")));
+}
+
+TEST_F(StudioWindowTest, ScreenshotsMatchGlintkitRenderForAnotherSeedDrawnBatched) {
+    ASSERT_NO_FATAL_FAILURE(startOnDemo());
+    session_->click(kBatchedX, kBatchedY);
+    session_->click(kSeedX, kSeedY);
+    session_->keys({"ctrl+a", "BackSpace"});
+    session_->type("7");
+    session_->keys({"Return"});
+    const std::string picture = pictureAtFrame("demo-seed7-frame60-batched.png");
+    EXPECT_EQ(picture, rendered(file("demo.json"), 7, true))
+        << "the studio's picture differs from glintkit-render --seed 7 --batched";
+    EXPECT_NE(picture, rendered(file("demo.json"))) << "the seed made no difference";
 }
 
 TEST_F(StudioWindowTest, DraggingTheOriginInThePreviewMovesTheEmitter) {
