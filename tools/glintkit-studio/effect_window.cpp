@@ -62,13 +62,13 @@ void drawFileSection(Studio& studio) {
 
 void drawEffectSection(Studio& studio) {
     Motewerk::Effect& effect = studio.document().edit();
-    ImGui::SetNextItemWidth(-250.0f);
+    ImGui::SetNextItemWidth(controlWidth());
     if (ImGui::InputText("name", &effect.name))
         studio.renamed();
     ImGui::SameLine();
     if (ImGui::Button("Copy as C++"))
         studio.copyAsCpp();
-    ImGui::SetNextItemWidth(-250.0f);
+    ImGui::SetNextItemWidth(controlWidth());
     // Sprites load when the field is left, not at every key typed into it.
     ImGui::InputText("sprite (TGA, beside the file)", &effect.sprite);
     if (ImGui::IsItemDeactivatedAfterEdit())

@@ -13,8 +13,6 @@ namespace glintkit_studio {
 
 namespace {
 
-constexpr float kLabelRoom = 250.0f;
-
 // What the controls of one emitter did this frame.
 struct EmitterEdit {
     bool parameters = false;  // rebuild the emitter
@@ -53,7 +51,7 @@ bool speedPair(const char* label, Motewerk::particleVelocity* v) {
 
 EmitterEdit drawParameters(Motewerk::EffectEmitter* e) {
     EmitterEdit edit;
-    ImGui::PushItemWidth(-kLabelRoom);
+    ImGui::PushItemWidth(controlWidth());
     edit.renamed = ImGui::InputText("name", &e->name);
     bool p = false;
     p |= dragInt("particles", &e->particles, 1.0f, 1, 100000, "%d");

@@ -11,6 +11,10 @@ const char* const kHelpLine =
     "Space pause | Right one frame | R restart | Ctrl+S save | Ctrl+O open | Ctrl+Q quit | "
     "F12 screenshot";
 
+float controlWidth() {
+    return ImGui::GetContentRegionAvail().x * 0.6f;
+}
+
 ImVec4 panelBackground() {
     const ImVec4 window = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
     return ImVec4(window.x, window.y, window.z, 1.0f);

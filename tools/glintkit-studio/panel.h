@@ -16,6 +16,9 @@ constexpr ImGuiWindowFlags kFixedWindow =
     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoBackground;
 
+// The width of a control in the panel: a share of the room, the rest left to its label.
+float controlWidth();
+
 // The colour the window is cleared to under the panel.
 ImVec4 panelBackground();
 
