@@ -7,12 +7,22 @@ bool Playback::load(const Motewerk::Effect& effect, const std::string& spriteFol
     Motewerk::EffectPlayerOptions options;
     options.spriteDir = spriteFolder;
     options.seed = seed_;
-    if (!player_.load(effect, options, error))
+    bool loaded = player_.load(effect, options, error);
+    bool exact = true;
+    if (!loaded) {
+        // A sprite that does not load should not keep the effect off the screen: it plays with
+        // plain squares, and the error still tells why.
+        options.loadSprites = false;
+        Motewerk::EffectError ignored;
+        loaded = player_.load(effect, options, &ignored);
+        exact = false;
+    }
+    if (!loaded)
         return false;
     spriteFolder_ = spriteFolder;
     pendingSteps_ = 0;
-    replayable_ = true;
-    return true;
+    replayable_ = exact;
+    return exact;
 }
 
 bool Playback::restart(const Motewerk::Effect& effect, Motewerk::EffectError* error) {

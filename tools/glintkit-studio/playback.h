@@ -13,7 +13,9 @@ namespace glintkit_studio {
 class Playback {
   public:
     // Builds every emitter of effect from the seed and loads its sprites (relative to
-    // spriteFolder). \returns false with the error filled and the playing effect kept.
+    // spriteFolder). \returns false with the error filled: when a sprite did not load, the
+    // effect plays with plain squares; when an emitter was refused, the playing effect is
+    // kept.
     bool load(const Motewerk::Effect& effect, const std::string& spriteFolder,
               Motewerk::EffectError* error);
     // Builds everything again from the seed with the effect last given to load or edited

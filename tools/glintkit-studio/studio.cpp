@@ -341,31 +341,7 @@ void Studio::answerCancel() {
 void Studio::keyDown(SDLKey key, SDLMod mod, bool textFieldActive) {
     const bool ctrl = (mod & KMOD_CTRL) != 0;
     if (prompt_ != Prompt::None) {
-        switch (key) {
-            case SDLK_s:
-            case SDLK_r:
-            case SDLK_y:
-            case SDLK_k:
-            case SDLK_RETURN:
-            case SDLK_KP_ENTER:
-                answerSave();
-                break;
-            case SDLK_d:
-            case SDLK_l:
-            case SDLK_n:
-            case SDLK_DELETE:
-                answerDiscard();
-                break;
-            case SDLK_ESCAPE:
-                answerCancel();
-                break;
-            case SDLK_q:
-                if (ctrl)
-                    requestQuit();
-                break;
-            default:
-                break;
-        }
+        answerKey(key, ctrl);
         return;
     }
     if (ctrl) {
@@ -403,6 +379,43 @@ void Studio::keyDown(SDLKey key, SDLMod mod, bool textFieldActive) {
         default:
             break;
     }
+}
+
+// The keys the prompts name on their buttons.
+void Studio::answerKey(SDLKey key, bool ctrl) {
+    const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+    switch (prompt_) {
+        case Prompt::UnsavedChanges:
+            if (key == SDLK_s || enter)
+                answerSave();
+            else if (key == SDLK_d)
+                answerDiscard();
+            else if (key == SDLK_ESCAPE)
+                answerCancel();
+            break;
+        case Prompt::Recovery:
+            if (enter)
+                answerSave();
+            else if (key == SDLK_d)
+                answerDiscard();
+            break;
+        case Prompt::ChangedOnDisk:
+            if (key == SDLK_k || key == SDLK_ESCAPE)
+                answerSave();
+            else if (key == SDLK_l)
+                answerDiscard();
+            break;
+        case Prompt::Replace:
+            if (key == SDLK_y || enter)
+                answerSave();
+            else if (key == SDLK_n || key == SDLK_ESCAPE)
+                answerDiscard();
+            break;
+        case Prompt::None:
+            break;
+    }
+    if (ctrl && key == SDLK_q)
+        requestQuit();
 }
 
 void Studio::mouseDown(int x, int y, int windowHeight) {

@@ -118,6 +118,7 @@ class Studio {
     int draggedEmitter() const { return dragged_; }
 
   private:
+    void answerKey(SDLKey key, bool ctrl);
     void tell(const std::string& text);
     void warn(const std::string& text);
     bool openNow(const std::string& path, bool quiet);
