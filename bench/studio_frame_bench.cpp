@@ -20,6 +20,7 @@
 #include <string>
 
 #include <unistd.h>
+#include <valgrind/callgrind.h>
 
 #include "bench_scene.h"
 #include "egl_context.h"
@@ -143,12 +144,57 @@ void benchStudioFrame(benchmark::State& state) {
     state.counters["particles"] = kEmitters * kPerEmitter;
 }
 
+// "--count bare|studio FRAMES": the warm-up, then FRAMES frames of one kind with callgrind's
+// instrumentation on, for instruction counts that do not drift with the machine's load.
+int countFrames(const std::string& kind, int frames) {
+    std::ostringstream out;
+    std::ostringstream err;
+    glintkit_bench::DiscardedOutput quiet;
+    if (kind == "bare") {
+        Motewerk::EffectPlayer player;
+        Motewerk::EffectError error;
+        glintkit_support::applyDemoState();
+        if (!player.load(benchEffect(), Motewerk::EffectPlayerOptions{}, &error))
+            return 1;
+        for (int i = 0; i < kWarmUpFrames; ++i)
+            bareFrame(player);
+        CALLGRIND_START_INSTRUMENTATION;
+        for (int i = 0; i < frames; ++i)
+            bareFrame(player);
+        CALLGRIND_STOP_INSTRUMENTATION;
+        return 0;
+    }
+    glintkit_studio::Studio studio(out, err);
+    std::string problem;
+    const auto lookup = [](const char* name) -> void* {
+        return reinterpret_cast<void*>(eglGetProcAddress(name));
+    };
+    if (kind != "studio" || !studio.start(g_effectPath, lookup, &problem))
+        return 1;
+    studio.setBatched(true);
+    for (int i = 0; i < kWarmUpFrames; ++i)
+        studioFrame(studio);
+    CALLGRIND_START_INSTRUMENTATION;
+    for (int i = 0; i < frames; ++i)
+        studioFrame(studio);
+    CALLGRIND_STOP_INSTRUMENTATION;
+    studio.stop();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    std::string countKind;
+    int countFramesWanted = 0;
+    if (argc == 4 && std::string(argv[1]) == "--count") {
+        countKind = argv[2];
+        countFramesWanted = std::atoi(argv[3]);
+    } else {
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv))
+            return 1;
+    }
     const std::string failure = glintkit_support::makeHeadlessContext();
     if (!failure.empty()) {
         std::fprintf(stderr, "no GL context: %s\n", failure.c_str());
@@ -172,6 +218,14 @@ int main(int argc, char** argv) {
     ImGui::GetIO().IniFilename = nullptr;
     ImGui::StyleColorsDark();
     ImGui_ImplOpenGL2_Init();
+
+    if (!countKind.empty()) {
+        const int status = countFrames(countKind, countFramesWanted);
+        ImGui_ImplOpenGL2_Shutdown();
+        ImGui::DestroyContext();
+        std::filesystem::remove_all(folder);
+        return status;
+    }
 
     benchmark::RegisterBenchmark("BareEffectFrame", benchBareFrame)
         ->UseRealTime()
