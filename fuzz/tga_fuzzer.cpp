@@ -1,9 +1,15 @@
-// Feeds arbitrary bytes to the TGA decoder, once from memory and once as a stream, and checks
-// that both agree and keep the promises loadTGA makes about the record.
+// Feeds arbitrary bytes to the TGA decoder that loadTGA reads its file with, once through a
+// stream over memory (which can seek, as a file can) and once through a pipe (which cannot),
+// and checks that both agree and keep the promises loadTGA makes about the record.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "tga_parse.h"
@@ -80,26 +86,60 @@ void releaseDecoded(TgaStatus status, TextureImage* record) {
         std::free(record->imageData);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    TextureImage fromMemory = sentinelRecord();
-    const TgaStatus memoryStatus = Motewerk::detail::decodeTga(data, size, &fromMemory);
-    checkOutcome(memoryStatus, fromMemory, data, size);
-
+TgaStatus decodeFromMemory(const std::uint8_t* data, std::size_t size, TextureImage* record) {
     // fmemopen wants a writable buffer; the extra byte keeps it non-null for empty input.
     std::vector<std::uint8_t> copy(data, data + size);
     copy.push_back(0);
     std::FILE* stream = fmemopen(copy.data(), size, "rb");
     require(stream != nullptr, "fmemopen");
-    TextureImage fromStream = sentinelRecord();
-    const TgaStatus streamStatus = Motewerk::detail::readTgaFile(stream, &fromStream);
+    const TgaStatus status = Motewerk::detail::readTgaFile(stream, record);
     std::fclose(stream);
-    checkOutcome(streamStatus, fromStream, data, size);
+    return status;
+}
 
-    require(memoryStatus == streamStatus, "memory and stream decode alike");
-    require(sameRecord(fromMemory, fromStream), "memory and stream fill the record alike");
+// The bytes go in from a thread of their own, as from a writing process; the decoder reads the
+// other end until it has what it wants or the writer closes.
+TgaStatus decodeFromPipe(const std::uint8_t* data, std::size_t size, TextureImage* record) {
+    int ends[2];
+    require(pipe2(ends, O_CLOEXEC) == 0, "pipe");
+    std::thread writer([fd = ends[1], data, size] {
+        std::size_t written = 0;
+        while (written < size) {
+            const ssize_t n = write(fd, data + written, size - written);
+            if (n <= 0)
+                break;  // the decoder stopped reading early
+            written += static_cast<std::size_t>(n);
+        }
+        close(fd);
+    });
+    std::FILE* stream = fdopen(ends[0], "rb");
+    require(stream != nullptr, "fdopen");
+    const TgaStatus status = Motewerk::detail::readTgaFile(stream, record);
+    std::fclose(stream);
+    writer.join();
+    return status;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // A decoder that stops reading early closes the pipe under the writer.
+    std::signal(SIGPIPE, SIG_IGN);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    TextureImage fromMemory = sentinelRecord();
+    const TgaStatus memoryStatus = decodeFromMemory(data, size, &fromMemory);
+    checkOutcome(memoryStatus, fromMemory, data, size);
+
+    TextureImage fromPipe = sentinelRecord();
+    const TgaStatus pipeStatus = decodeFromPipe(data, size, &fromPipe);
+    checkOutcome(pipeStatus, fromPipe, data, size);
+
+    require(memoryStatus == pipeStatus, "seekable and non-seekable streams decode alike");
+    require(sameRecord(fromMemory, fromPipe), "both streams fill the record alike");
     releaseDecoded(memoryStatus, &fromMemory);
-    releaseDecoded(streamStatus, &fromStream);
+    releaseDecoded(pipeStatus, &fromPipe);
     return 0;
 }

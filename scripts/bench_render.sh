@@ -27,6 +27,9 @@ echo "== Google Benchmark (time per frame; compare the two loops of one run only
   --benchmark_out="$build/render-bench.json" --benchmark_out_format=json
 
 echo "== callgrind: instructions of $frames frames after $warmup warm-up frames"
+# The software renderer rasterises in worker threads by default, whose waiting makes the
+# counts differ from run to run; with no worker threads they repeat exactly.
+export LP_NUM_THREADS=0
 effects=(demo fire)
 for effect in "${effects[@]}"; do
   for loop in tool bare; do

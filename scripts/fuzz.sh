@@ -8,11 +8,11 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build-fuzz}"
 seconds="${GLINTKIT_FUZZ_SECONDS:-30}"
 
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" fuzz
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DGLINTKIT_BUILD_FUZZ=ON -DGLINTKIT_BUILD_TESTS=OFF -DGLINTKIT_BUILD_DEMO=OFF \
+  -DGLINTKIT_BUILD_FUZZ=ON -DGLINTKIT_BUILD_EFFECTS=ON -DGLINTKIT_BUILD_TESTS=OFF -DGLINTKIT_BUILD_DEMO=OFF \
   -DGLINTKIT_WERROR=ON
-cmake --build "$build" -j "$(nproc)" --target tga_fuzzer emitter_fuzzer
+cmake --build "$build" -j "${GLINTKIT_JOBS:-$(nproc)}" --target tga_fuzzer emitter_fuzzer effect_fuzzer
 
 seeds="$build/fuzz-seeds"
 /usr/bin/python3 "$root/fuzz/make_corpus.py" "$seeds"
@@ -21,14 +21,16 @@ export XDG_CACHE_HOME="$build/cache"
 total=0
 run() {
   local target="$1" seed_dir="$2"
+  shift 2
   local corpus="$build/fuzz-corpus/$target" log="$build/fuzz-$target.log"
   rm -rf "$corpus" && mkdir -p "$corpus" "$build/fuzz-artifacts"
-  echo "== fuzzing $target for ${seconds}s ($(ls "$seed_dir" | wc -l) seeds)"
+  echo "== fuzzing $target for ${seconds}s ($(find "$seed_dir" -type f | wc -l) seeds)"
   # Inputs are small, so no single allocation may exceed 64 MB: a size taken from a header
   # without checking it against the input shows up as a failure here.
   if ! "$build/fuzz/$target" -max_total_time="$seconds" -error_exitcode=77 \
       -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=64 -max_len=65536 \
-      -print_final_stats=1 -artifact_prefix="$build/fuzz-artifacts/$target-" "$corpus" "$seed_dir" >"$log" 2>&1; then
+      -print_final_stats=1 -artifact_prefix="$build/fuzz-artifacts/$target-" "$@" \
+      "$corpus" "$seed_dir" >"$log" 2>&1; then
     tail -n 60 "$log"
     echo "fuzzing $target FAILED (log: $log)" >&2
     exit 1
@@ -40,10 +42,12 @@ run() {
   fi
   local runs
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
-  echo "$target: ${runs:-0} executions, $(ls "$corpus" | wc -l) new inputs kept beside the seeds"
+  echo "$target: ${runs:-0} executions, $(find "$corpus" -type f | wc -l) new inputs kept beside the seeds"
   total=$((total + ${runs:-0}))
 }
 
 run tga_fuzzer "$seeds/tga"
 run emitter_fuzzer "$seeds/emitter"
+# The effect presets are the seeds of the effect loader; the dictionary holds the format's keys.
+run effect_fuzzer "$root/effects" -dict="$root/fuzz/effect.dict"
 echo "fuzzing passed: $total executions in total"

@@ -9,13 +9,16 @@ build="$(mkdir -p "${1:-$root/build}" && cd "${1:-$root/build}" && pwd)"
 screenshot="${2:-$build/demo-screenshot.png}"
 run_seconds=4
 
-"$root/scripts/setup.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" -j "$(nproc)" --target glintkit_demo
+"$root/scripts/setup.sh" demo
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLINTKIT_BUILD_DEMO=ON
+cmake --build "$build" -j "${GLINTKIT_JOBS:-$(nproc)}" --target glintkit_demo
 
 demo_dir="$build/demo"
 # Mesa keeps a shader cache under the cache home; keep it inside the build tree.
 export XDG_CACHE_HOME="$build/demo-cache"
+# The program opens audio but plays nothing; unless the caller chose a driver, the dummy one
+# keeps a machine without sound from printing the sound system's errors.
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
 if [ -n "${DISPLAY:-}" ]; then
   cd "$demo_dir"
@@ -50,8 +53,6 @@ if ! grep -q . "$work/display"; then
 fi
 DISPLAY=":$(head -n 1 "$work/display")"
 export DISPLAY
-# The program opens audio too; the dummy driver keeps the sound system quiet.
-export SDL_AUDIODRIVER=dummy
 
 (cd "$demo_dir" && exec ./test) &
 demo_pid=$!

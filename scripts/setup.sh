@@ -1,21 +1,63 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running glintkit need, when any of
-# them is missing. Needs root (or sudo) only when something has to be installed.
+# Installs the Debian packages that the named purposes need, when any of them is missing.
+# Needs root (or sudo) only when something has to be installed.
+# Usage: scripts/setup.sh PURPOSE...     install for these purposes (each includes "build")
+#        scripts/setup.sh --list         print every purpose and its packages
+#        scripts/setup.sh --print PURPOSE...   print the packages, install nothing
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config git
-  libgl-dev libopengl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0
-  libgtest-dev libgmock-dev
-  libsdl1.2-dev libx11-dev
-  xvfb xauth xfonts-base xdotool x11-apps imagemagick
-  clang libclang-rt-dev
-  libbenchmark-dev python3 python3-matplotlib valgrind
-  clang-format
+# One line per purpose: a new purpose is a new line, a new package a new word on its line.
+declare -A purposes=(
+  [build]="build-essential cmake pkg-config libgl-dev libopengl-dev"
+  [demo]="libsdl1.2-dev libgl1-mesa-dri libglx-mesa0 xvfb xauth xfonts-base xdotool imagemagick"
+  [tests]="nlohmann-json3-dev libpng-dev libgif-dev libepoxy-dev libsdl2-dev libgtest-dev libgmock-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0 libsdl1.2-dev libx11-dev xvfb xauth xfonts-base xdotool imagemagick"
+  [bench]="nlohmann-json3-dev libpng-dev libgif-dev libepoxy-dev libbenchmark-dev libegl-dev libegl-mesa0 libgl1-mesa-dri python3 python3-matplotlib valgrind"
+  [fuzz]="nlohmann-json3-dev clang libclang-rt-dev python3"
+  [lint]="clang-format shellcheck"
+  [package]="dpkg-dev file binutils lintian nlohmann-json3-dev libepoxy-dev libegl-dev libpng-dev libgif-dev"
+  [sdl-compat]="libsdl2-2.0-0"
 )
 
+usage() {
+  echo "usage: scripts/setup.sh PURPOSE... | --list | --print PURPOSE..." >&2
+  echo "purposes: $(printf '%s\n' "${!purposes[@]}" | sort | tr '\n' ' ')" >&2
+  exit 2
+}
+
+if [ $# -eq 0 ]; then
+  usage
+fi
+if [ "$1" = "--list" ]; then
+  for purpose in $(printf '%s\n' "${!purposes[@]}" | sort); do
+    echo "$purpose: ${purposes[$purpose]}"
+  done
+  exit 0
+fi
+print_only=false
+if [ "$1" = "--print" ]; then
+  print_only=true
+  shift
+  [ $# -gt 0 ] || usage
+fi
+
+wanted=()
+for purpose in build "$@"; do
+  if [ -z "${purposes[$purpose]+set}" ]; then
+    echo "scripts/setup.sh: unknown purpose \"$purpose\"" >&2
+    usage
+  fi
+  read -r -a words <<<"${purposes[$purpose]}"
+  wanted+=("${words[@]}")
+done
+mapfile -t wanted < <(printf '%s\n' "${wanted[@]}" | sort -u)
+
+if $print_only; then
+  printf '%s\n' "${wanted[@]}"
+  exit 0
+fi
+
 missing=()
-for p in "${packages[@]}"; do
+for p in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
@@ -30,5 +72,7 @@ sudo=""
 if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
 fi
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt=(apt-get -o DPkg::Lock::Timeout=900)
+$sudo "${apt[@]}" update -qq
+$sudo env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq --no-install-recommends \
+  "${missing[@]}"

@@ -1,18 +1,21 @@
-// The frame step: emission schedule, motion, drift, drag, colour change, fade and respawn, with
-// the float arithmetic checked to the bit; the frames that draw run on the headless GL context.
+// The frame step: emission schedule, motion, drift, drag, colour change, fade and respawn. The
+// expected values are literals worked out apart from the library, in float32 arithmetic one
+// rounded operation at a time (hex floats where the last bit matters); the frames that draw run
+// on the headless GL context.
 #include <glintkit/glintkit.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <vector>
 
 #include "emitter_list.h"
 #include "emitter_setup.h"
 #include "gl_call_counter.h"
-#include "headless_gl.h"
+#include "gl_test_fixture.h"
+#include "reference_rolls.h"
 
 namespace {
 
@@ -23,7 +26,7 @@ using glintkit_test::configure;
 using glintkit_test::EmitterSetup;
 using glintkit_test::nodesOf;
 
-// One still, white, opaque particle.
+// One still, white, opaque particle at (320, 0).
 EmitterSetup stillWhiteParticle() {
     EmitterSetup s;
     s.particleCount = 1;
@@ -47,44 +50,131 @@ void updateOnce(Particles* emitter, Particle* p) {
     Motewerk::UpdateParticle(emitter);
 }
 
-// One draw of the spawn rolls for positive bounds, from the process's own generator.
-int rollAtLeast(int lower, int upper) {
-    int roll = 0;
-    while (roll < lower)
-        roll = std::rand() % upper + 1;
-    return roll;
-}
-
-float speedRoll(int upper, int lower) {
-    return static_cast<float>(rollAtLeast(lower, upper) / 10.0);
-}
-
 // ---------------------------------------------------------------------------------------------
 // UpdateParticle: motion, drift and drag
 // ---------------------------------------------------------------------------------------------
 
+struct Motion {
+    float x;
+    float y;
+    float vx;
+};
+
 struct MotionCase {
     const char* name;
-    float vx;
-    float vy;
+    float x, y, vx, vy;
     float gravity;
-    int drag;                 // thousandths, as InitParticle takes it
-    float vxAfterFirstFrame;  // the value the frame should come near
-    float yStepPerFrame;
+    int drag;  // thousandths, as InitParticle takes it
+    Motion after[3];
 };
 
+// Each frame: x += vx; y += vy; y -= gravity; then drag on vx, the second test on the new value.
 const MotionCase kMotionCases[] = {
-    {"still", 0.0f, 0.0f, 0.0f, 1, 0.0f, 0.0f},
-    {"gravity drift 0.05 on vy 1.0", 0.0f, 1.0f, 0.05f, 0, 0.0f, 0.95f},
-    {"drag on vx 0.5", 0.5f, 0.0f, 0.0f, 1, 0.499f, 0.0f},
-    {"drag on vx -0.5", -0.5f, 0.0f, 0.0f, 1, -0.499f, 0.0f},
-    {"vx 0.0005 dips below zero and comes back", 0.0005f, 0.0f, 0.0f, 1, 0.0005f, 0.0f},
-    {"vx -0.0005 flips to +0.0005", -0.0005f, 0.0f, 0.0f, 1, 0.0005f, 0.0f},
-    {"falling sideways with drift and drag", 0.3f, -0.7f, 0.05f, 1, 0.299f, -0.75f},
+    // A speed of zero is left alone by the drag.
+    {"still, drag on",
+     320.0f,
+     0.0f,
+     0.0f,
+     0.0f,
+     0.0f,
+     1,
+     {{320.0f, 0.0f, 0.0f}, {320.0f, 0.0f, 0.0f}, {320.0f, 0.0f, 0.0f}}},
+    // y grows by 0.95 a frame: 0.95, 1.9, 2.85.
+    {"drift 0.05 on vy 1.0",
+     320.0f,
+     0.0f,
+     0.0f,
+     1.0f,
+     0.05f,
+     0,
+     {{320.0f, 0x1.e66666p-1f, 0.0f},
+      {320.0f, 0x1.e66668p0f, 0.0f},
+      {320.0f, 0x1.6ccccep1f, 0.0f}}},
+    {"negative drift rises",
+     320.0f,
+     0.0f,
+     0.0f,
+     0.0f,
+     -0.05f,
+     0,
+     {{320.0f, 0x1.99999ap-5f, 0.0f},
+      {320.0f, 0x1.99999ap-4f, 0.0f},
+      {320.0f, 0x1.333334p-3f, 0.0f}}},
+    // Moves by the speed before the drag: 320.5, then 320.5 + 0.499.
+    {"drag on vx 0.5",
+     320.0f,
+     0.0f,
+     0.5f,
+     0.0f,
+     0.0f,
+     1,
+     {{0x1.408p8f, 0.0f, 0x1.fef9dcp-2f},
+      {0x1.40ffbep8f, 0.0f, 0x1.fdf3b8p-2f},
+      {0x1.417f3ap8f, 0.0f, 0x1.fced94p-2f}}},
+    {"drag on vx -0.5",
+     320.0f,
+     0.0f,
+     -0.5f,
+     0.0f,
+     0.0f,
+     1,
+     {{0x1.3f8p8f, 0.0f, -0x1.fef9dcp-2f},
+      {0x1.3f0042p8f, 0.0f, -0x1.fdf3b8p-2f},
+      {0x1.3e80c6p8f, 0.0f, -0x1.fced94p-2f}}},
+    // 0.0005 - 0.001 is negative, so the drag is added back: 0.0005 again, to the bit.
+    {"vx 0.0005 dips below zero and comes back",
+     320.0f,
+     0.0f,
+     0.0005f,
+     0.0f,
+     0.0f,
+     1,
+     {{0x1.40002p8f, 0.0f, 0x1.0624dep-11f},
+      {0x1.40004p8f, 0.0f, 0x1.0624dep-11f},
+      {0x1.40006p8f, 0.0f, 0x1.0624dep-11f}}},
+    // -0.0005 + 0.001 = +0.0005, which then stays as in the row above.
+    {"vx -0.0005 turns to +0.0005 and stays",
+     320.0f,
+     0.0f,
+     -0.0005f,
+     0.0f,
+     0.0f,
+     1,
+     {{0x1.3fffep8f, 0.0f, 0x1.0624dep-11f},
+      {320.0f, 0.0f, 0x1.0624dep-11f},
+      {0x1.40002p8f, 0.0f, 0x1.0624dep-11f}}},
+    {"vx equal to the drag comes to rest",
+     320.0f,
+     0.0f,
+     0.001f,
+     0.0f,
+     0.0f,
+     1,
+     {{0x1.400042p8f, 0.0f, 0.0f}, {0x1.400042p8f, 0.0f, 0.0f}, {0x1.400042p8f, 0.0f, 0.0f}}},
+    // A negative drag speeds a particle up: 0.25, 0.252, 0.254, 0.256.
+    {"negative drag",
+     320.0f,
+     0.0f,
+     0.25f,
+     0.0f,
+     0.0f,
+     -2,
+     {{0x1.404p8f, 0.0f, 0x1.020c4ap-2f},
+      {0x1.408084p8f, 0.0f, 0x1.041894p-2f},
+      {0x1.40c18ap8f, 0.0f, 0x1.0624dep-2f}}},
+    {"falling sideways with drift and drag",
+     10.1f,
+     200.3f,
+     0.3f,
+     -0.7f,
+     0.05f,
+     1,
+     {{0x1.4ccccep3f, 0x1.8f199ap7f, 0x1.322d1p-2f},
+      {0x1.565e36p3f, 0x1.8d999ap7f, 0x1.3126ecp-2f},
+      {0x1.5fe76ep3f, 0x1.8c199ap7f, 0x1.3020c8p-2f}}},
 };
 
-// Every step is a single float operation; the speed used to move is the one before the drag.
-TEST(UpdateParticle, MovesDriftsAndDragsWithSingleFloatOperations) {
+TEST(UpdateParticle, MovesDriftsAndDragsOneFloatOperationAtATime) {
     for (const MotionCase& c : kMotionCases) {
         SCOPED_TRACE(c.name);
         Particles emitter;
@@ -95,47 +185,19 @@ TEST(UpdateParticle, MovesDriftsAndDragsWithSingleFloatOperations) {
         Particle* p = emitter.head;
         // UpdateParticle does not look at active: the never-activated particle moves as well.
         ASSERT_FALSE(p->active);
+        p->x = c.x;
+        p->y = c.y;
         p->vx = c.vx;
         p->vy = c.vy;
-        const float drag = emitter.drag;
-        float x = p->x;
-        float y = p->y;
-        float vx = c.vx;
-        for (int frame = 1; frame <= 20; ++frame) {
+        for (int frame = 1; frame <= 3; ++frame) {
             SCOPED_TRACE(testing::Message() << "frame " << frame);
-            const float yBefore = p->y;
             updateOnce(&emitter, p);
-            x += vx;
-            y += c.vy;
-            y -= c.gravity;
-            if (vx > 0)
-                vx -= drag;
-            if (vx < 0)
-                vx += drag;
-            EXPECT_EQ(p->x, x);
-            EXPECT_EQ(p->y, y);
-            EXPECT_EQ(p->vx, vx);
+            const Motion& want = c.after[frame - 1];
+            EXPECT_EQ(p->x, want.x);
+            EXPECT_EQ(p->y, want.y);
+            EXPECT_EQ(p->vx, want.vx);
             EXPECT_EQ(p->vy, c.vy) << "gravity and drag leave the vertical speed alone";
-            EXPECT_NEAR(p->y - yBefore, c.yStepPerFrame, 1e-4);
-            if (frame == 1) {
-                EXPECT_NEAR(p->vx, c.vxAfterFirstFrame, 1e-7);
-            }
-        }
-    }
-}
-
-TEST(UpdateParticle, TinySpeedsSettleOnPlusHalfTheDrag) {
-    for (const float start : {0.0005f, -0.0005f}) {
-        SCOPED_TRACE(testing::Message() << "vx " << start);
-        Particles emitter;
-        EmitterSetup setup = stillWhiteParticle();
-        setup.drag = 1;
-        ASSERT_EQ(configure(setup, &emitter), Motewerk::kResultDone);
-        emitter.head->vx = start;
-        for (int frame = 1; frame <= 5; ++frame) {
-            updateOnce(&emitter, emitter.head);
-            EXPECT_GT(emitter.head->vx, 0.0f);
-            EXPECT_NEAR(emitter.head->vx, 0.0005f, 1e-9);
+            EXPECT_EQ(p->z, 0.0f);
         }
     }
 }
@@ -144,26 +206,62 @@ TEST(UpdateParticle, TinySpeedsSettleOnPlusHalfTheDrag) {
 // UpdateParticle: colour, fade, respawn
 // ---------------------------------------------------------------------------------------------
 
+struct ColourSample {
+    int frame;
+    int life;
+    float r, g, b, a;
+};
+
 struct ColourCase {
     const char* name;
     Motewerk::particleColor red;
     Motewerk::particleColor green;
     Motewerk::particleColor blue;
     int lifeSpan;
+    std::vector<ColourSample> samples;
 };
 
-// The second row tells a float difference from a double one: 0.3f - 0.1f rounds.
+// Each frame while life > 0, a channel moves by (end - start) / lifeSpan: the difference rounded
+// to float, the step and the sum in double, the sum stored as float. The frame on which life
+// reaches 0 is the last colour step and the first fade step (opacity 0.9, then 0.8); after it
+// the colour stands still.
 const ColourCase kColourCases[] = {
-    {"white to green over 40 frames", {1.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, 40},
-    {"0.1 to 0.3 over 4 frames", {0.1f, 0.3f}, {0.3f, 0.1f}, {0.7f, 0.9f}, 4},
+    // Red and blue fall by 0.025 a frame to very nearly 0; green stays 1.0.
+    {"white to green over 40 frames",
+     {1.0f, 0.0f},
+     {1.0f, 1.0f},
+     {1.0f, 0.0f},
+     40,
+     {{1, 39, 0x1.f33334p-1f, 1.0f, 0x1.f33334p-1f, 1.0f},
+      {2, 38, 0x1.e66668p-1f, 1.0f, 0x1.e66668p-1f, 1.0f},
+      {20, 20, 0x1.00001p-1f, 1.0f, 0x1.00001p-1f, 1.0f},
+      {39, 1, 0x1.999b3ep-6f, 1.0f, 0x1.999b3ep-6f, 1.0f},
+      {40, 0, 0x1.a46666p-22f, 1.0f, 0x1.a46666p-22f, 0x1.ccccccp-1f},
+      {41, -1, 0x1.a46666p-22f, 1.0f, 0x1.a46666p-22f, 0x1.999998p-1f}}},
+    // 0.3f - 0.1f rounds in float: a difference taken in double would step differently.
+    {"0.1 to 0.3 over 4 frames",
+     {0.1f, 0.3f},
+     {0.3f, 0.1f},
+     {0.7f, 0.9f},
+     4,
+     {{1, 3, 0x1.333334p-3f, 0x1p-2f, 0x1.8p-1f, 1.0f},
+      {2, 2, 0x1.99999cp-3f, 0x1.999998p-3f, 0x1.99999ap-1f, 1.0f},
+      {3, 1, 0x1.000002p-2f, 0x1.33333p-3f, 0x1.b33334p-1f, 1.0f},
+      {4, 0, 0x1.333336p-2f, 0x1.999992p-4f, 0x1.cccccep-1f, 0x1.ccccccp-1f},
+      {5, -1, 0x1.333336p-2f, 0x1.999992p-4f, 0x1.cccccep-1f, 0x1.999998p-1f}}},
+    // A third in double: green ends a little above 0, where a float step would end elsewhere.
+    {"thirds over 3 frames",
+     {0.0f, 1.0f},
+     {1.0f, 0.0f},
+     {0.2f, 0.9f},
+     3,
+     {{1, 2, 0x1.555556p-2f, 0x1.555556p-1f, 0x1.bbbbbcp-2f, 1.0f},
+      {2, 1, 0x1.555556p-1f, 0x1.555556p-2f, 0x1.555556p-1f, 1.0f},
+      {3, 0, 1.0f, 0x1.555556p-27f, 0x1.cccccep-1f, 0x1.ccccccp-1f},
+      {4, -1, 1.0f, 0x1.555556p-27f, 0x1.cccccep-1f, 0x1.999998p-1f}}},
 };
 
-float colourStep(float channel, Motewerk::particleColor range, int lifeSpan) {
-    const float difference = range.end - range.start;
-    return static_cast<float>(channel + static_cast<double>(difference) / lifeSpan);
-}
-
-TEST(UpdateParticle, StepsTheColourInLifeSpanEqualStepsThenFades) {
+TEST(UpdateParticle, StepsTheColourInLifeSpanStepsThenFades) {
     for (const ColourCase& c : kColourCases) {
         SCOPED_TRACE(c.name);
         Particles emitter;
@@ -175,59 +273,40 @@ TEST(UpdateParticle, StepsTheColourInLifeSpanEqualStepsThenFades) {
         ASSERT_EQ(configure(setup, &emitter), Motewerk::kResultDone);
         Particle* p = emitter.head;
         ASSERT_EQ(p->lifeSpan, c.lifeSpan);
-        float r = c.red.start;
-        float g = c.green.start;
-        float b = c.blue.start;
-        for (int frame = 1; frame <= c.lifeSpan; ++frame) {
+        int frame = 0;
+        for (const ColourSample& want : c.samples) {
+            while (frame < want.frame) {
+                updateOnce(&emitter, p);
+                ++frame;
+            }
             SCOPED_TRACE(testing::Message() << "frame " << frame);
-            updateOnce(&emitter, p);
-            r = colourStep(r, c.red, c.lifeSpan);
-            g = colourStep(g, c.green, c.lifeSpan);
-            b = colourStep(b, c.blue, c.lifeSpan);
-            EXPECT_EQ(p->r, r);
-            EXPECT_EQ(p->g, g);
-            EXPECT_EQ(p->b, b);
-            EXPECT_EQ(p->life, c.lifeSpan - frame);
-            // The frame on which life reaches 0 is the last colour step and the first fade step.
-            EXPECT_EQ(p->a, frame < c.lifeSpan ? 1.0f : static_cast<float>(1.0f - 0.1));
+            EXPECT_EQ(p->life, want.life);
+            EXPECT_EQ(p->lifeSpan, c.lifeSpan);
+            EXPECT_EQ(p->r, want.r);
+            EXPECT_EQ(p->g, want.g);
+            EXPECT_EQ(p->b, want.b);
+            EXPECT_EQ(p->a, want.a);
         }
-        EXPECT_NEAR(p->r, c.red.end, 1e-6);
-        EXPECT_NEAR(p->g, c.green.end, 1e-6);
-        EXPECT_NEAR(p->b, c.blue.end, 1e-6);
-
-        updateOnce(&emitter, p);
-        EXPECT_EQ(p->r, r) << "no colour step once the life has run out";
-        EXPECT_EQ(p->g, g);
-        EXPECT_EQ(p->b, b);
-        EXPECT_EQ(p->life, -1);
-    }
-}
-
-TEST(UpdateParticle, WhiteToGreenLosesRedAndBlueAndKeepsGreen) {
-    Particles emitter;
-    EmitterSetup setup = stillWhiteParticle();
-    setup.maxLife = setup.minLife = 40;
-    setup.red = {1.0f, 0.0f};
-    setup.blue = {1.0f, 0.0f};
-    ASSERT_EQ(configure(setup, &emitter), Motewerk::kResultDone);
-    Particle* p = emitter.head;
-    for (int frame = 1; frame <= 40; ++frame) {
-        const float redBefore = p->r;
-        updateOnce(&emitter, p);
-        EXPECT_NEAR(redBefore - p->r, 0.025f, 1e-6);
-        EXPECT_EQ(p->b, p->r);
-        EXPECT_EQ(p->g, 1.0f);
     }
 }
 
 struct FadeCase {
     float alpha;
-    int frames;
+    std::vector<float> fading;  // the opacity after each fade frame before the respawn
+    int respawnFrame;
 };
 
-// The step is the double 0.1, a little smaller than 0.1f, so 0.2 and 0.1 take one frame more
-// than a float step would.
-const FadeCase kFadeCases[] = {{1.0f, 10}, {0.5f, 6}, {0.2f, 3}, {0.1f, 2}};
+// The step is the double 0.1, a little smaller than 0.1f: five steps from 0.5 leave a tiny
+// positive remainder, and 0.2 and 0.1 take one frame more than float steps would.
+const FadeCase kFadeCases[] = {
+    {1.0f,
+     {0x1.ccccccp-1f, 0x1.999998p-1f, 0x1.666664p-1f, 0x1.33333p-1f, 0x1.fffffap-2f, 0x1.999994p-2f,
+      0x1.33332ep-2f, 0x1.99999p-3f, 0x1.999986p-4f},
+     10},
+    {0.5f, {0x1.99999ap-2f, 0x1.333334p-2f, 0x1.99999cp-3f, 0x1.99999ep-4f, 0x1.19999ap-26f}, 6},
+    {0.2f, {0x1.99999ap-4f, 0x1.99999ap-30f}, 3},
+    {0.1f, {0x1.99999ap-30f}, 2},
+};
 
 TEST(UpdateParticle, FadesByTheDoubleTenthAndRespawnsOnTheFrameItReachesZero) {
     for (const FadeCase& c : kFadeCases) {
@@ -239,19 +318,17 @@ TEST(UpdateParticle, FadesByTheDoubleTenthAndRespawnsOnTheFrameItReachesZero) {
         setup.maxVelocity = setup.minVelocity = {10, 10};
         ASSERT_EQ(configure(setup, &emitter), Motewerk::kResultDone);
         Particle* p = emitter.head;
-        float a = c.alpha;
-        for (int frame = 1; frame < c.frames; ++frame) {
+        ASSERT_EQ(p->vx, 1.0f);
+        int frame = 0;
+        for (const float a : c.fading) {
+            ++frame;
             SCOPED_TRACE(testing::Message() << "fade frame " << frame);
             updateOnce(&emitter, p);
-            a = static_cast<float>(a - 0.1);
             EXPECT_EQ(p->a, a);
-            EXPECT_GT(p->a, 0.0f);
             EXPECT_EQ(p->life, 1 - frame);
             EXPECT_EQ(p->x, 320.0f + frame) << "still moving while it fades";
         }
-        if (c.alpha == 0.5f) {
-            EXPECT_LT(p->a, 1e-6f) << "five steps leave a tiny positive remainder";
-        }
+        ASSERT_EQ(frame + 1, c.respawnFrame);
 
         updateOnce(&emitter, p);
         EXPECT_EQ(p->a, c.alpha) << "respawned in the frame the opacity reached zero";
@@ -259,47 +336,48 @@ TEST(UpdateParticle, FadesByTheDoubleTenthAndRespawnsOnTheFrameItReachesZero) {
         EXPECT_EQ(p->lifeSpan, 1);
         EXPECT_EQ(p->x, 320.0f);
         EXPECT_EQ(p->y, 0.0f);
+        EXPECT_EQ(p->vx, 1.0f);
+        EXPECT_EQ(p->vy, 1.0f);
     }
+}
+
+// The bounds the spawn rolls read, copied from a set-up without building anything, so that the
+// reference rolls can be drawn before the library draws.
+Particles rollBounds(const EmitterSetup& s) {
+    Particles bounds;
+    bounds.maxLife = s.maxLife;
+    bounds.minLife = s.minLife;
+    bounds.maxSize = s.maxSize;
+    bounds.maxVelocity = s.maxVelocity;
+    bounds.minVelocity = s.minVelocity;
+    return bounds;
 }
 
 // Each test case is its own process, so the library's n-th spawn seeds the generator with n.
 // Two particles: their first spawns use seeds 1 and 2. The first respawn draws its life from
 // where the generator stands (after the second first spawn), then seeds with 3 for its speeds;
 // the second respawn continues after those draws and seeds with 4.
-TEST(UpdateParticle, RespawnsWithTheRollsOfTheNextSeed) {
+TEST(UpdateParticle, RespawnsAtTheOriginWithTheRollsOfTheNextSeed) {
     EmitterSetup setup = stillWhiteParticle();
     setup.maxLife = 5;
     setup.minLife = 3;
     setup.particleCount = 2;
     setup.maxSize = 5;
-    setup.origin = {100, 50, 0, 1};
+    setup.origin = {100, 50, 7, 1};
     setup.red = {0.25f, 1.0f};
+    setup.green = {0.5f, 0.0f};
+    setup.blue = {0.75f, 0.5f};
     setup.alpha = 0.1f;
     setup.maxVelocity = {10, 20};
     setup.minVelocity = {2, 5};
 
-    struct Rolls {
-        float vx, vy;
-        int life, size;
-    };
-    // Drawn before the library draws anything, so that the library's draws stay in sequence.
-    Rolls first[2];
-    for (unsigned seed = 1; seed <= 2; ++seed) {
-        std::srand(seed);
-        Rolls& r = first[seed - 1];
-        r.vx = speedRoll(10, 2);
-        r.vy = speedRoll(20, 5);
-        r.life = rollAtLeast(3, 5);
-        r.size = std::rand() % 5 + 1;
-    }
-    Rolls again[2];
-    for (unsigned seed = 3; seed <= 4; ++seed) {
-        Rolls& r = again[seed - 3];
-        r.life = rollAtLeast(3, 5);
-        std::srand(seed);
-        r.vx = speedRoll(10, 2);
-        r.vy = speedRoll(20, 5);
-    }
+    // Drawn in the library's order before the library draws anything, so that the library's
+    // own draws stay in sequence.
+    const Particles bounds = rollBounds(setup);
+    const glintkit_test::ExpectedSpawn first[2] = {glintkit_test::expectedFirstSpawn(bounds, 1),
+                                                   glintkit_test::expectedFirstSpawn(bounds, 2)};
+    const glintkit_test::ExpectedSpawn again[2] = {glintkit_test::expectedRespawn(bounds, 3),
+                                                   glintkit_test::expectedRespawn(bounds, 4)};
 
     Particles emitter;
     ASSERT_EQ(configure(setup, &emitter), Motewerk::kResultDone);
@@ -310,26 +388,28 @@ TEST(UpdateParticle, RespawnsWithTheRollsOfTheNextSeed) {
         ASSERT_EQ(p->vx, first[i].vx);
         ASSERT_EQ(p->vy, first[i].vy);
         ASSERT_EQ(p->life, first[i].life);
-        ASSERT_EQ(p->width, first[i].size);
+        ASSERT_EQ(p->width, first[i].width);
 
         // Alpha 0.1 fades in two frames, the first of them the one on which the life runs out.
-        const int frames = first[i].life + 1;
-        for (int frame = 1; frame < frames; ++frame)
+        for (int frame = 1; frame <= first[i].life; ++frame)
             updateOnce(&emitter, p);
-        EXPECT_NE(p->a, setup.alpha) << "not respawned one frame early";
+        EXPECT_EQ(p->life, 0);
+        EXPECT_EQ(p->a, 0x1.99999ap-30f) << "not respawned one frame early";
         updateOnce(&emitter, p);
 
         EXPECT_EQ(p->x, 100.0f);
         EXPECT_EQ(p->y, 50.0f);
-        EXPECT_EQ(p->z, 0.0f);
+        EXPECT_EQ(p->z, 7.0f);
         EXPECT_EQ(p->vx, again[i].vx);
         EXPECT_EQ(p->vy, again[i].vy);
         EXPECT_EQ(p->life, again[i].life);
         EXPECT_EQ(p->lifeSpan, again[i].life);
         EXPECT_EQ(p->r, 0.25f);
+        EXPECT_EQ(p->g, 0.5f);
+        EXPECT_EQ(p->b, 0.75f);
         EXPECT_EQ(p->a, 0.1f);
-        EXPECT_EQ(p->width, first[i].size) << "the size of the first spawn is kept";
-        EXPECT_EQ(p->height, first[i].size);
+        EXPECT_EQ(p->width, first[i].width) << "the size of the first spawn is kept";
+        EXPECT_EQ(p->height, first[i].width);
         EXPECT_FALSE(p->active) << "the respawn leaves active as it was";
     }
 }
@@ -351,11 +431,49 @@ TEST(UpdateParticle, LifeStopsAtTheSmallestValue) {
 // GenerateParticle: emission, drawing per frame, cursor
 // ---------------------------------------------------------------------------------------------
 
+constexpr int kNull = -1;
+
+// What one frame should leave: the particles drawn in it (one glBegin/glEnd pair, attribute
+// push/pop and texture bind each), how many are active afterwards (always the first ones in
+// list order), the counter, and the list index that current is left at.
+struct FrameOutcome {
+    int drawn;
+    int active;
+    int counter;
+    int current;
+};
+
 class GenerateParticleTest : public glintkit_test::GlTest {
   protected:
     unsigned int texture = 0;
 
     int frame(Particles* emitter) { return Motewerk::GenerateParticle(&texture, emitter); }
+
+    // Runs one frame per outcome and checks each; a frame that draws nothing leaves the
+    // framebuffer black.
+    void expectFrames(Particles* emitter, const std::vector<FrameOutcome>& outcomes) {
+        const std::vector<Particle*> nodes = nodesOf(*emitter);
+        int f = 0;
+        for (const FrameOutcome& want : outcomes) {
+            SCOPED_TRACE(testing::Message() << "frame " << ++f);
+            glintkit_test::resetDemoState();
+            glintkit_test::resetGlCalls();
+            ASSERT_EQ(frame(emitter), Motewerk::kResultDone);
+            for (const char* call :
+                 {"glBegin", "glEnd", "glPushAttrib", "glPopAttrib", "glBindTexture"}) {
+                EXPECT_EQ(glintkit_test::glCalls(call), want.drawn) << call;
+            }
+            if (want.drawn == 0) {
+                EXPECT_EQ(glintkit_test::countLit(glintkit_test::readFramebuffer()), 0);
+            }
+            for (std::size_t i = 0; i < nodes.size(); ++i) {
+                EXPECT_EQ(nodes[i]->active, static_cast<int>(i) < want.active)
+                    << "in list order, particle " << i;
+            }
+            EXPECT_EQ(emitter->emitCounter, want.counter);
+            EXPECT_EQ(glintkit_test::indexIn(*emitter, emitter->current), want.current);
+        }
+    }
 };
 
 TEST_F(GenerateParticleTest, EmitterWithoutPoolRefusesWithoutAnyGlCall) {
@@ -382,16 +500,45 @@ struct ScheduleCase {
     int minLife;
     int particleCount;
     float interval;
+    std::vector<FrameOutcome> frames;
 };
 
+// A particle activated in a frame is first drawn in the next; once all are active the counter
+// stays at 0 and current is left null.
 const ScheduleCase kScheduleCases[] = {
-    {"interval 1: (4 + 1) / 5", 4, 2, 5, 1.0f},
-    {"interval 3: (10 + 2) / 4", 10, 4, 4, 3.0f},
+    {"interval 1: (4 + 1) / 5",
+     4,
+     2,
+     5,
+     1.0f,
+     {{0, 1, 0, 0},
+      {1, 2, 0, 1},
+      {2, 3, 0, 2},
+      {3, 4, 0, 3},
+      {4, 5, 0, 4},
+      {5, 5, 0, kNull},
+      {5, 5, 0, kNull}}},
+    {"interval 3: (10 + 2) / 4",
+     10,
+     4,
+     4,
+     3.0f,
+     {{0, 0, 1, kNull},
+      {0, 0, 2, kNull},
+      {0, 1, 0, 0},
+      {1, 1, 1, kNull},
+      {1, 1, 2, kNull},
+      {1, 2, 0, 1},
+      {2, 2, 1, kNull},
+      {2, 2, 2, kNull},
+      {2, 3, 0, 2},
+      {3, 3, 1, kNull},
+      {3, 3, 2, kNull},
+      {3, 4, 0, 3},
+      {4, 4, 0, kNull},
+      {4, 4, 0, kNull}}},
 };
 
-// Frame by frame: which particles are active, the counter, where current is left, and one
-// glBegin/glEnd pair, one attribute push/pop and one texture bind per particle active when the
-// frame began (a particle activated in a frame is first drawn in the next).
 TEST_F(GenerateParticleTest, ActivatesOneParticleEveryIntervalFramesUntilAllAreActive) {
     for (const ScheduleCase& c : kScheduleCases) {
         SCOPED_TRACE(c.name);
@@ -402,32 +549,78 @@ TEST_F(GenerateParticleTest, ActivatesOneParticleEveryIntervalFramesUntilAllAreA
         setup.particleCount = c.particleCount;
         ASSERT_EQ(configure(setup, &emitter), Motewerk::kResultDone);
         ASSERT_EQ(emitter.emitInterval, c.interval);
-        const int interval = static_cast<int>(c.interval);
-        const std::vector<Particle*> nodes = nodesOf(emitter);
-
-        for (int f = 1; f <= c.particleCount * interval + 3; ++f) {
-            SCOPED_TRACE(testing::Message() << "frame " << f);
-            const int activeBefore = std::min(c.particleCount, (f - 1) / interval);
-            glintkit_test::resetDemoState();
-            glintkit_test::resetGlCalls();
-            ASSERT_EQ(frame(&emitter), Motewerk::kResultDone);
-            for (const char* call :
-                 {"glBegin", "glEnd", "glPushAttrib", "glPopAttrib", "glBindTexture"}) {
-                EXPECT_EQ(glintkit_test::glCalls(call), activeBefore) << call;
-            }
-            if (activeBefore == 0) {
-                EXPECT_EQ(glintkit_test::countLit(glintkit_test::readFramebuffer()), 0);
-            }
-
-            const bool activates = f % interval == 0 && f / interval <= c.particleCount;
-            const int activeAfter = std::min(c.particleCount, f / interval);
-            EXPECT_EQ(activeCount(emitter), activeAfter);
-            for (int i = 0; i < c.particleCount; ++i)
-                EXPECT_EQ(nodes[i]->active, i < activeAfter) << "in list order, particle " << i;
-            EXPECT_EQ(emitter.emitCounter, activeAfter == c.particleCount ? 0 : f % interval);
-            EXPECT_EQ(emitter.current, activates ? nodes[f / interval - 1] : nullptr);
-        }
+        expectFrames(&emitter, c.frames);
     }
+}
+
+struct CounterCase {
+    const char* name;
+    int particleCount;
+    float interval;
+    std::int32_t counter;
+    std::vector<FrameOutcome> frames;
+};
+
+constexpr std::int32_t kMaxCounter = std::numeric_limits<std::int32_t>::max();
+
+const CounterCase kCounterCases[] = {
+    // 16777219 rounds to the float 16777220: compared as a float, the counter would reach this
+    // interval one frame early.
+    {"counter compared without rounding to float",
+     1,
+     16777220.0f,
+     16777218,
+     {{0, 0, 16777219, kNull}, {0, 1, 0, 0}, {1, 1, 0, kNull}}},
+    // An interval above the largest counter value is never reached; the counter does not wrap.
+    {"counter stops at the largest value",
+     2,
+     3e9f,
+     kMaxCounter - 1,
+     {{0, 0, kMaxCounter, kNull}, {0, 0, kMaxCounter, kNull}, {0, 0, kMaxCounter, kNull}}},
+};
+
+TEST_F(GenerateParticleTest, CounterIsComparedAsANumberAndNeverWraps) {
+    for (const CounterCase& c : kCounterCases) {
+        SCOPED_TRACE(c.name);
+        Particles emitter;
+        EmitterSetup setup = stillWhiteParticle();
+        setup.particleCount = c.particleCount;
+        ASSERT_EQ(configure(setup, &emitter), Motewerk::kResultDone);
+        emitter.emitInterval = c.interval;
+        emitter.emitCounter = c.counter;
+        expectFrames(&emitter, c.frames);
+    }
+}
+
+// The counter stands at 5 when a reconfiguration lowers the interval from 12 to 3: the counter
+// has already passed the new interval, and the emitter goes on with the next frame and then
+// every third frame.
+TEST_F(GenerateParticleTest, EmitterWhoseIntervalDropsBelowTheCounterResumesOnTheNextFrame) {
+    Particles emitter;
+    EmitterSetup setup = stillWhiteParticle();
+    setup.maxLife = 100;
+    setup.minLife = 50;
+    setup.particleCount = 10;
+    ASSERT_EQ(configure(setup, &emitter), Motewerk::kResultDone);
+    ASSERT_EQ(emitter.emitInterval, 12.0f);
+    expectFrames(
+        &emitter,
+        {{0, 0, 1, kNull}, {0, 0, 2, kNull}, {0, 0, 3, kNull}, {0, 0, 4, kNull}, {0, 0, 5, kNull}});
+
+    setup.maxLife = 10;
+    setup.minLife = 4;
+    setup.particleCount = 4;
+    ASSERT_EQ(configure(setup, &emitter), Motewerk::kResultRefused);
+    ASSERT_EQ(emitter.emitInterval, 3.0f);
+    ASSERT_EQ(emitter.emitCounter, 5);
+
+    expectFrames(&emitter, {{0, 1, 0, 0},
+                            {1, 1, 1, kNull},
+                            {1, 1, 2, kNull},
+                            {1, 2, 0, 1},
+                            {2, 2, 1, kNull},
+                            {2, 2, 2, kNull},
+                            {2, 3, 0, 2}});
 }
 
 TEST_F(GenerateParticleTest, DemonstrationEmitterHasAllFiftyActiveAfterFiftyFrames) {
@@ -469,70 +662,8 @@ TEST_F(GenerateParticleTest, DemonstrationEmitterHasAllFiftyActiveAfterFiftyFram
     EXPECT_GT(lit, 0);
 }
 
-// The counter stands at 5 when a reconfiguration lowers the interval from 12 to 3: the counter
-// has already passed the new interval, and the emitter goes on with the next frame.
-TEST_F(GenerateParticleTest, EmitterWhoseIntervalDropsBelowTheCounterResumesOnTheNextFrame) {
-    Particles emitter;
-    EmitterSetup setup = stillWhiteParticle();
-    setup.maxLife = 100;
-    setup.minLife = 50;
-    setup.particleCount = 10;
-    ASSERT_EQ(configure(setup, &emitter), Motewerk::kResultDone);
-    ASSERT_EQ(emitter.emitInterval, 12.0f);
-    for (int f = 1; f <= 5; ++f)
-        frame(&emitter);
-    ASSERT_EQ(emitter.emitCounter, 5);
-    ASSERT_EQ(activeCount(emitter), 0);
-
-    setup.maxLife = 10;
-    setup.minLife = 4;
-    setup.particleCount = 4;
-    ASSERT_EQ(configure(setup, &emitter), Motewerk::kResultRefused);
-    ASSERT_EQ(emitter.emitInterval, 3.0f);
-    ASSERT_EQ(emitter.emitCounter, 5);
-
-    frame(&emitter);
-    EXPECT_EQ(activeCount(emitter), 1);
-    EXPECT_EQ(emitter.current, emitter.head);
-    EXPECT_EQ(emitter.emitCounter, 0);
-
-    // From there on, every third frame.
-    for (int f = 1; f <= 6; ++f) {
-        SCOPED_TRACE(testing::Message() << "frame " << f << " after resuming");
-        frame(&emitter);
-        EXPECT_EQ(activeCount(emitter), 1 + f / 3);
-        EXPECT_EQ(emitter.emitCounter, f % 3);
-    }
-}
-
-// 16777219 rounds to the float 16777220: compared as a float, the counter would reach this
-// interval one frame early.
-TEST_F(GenerateParticleTest, CounterIsComparedWithTheIntervalWithoutRoundingToFloat) {
-    Particles emitter;
-    ASSERT_EQ(configure(stillWhiteParticle(), &emitter), Motewerk::kResultDone);
-    emitter.emitInterval = 16777220.0f;
-    emitter.emitCounter = 16777218;
-    frame(&emitter);
-    EXPECT_EQ(emitter.emitCounter, 16777219);
-    EXPECT_FALSE(emitter.head->active);
-    frame(&emitter);
-    EXPECT_TRUE(emitter.head->active);
-    EXPECT_EQ(emitter.emitCounter, 0);
-}
-
-TEST_F(GenerateParticleTest, CounterStopsAtTheLargestValue) {
-    Particles emitter;
-    EmitterSetup setup = stillWhiteParticle();
-    setup.particleCount = 2;
-    ASSERT_EQ(configure(setup, &emitter), Motewerk::kResultDone);
-    emitter.emitInterval = 3e9f;
-    emitter.emitCounter = std::numeric_limits<std::int32_t>::max() - 1;
-    for (int f = 0; f < 3; ++f)
-        frame(&emitter);
-    EXPECT_EQ(emitter.emitCounter, std::numeric_limits<std::int32_t>::max());
-    EXPECT_EQ(activeCount(emitter), 0);
-}
-
+// An inactive particle in the middle of the list is neither advanced nor drawn, and, with the
+// last particle active, the emission check does not activate it again.
 TEST_F(GenerateParticleTest, ParticleMadeInactiveMidListIsNotActivatedAgain) {
     Particles emitter;
     EmitterSetup setup = stillWhiteParticle();

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "emitter_expectations.h"
 #include "emitter_setup.h"
-#include "emitter_state.h"
 #include "reference_rolls.h"
 
 using glintkit_test::captureState;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "allocation_counter.h"
-#include "emitter_state.h"
+#include "emitter_expectations.h"
 
 using Motewerk::Particle;
 using Motewerk::Particles;

@@ -11,7 +11,7 @@
 #include <limits>
 #include <vector>
 
-#include "headless_gl.h"
+#include "gl_test_fixture.h"
 #include "sprite_texture.h"
 
 using Motewerk::DeleteParticle;
@@ -53,9 +53,9 @@ std::vector<std::uint32_t> recordsOf(const Particles& emitter) {
 }
 
 struct Recording {
-    std::vector<std::vector<std::uint32_t>> records;  // after every frame
+    std::vector<std::vector<std::uint32_t>> records;         // after every frame
     std::vector<std::vector<glintkit_test::Rgba>> pictures;  // every 20th frame
-    std::vector<int> litPixels;  // after every frame
+    std::vector<int> litPixels;                              // after every frame
 };
 
 Recording runFrames(unsigned int* texture, Particles* emitter, int frames) {
@@ -130,8 +130,8 @@ TEST(SpawnSeedTest, NextSpawnSeedsWithTheValuePlusOne) {
         std::int32_t set;
         std::int32_t after;
     };
-    for (const Row& row : {Row{0, 1}, Row{41, 42}, Row{-5, -4}, Row{kMaxInt, kMinInt},
-                           Row{kMinInt, kMinInt + 1}}) {
+    for (const Row& row :
+         {Row{0, 1}, Row{41, 42}, Row{-5, -4}, Row{kMaxInt, kMinInt}, Row{kMinInt, kMinInt + 1}}) {
         SCOPED_TRACE(row.set);
         setSpawnSeed(row.set);
         EXPECT_EQ(spawnSeed(), row.set);

@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "emitter_state.h"
+#include "emitter_expectations.h"
 #include "reference_rolls.h"
 
 using glintkit_test::expectedFirstSpawn;

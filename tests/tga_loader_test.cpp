@@ -1,19 +1,26 @@
 // loadTGA on a real GL context: messages, the record members each outcome writes, and the
 // texture the GL ends up holding. Every TGA file is written here from bytes.
 #include <GL/gl.h>
+#include <fcntl.h>
 #include <glintkit/glintkit.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "headless_gl.h"
+#include "gl_test_fixture.h"
+#include "largest_malloc.h"
 
 namespace {
 
@@ -48,6 +55,18 @@ Bytes concat(Bytes head, const Bytes& tail) {
     return head;
 }
 
+// Pixel bytes that differ from those 256, 64 Ki or 1 Mi bytes away, so a piece of a long image
+// read into the wrong place shows.
+Bytes scrambledPixels(std::size_t count) {
+    Bytes pixels(count);
+    std::uint32_t state = 12345;
+    for (std::uint8_t& byte : pixels) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<std::uint8_t>(state >> 23);
+    }
+    return pixels;
+}
+
 // Pixel bytes numbered 1, 2, 3, ... so every byte of an upload is recognisable.
 Bytes numberedPixels(std::size_t count) {
     Bytes pixels(count);
@@ -76,17 +95,105 @@ TextureImage sentinelRecord() {
                         kSentinelTexID};
 }
 
+int openDescriptors() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        static_cast<void>(entry);
+        ++count;
+    }
+    return count;
+}
+
 struct LoadOutcome {
     bool result;
     std::string printed;
+    int descriptorsLeftOpen;
+    std::size_t largestMalloc;  // the largest block asked of the C allocator during the load
 };
 
 LoadOutcome load(TextureImage* record, const std::string& path) {
     testing::internal::CaptureStdout();
+    const int descriptors = openDescriptors();
+    glintkit_support::startWatchingMalloc();
     const bool result = Motewerk::loadTGA(record, path.c_str());
+    const std::size_t largest = glintkit_support::stopWatchingMalloc();
+    const int leftOpen = openDescriptors() - descriptors;
     std::fflush(stdout);
-    return {result, testing::internal::GetCapturedStdout()};
+    return {result, testing::internal::GetCapturedStdout(), leftOpen, largest};
 }
+
+// No failure reserves more than a read piece for pixels a file does not hold.
+constexpr std::size_t kSmallRequest = 64 * 1024;
+
+// A directory of its own for the files of one test, removed with everything in it.
+class ScratchDirectory {
+  public:
+    ScratchDirectory() {
+        std::string pattern = testing::TempDir() + "glintkit-tga-XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr)
+            directory_ = pattern;
+    }
+    ~ScratchDirectory() {
+        if (!directory_.empty())
+            std::filesystem::remove_all(directory_);
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    bool made() const { return !directory_.empty(); }
+    std::string path(const std::string& name) const { return (directory_ / name).string(); }
+
+    std::string writeFile(const std::string& name, const Bytes& bytes) const {
+        const std::string file = path(name);
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        return file;
+    }
+
+  private:
+    std::filesystem::path directory_;
+};
+
+// A FIFO that a thread of its own fills with bytes, as a writing process would: the write end
+// opens once the loader opens the read end, takes what the reader accepts and closes.
+class FifoWriter {
+  public:
+    FifoWriter(const std::string& path, Bytes bytes) : path_(path) {
+        // A reader that stops early makes the remaining writes fail instead of raising SIGPIPE.
+        std::signal(SIGPIPE, SIG_IGN);
+        made_ = mkfifo(path.c_str(), 0600) == 0;
+        if (!made_)
+            return;
+        thread_ = std::thread([path, bytes = std::move(bytes)] {
+            const int fd = open(path.c_str(), O_WRONLY);
+            if (fd < 0)
+                return;
+            std::size_t written = 0;
+            while (written < bytes.size()) {
+                const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+                if (n <= 0)
+                    break;
+                written += static_cast<std::size_t>(n);
+            }
+            close(fd);
+        });
+    }
+    ~FifoWriter() {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    FifoWriter(const FifoWriter&) = delete;
+    FifoWriter& operator=(const FifoWriter&) = delete;
+
+    bool made() const { return made_; }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+    bool made_ = false;
+    std::thread thread_;
+};
 
 GLint boundTexture() {
     GLint name = 0;
@@ -112,30 +219,29 @@ class TgaLoaderTest : public glintkit_test::GlTest {
   protected:
     void SetUp() override {
         GlTest::SetUp();
-        std::string pattern = testing::TempDir() + "glintkit-tga-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
+        ASSERT_TRUE(scratch_.made());
     }
 
-    void TearDown() override {
-        if (!directory_.empty())
-            std::filesystem::remove_all(directory_);
-    }
-
-    std::string path(const std::string& name) const { return (directory_ / name).string(); }
+    std::string path(const std::string& name) const { return scratch_.path(name); }
 
     std::string writeFile(const std::string& name, const Bytes& bytes) const {
-        const std::string file = path(name);
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        return file;
+        return scratch_.writeFile(name, bytes);
     }
 
     // Loads a successful file and checks the parts every success shares.
     TextureImage loadGood(const Bytes& file) {
+        int descriptorsLeftOpen = -1;
+        TextureImage record = loadGoodFrom(writeFile("good.tga", file), &descriptorsLeftOpen);
+        EXPECT_EQ(descriptorsLeftOpen, 0);
+        return record;
+    }
+
+    // The same from any path. The descriptors are left to the caller to judge, since the
+    // writer of a FIFO may still hold its end open when the load returns.
+    TextureImage loadGoodFrom(const std::string& file, int* descriptorsLeftOpen) {
         TextureImage record = sentinelRecord();
-        const LoadOutcome outcome = load(&record, writeFile("good.tga", file));
+        const LoadOutcome outcome = load(&record, file);
+        *descriptorsLeftOpen = outcome.descriptorsLeftOpen;
         EXPECT_TRUE(outcome.result);
         EXPECT_EQ(outcome.printed, "loadTGA succeeded.\n");
         EXPECT_NE(record.imageData, nullptr);
@@ -153,7 +259,7 @@ class TgaLoaderTest : public glintkit_test::GlTest {
     }
 
   private:
-    std::filesystem::path directory_;
+    ScratchDirectory scratch_;
 };
 
 // What a failed load writes into the record: the members not listed keep the sentinel.
@@ -213,6 +319,8 @@ std::vector<FailureCase> failureCases() {
          Written::kSizeDepthAndNullData, 1, 1, 32},
         {"65535 x 65535 claimed by an 18-byte file", tgaHeader(65535, 65535, 32), noData,
          Written::kSizeDepthAndNullData, 65535, 65535, 32},
+        {"64 MiB claimed by a file of 1 MiB", concat(tgaHeader(4096, 4096, 32), Bytes(1 << 20, 7)),
+         noData, Written::kSizeDepthAndNullData, 4096, 4096, 32},
     };
     return cases;
 }
@@ -249,6 +357,8 @@ TEST_F(TgaLoaderTest, EveryFailurePrintsItsLineAndWritesOnlyItsMembers) {
         const LoadOutcome outcome = load(&record, writeFile("bad.tga", c.file));
         EXPECT_FALSE(outcome.result);
         EXPECT_EQ(outcome.printed, c.message);
+        EXPECT_EQ(outcome.descriptorsLeftOpen, 0);
+        EXPECT_LT(outcome.largestMalloc, kSmallRequest);
         expectRecord(record, c);
         EXPECT_EQ(boundTexture(), 0);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -273,6 +383,7 @@ TEST_F(TgaLoaderTest, MissingFileOrDirectory) {
         const LoadOutcome outcome = load(&record, c.path);
         EXPECT_FALSE(outcome.result);
         EXPECT_EQ(outcome.printed, c.message);
+        EXPECT_EQ(outcome.descriptorsLeftOpen, 0);
         expectRecord(record, FailureCase{c.name, {}, c.message, Written::kNothing});
     }
 }
@@ -391,6 +502,7 @@ TEST_F(TgaLoaderTest, ImageWiderThanTheGlAllowsIsRefused) {
     const LoadOutcome outcome = load(&record, writeFile("wide.tga", file));
     EXPECT_FALSE(outcome.result);
     EXPECT_EQ(outcome.printed, "Unable to create texture.\n");
+    EXPECT_EQ(outcome.descriptorsLeftOpen, 0);
     EXPECT_EQ(record.texID, kSentinelTexID);
     EXPECT_EQ(record.imageData, nullptr);
     EXPECT_EQ(record.width, width);
@@ -402,6 +514,93 @@ TEST_F(TgaLoaderTest, ImageWiderThanTheGlAllowsIsRefused) {
     EXPECT_EQ(alignment, 2);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     glDeleteTextures(1, &callerTexture);
+}
+
+// A stream that cannot seek gives no length up front: the pixel buffer grows with what
+// arrives, so a header that lies reserves about twice what the pipe delivered, never its claim.
+TEST_F(TgaLoaderTest, PixelsFromAFifoAreReservedAsTheyArrive) {
+    struct {
+        const char* name;
+        Bytes header;
+        std::size_t sent;
+    } cases[] = {
+        {"65535 x 65535 x 32 claimed, header alone", tgaHeader(65535, 65535, 32), 0},
+        {"64 MiB claimed, 1 MiB sent", tgaHeader(4096, 4096, 32), std::size_t{1} << 20},
+        {"64 MiB claimed, 3 MiB + 5 sent", tgaHeader(4096, 4096, 32), (std::size_t{3} << 20) + 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int descriptors = openDescriptors();
+        TextureImage record = sentinelRecord();
+        LoadOutcome outcome{};
+        {
+            const FifoWriter fifo(path("lying.fifo"), concat(c.header, Bytes(c.sent, 0x55)));
+            ASSERT_TRUE(fifo.made());
+            outcome = load(&record, fifo.path());
+        }
+        EXPECT_EQ(openDescriptors(), descriptors);
+        EXPECT_FALSE(outcome.result);
+        EXPECT_EQ(outcome.printed, "Unable to allocate image data.\n");
+        EXPECT_LE(outcome.largestMalloc, std::max(2 * c.sent, kSmallRequest));
+        EXPECT_EQ(record.imageData, nullptr);
+        EXPECT_EQ(record.bpp, 32u);
+        EXPECT_EQ(record.texID, kSentinelTexID);
+        std::filesystem::remove(path("lying.fifo"));
+    }
+}
+
+// Images larger than one read piece arrive whole and in order, from a FIFO and from a file.
+TEST_F(TgaLoaderTest, LongImagesLoadAlikeFromAFifoAndAFile) {
+    struct {
+        unsigned width, height;
+        std::uint8_t bits;
+    } sizes[] = {{5, 5, 24}, {512, 512, 32}, {1000, 700, 24}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message()
+                     << size.width << " x " << size.height << " x " << int{size.bits});
+        const std::size_t pixelBytes = std::size_t{size.width} * size.height * (size.bits / 8);
+        const Bytes pixels = scrambledPixels(pixelBytes);
+        const Bytes file = concat(tgaHeader(size.width, size.height, size.bits), pixels);
+        const Bytes expected = swappedPixels(pixels, size.bits / 8);
+        const GLenum format = size.bits == 24 ? GL_RGB : GL_RGBA;
+
+        TextureImage fromFile = loadGood(file);
+        EXPECT_EQ(Bytes(fromFile.imageData, fromFile.imageData + pixelBytes), expected);
+        release(&fromFile);
+
+        const int descriptors = openDescriptors();
+        TextureImage fromFifo{};
+        {
+            const FifoWriter fifo(path("image.fifo"), file);
+            ASSERT_TRUE(fifo.made());
+            int leftOpenAtReturn = 0;
+            fromFifo = loadGoodFrom(fifo.path(), &leftOpenAtReturn);
+        }
+        EXPECT_EQ(openDescriptors(), descriptors);
+        EXPECT_EQ(Bytes(fromFifo.imageData, fromFifo.imageData + pixelBytes), expected);
+        EXPECT_EQ(readTexture(format, pixelBytes), expected);
+        release(&fromFifo);
+        std::filesystem::remove(path("image.fifo"));
+    }
+}
+
+// Without a current context the GL hands out texture name 0: no texture was made.
+TEST(TgaLoaderWithoutContext, ReportsThatNoTextureWasCreated) {
+    ASSERT_EQ(glGetString(GL_VERSION), nullptr)
+        << "a GL context is current: run this case in a process of its own";
+    const ScratchDirectory scratch;
+    ASSERT_TRUE(scratch.made());
+    TextureImage record = sentinelRecord();
+    const LoadOutcome outcome = load(
+        &record, scratch.writeFile("good.tga", concat(tgaHeader(2, 1, 24), {1, 2, 3, 4, 5, 6})));
+    EXPECT_FALSE(outcome.result);
+    EXPECT_EQ(outcome.printed, "Unable to create texture.\n");
+    EXPECT_EQ(outcome.descriptorsLeftOpen, 0);
+    EXPECT_EQ(record.imageData, nullptr);
+    EXPECT_EQ(record.texID, kSentinelTexID);
+    EXPECT_EQ(record.width, 2u);
+    EXPECT_EQ(record.height, 1u);
+    EXPECT_EQ(record.bpp, 24u);
 }
 
 }  // namespace

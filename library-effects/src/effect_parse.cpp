@@ -1,12 +1,13 @@
 // Reading an effect from the text of an effect file: JSON first, then every key checked in
-// document order against what the file format allows, with the place of the first problem.
+// document order against what the file format allows. The reader keeps the path to the value
+// it is at; only when something is wrong is the text scanned for where that path lies, so a
+// good file costs no second pass.
 #include <glintkit/effects.h>
 
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
@@ -28,10 +29,6 @@ using detail::JsonValue;
 
 std::string keyText(const std::string& path) {
     return "\"" + path + "\"";
-}
-
-std::string joined(const std::string& parent, const std::string& key) {
-    return parent.empty() ? key : parent + "." + key;
 }
 
 std::string kindOf(const JsonValue& value) {
@@ -57,200 +54,270 @@ std::string kindOf(const JsonValue& value) {
     return "an unknown value";
 }
 
+bool isKnown(const std::string& key, const std::vector<std::string>& known) {
+    for (const std::string& k : known) {
+        if (k == key)
+            return true;
+    }
+    return false;
+}
+
+// One step from a value to a value inside it: member or item number index.
+struct Step {
+    std::size_t index;
+    bool isMember;
+};
+
+// Where the first problem lies: the steps to a value, then (for a value the file may leave
+// out) keys to follow as far as the file has them; the key itself rather than its value when
+// atKey is set.
+struct Failure {
+    std::vector<Step> steps;
+    std::vector<std::string> fieldKeys;
+    bool atKey = false;
+    std::string message;
+};
+
+std::size_t offsetOf(const Failure& failure, const JsonPlaces& root) {
+    const JsonPlaces* at = &root;
+    for (std::size_t i = 0; i < failure.steps.size(); ++i) {
+        const Step& step = failure.steps[i];
+        if (step.isMember) {
+            if (step.index >= at->members.size())
+                return at->offset;
+            const JsonMember& member = at->members[step.index];
+            if (failure.atKey && i + 1 == failure.steps.size())
+                return member.keyOffset;
+            at = &member.value;
+        } else {
+            if (step.index >= at->items.size())
+                return at->offset;
+            at = &at->items[step.index];
+        }
+    }
+    for (const std::string& key : failure.fieldKeys) {
+        const JsonMember* member = at->member(key);
+        if (member == nullptr)
+            break;
+        at = &member->value;
+    }
+    return at->offset;
+}
+
 class EffectReader {
   public:
     explicit EffectReader(const std::string& text) : text_(text) {}
 
-    std::size_t failureOffset() const { return failureOffset_; }
-    const std::string& failureMessage() const { return failureMessage_; }
+    const Failure& failure() const { return failure_; }
 
-    bool readEffect(const JsonValue& root, const JsonPlaces& places, Effect* effect) {
-        if (!root.is_object()) {
-            return fail(places.offset, "an effect file holds one JSON object, not " + kindOf(root));
-        }
-        const JsonMember* format = places.member("format");
-        if (format == nullptr) {
+    bool readEffect(const JsonValue& root, Effect* effect) {
+        if (!root.is_object())
+            return fail("an effect file holds one JSON object, not " + kindOf(root));
+        if (!root.contains("format")) {
             // A file of some other kind: its own keys say more than the missing format.
-            if (!onlyKnownKeys(places, detail::effectKeys()))
+            if (!onlyKnownKeys(root, detail::effectKeys()))
                 return false;
-            return fail(places.offset, std::string("missing \"format\" (expected \"") +
-                                           detail::kEffectFormat + "\")");
+            return fail(std::string("missing \"format\" (expected \"") + detail::kEffectFormat +
+                        "\")");
         }
-        if (!readFormat(root["format"], format->value) || !readVersion(root, places))
+        if (!readFormat(root) || !readVersion(root))
             return false;
 
         Effect read;
         bool haveEmitters = false;
-        const bool membersRead = forEachMember(
-            root, places, "", detail::effectKeys(),
-            [&](const std::string& key, const JsonValue& value, const JsonPlaces& at) {
-                if (key == "name")
-                    return readString(value, at, key, &read.name);
-                if (key == "sprite")
-                    return readString(value, at, key, &read.sprite);
-                if (key == "emitters") {
-                    haveEmitters = true;
-                    return readEmitters(value, at, &read.emitters);
-                }
-                return true;  // format and version, read above
-            });
+        const bool membersRead = forEachMember(root, detail::effectKeys(),
+                                               [&](const std::string& key, const JsonValue& value) {
+                                                   if (key == "name")
+                                                       return readString(value, &read.name);
+                                                   if (key == "sprite")
+                                                       return readString(value, &read.sprite);
+                                                   if (key == "emitters") {
+                                                       haveEmitters = true;
+                                                       return readEmitters(value, &read.emitters);
+                                                   }
+                                                   return true;  // format and version, read above
+                                               });
         if (!membersRead)
             return false;
         if (!haveEmitters)
-            return fail(places.offset, "missing \"emitters\"");
+            return fail("missing \"emitters\"");
         *effect = std::move(read);
         return true;
     }
 
   private:
-    using MemberReader =
-        std::function<bool(const std::string&, const JsonValue&, const JsonPlaces&)>;
-
-    bool fail(std::size_t offset, std::string message) {
-        failureOffset_ = offset;
-        failureMessage_ = std::move(message);
+    bool fail(std::string message, bool atKey = false, std::vector<std::string> fieldKeys = {}) {
+        failure_.steps = steps_;
+        failure_.fieldKeys = std::move(fieldKeys);
+        failure_.atKey = atKey;
+        failure_.message = std::move(message);
         return false;
     }
 
-    bool wrongType(const JsonPlaces& at, const std::string& path, const char* wanted,
-                   const JsonValue& value) {
-        return fail(at.offset, keyText(path) + " must be " + wanted + ", not " + kindOf(value));
+    // The key path of the current value below the current emitter (or the effect), as
+    // messages name it: "speed.min.x".
+    std::string fieldName() const {
+        std::string path;
+        for (std::size_t i = nameBase_; i < names_.size(); ++i)
+            path += (path.empty() ? "" : ".") + *names_[i];
+        return path;
     }
 
-    // The number as the file writes it, for messages.
-    std::string tokenAt(std::size_t offset) const {
-        std::size_t end = offset;
+    bool wrongType(const char* wanted, const JsonValue& value) {
+        return fail(keyText(fieldName()) + " must be " + wanted + ", not " + kindOf(value));
+    }
+
+    // The current value as the file writes it, for messages about numbers.
+    std::string currentToken() const {
+        const JsonPlaces places = detail::scanJsonPlaces(text_, nullptr, nullptr);
+        Failure here;
+        here.steps = steps_;
+        std::size_t end = offsetOf(here, places);
+        const std::size_t start = end;
         while (end < text_.size() &&
                std::string(",]}: \t\r\n").find(text_[end]) == std::string::npos)
             ++end;
-        return text_.substr(offset, end - offset);
+        return text_.substr(start, end - start);
     }
 
-    bool unknownKey(const JsonMember& member, const std::vector<std::string>& known) {
-        return fail(member.keyOffset, "unknown key " + keyText(member.key) + " (did you mean " +
-                                          keyText(detail::nearestKey(member.key, known)) + "?)");
+    bool unknownKey(const std::string& key, const std::vector<std::string>& known) {
+        return fail("unknown key " + keyText(key) + " (did you mean " +
+                        keyText(detail::nearestKey(key, known)) + "?)",
+                    true);
     }
 
-    bool onlyKnownKeys(const JsonPlaces& places, const std::vector<std::string>& known) {
-        for (const JsonMember& member : places.members) {
-            bool isKnown = false;
-            for (const std::string& k : known)
-                isKnown = isKnown || k == member.key;
-            if (!isKnown)
-                return unknownKey(member, known);
+    bool onlyKnownKeys(const JsonValue& object, const std::vector<std::string>& known) {
+        std::size_t i = 0;
+        for (auto it = object.begin(); it != object.end(); ++it, ++i) {
+            if (!isKnown(it.key(), known)) {
+                steps_.push_back(Step{i, true});
+                return unknownKey(it.key(), known);
+            }
         }
         return true;
     }
 
     // Checks that value is an object of known keys only and hands each member, in document
-    // order, to read.
-    bool forEachMember(const JsonValue& value, const JsonPlaces& places, const std::string& path,
-                       const std::vector<std::string>& known, const MemberReader& read) {
+    // order, to read, with the path at that member.
+    template <typename Read>
+    bool forEachMember(const JsonValue& value, const std::vector<std::string>& known, Read&& read) {
         if (!value.is_object())
-            return wrongType(places, path, "an object", value);
+            return wrongType("an object", value);
         std::size_t i = 0;
         for (auto it = value.begin(); it != value.end(); ++it, ++i) {
-            // The places list each key once, as the document does once duplicates are refused.
-            const JsonMember& member = places.members.at(i);
-            bool isKnown = false;
-            for (const std::string& k : known)
-                isKnown = isKnown || k == member.key;
-            if (!isKnown)
-                return unknownKey(member, known);
-            if (!read(member.key, it.value(), member.value))
+            steps_.push_back(Step{i, true});
+            names_.push_back(&it.key());
+            if (!isKnown(it.key(), known))
+                return unknownKey(it.key(), known);
+            if (!read(it.key(), it.value()))
                 return false;
+            steps_.pop_back();
+            names_.pop_back();
         }
         return true;
     }
 
-    bool readFormat(const JsonValue& value, const JsonPlaces& at) {
+    // Steps into the member with this key, which the caller knows is there.
+    template <typename Read>
+    bool atMember(const JsonValue& object, const char* key, Read&& read) {
+        std::size_t i = 0;
+        for (auto it = object.begin(); it != object.end(); ++it, ++i) {
+            if (it.key() != key)
+                continue;
+            steps_.push_back(Step{i, true});
+            names_.push_back(&it.key());
+            if (!read(it.value()))
+                return false;
+            steps_.pop_back();
+            names_.pop_back();
+            return true;
+        }
+        return true;
+    }
+
+    bool readFormat(const JsonValue& root) {
+        return atMember(root, "format", [&](const JsonValue& value) {
+            if (!value.is_string())
+                return wrongType("a string", value);
+            if (value.get_ref<const std::string&>() != detail::kEffectFormat) {
+                return fail("unknown format " + value.dump() + " (expected \"" +
+                            detail::kEffectFormat + "\")");
+            }
+            return true;
+        });
+    }
+
+    bool readVersion(const JsonValue& root) {
+        const std::string reads =
+            "this library reads version " + std::to_string(detail::kEffectVersion);
+        if (!root.contains("version"))
+            return fail("missing \"version\" (" + reads + ")");
+        return atMember(root, "version", [&](const JsonValue& value) {
+            std::int32_t version = 0;
+            if (!readInt(value, &version))
+                return false;
+            if (version > detail::kEffectVersion) {
+                return fail("version " + std::to_string(version) +
+                            " is newer than this library reads (" +
+                            std::to_string(detail::kEffectVersion) + ")");
+            }
+            if (version < 1)
+                return fail("unknown version " + std::to_string(version) + " (" + reads + ")");
+            return true;
+        });
+    }
+
+    bool readString(const JsonValue& value, std::string* out) {
         if (!value.is_string())
-            return wrongType(at, "format", "a string", value);
-        if (value.get_ref<const std::string&>() != detail::kEffectFormat) {
-            return fail(at.offset, "unknown format " + value.dump() + " (expected \"" +
-                                       detail::kEffectFormat + "\")");
-        }
+            return wrongType("a string", value);
+        *out = value.get_ref<const std::string&>();
         return true;
     }
 
-    bool readVersion(const JsonValue& root, const JsonPlaces& places) {
-        const JsonMember* member = places.member("version");
-        if (member == nullptr) {
-            return fail(places.offset, "missing \"version\" (this library reads version " +
-                                           std::to_string(detail::kEffectVersion) + ")");
-        }
-        std::int32_t version = 0;
-        if (!readInt(root["version"], member->value, "version", &version))
-            return false;
-        if (version > detail::kEffectVersion) {
-            return fail(member->value.offset, "version " + std::to_string(version) +
-                                                  " is newer than this library reads (" +
-                                                  std::to_string(detail::kEffectVersion) + ")");
-        }
-        if (version < 1) {
-            return fail(member->value.offset, "unknown version " + std::to_string(version) +
-                                                  " (this library reads version " +
-                                                  std::to_string(detail::kEffectVersion) + ")");
-        }
-        return true;
-    }
-
-    bool readString(const JsonValue& value, const JsonPlaces& at, const std::string& path,
-                    std::string* out) {
-        if (!value.is_string())
-            return wrongType(at, path, "a string", value);
-        *out = value.get<std::string>();
-        return true;
-    }
-
-    bool readBool(const JsonValue& value, const JsonPlaces& at, const std::string& path,
-                  bool* out) {
+    bool readBool(const JsonValue& value, bool* out) {
         if (!value.is_boolean())
-            return wrongType(at, path, "true or false", value);
+            return wrongType("true or false", value);
         *out = value.get<bool>();
         return true;
     }
 
-    bool outOfRange(const JsonPlaces& at, const std::string& path) {
-        return fail(at.offset, keyText(path) + " must fit in 32 bits (-2147483648 to " +
-                                   "2147483647), not " + tokenAt(at.offset));
+    bool outOfRange() {
+        return fail(keyText(fieldName()) + " must fit in 32 bits (-2147483648 to 2147483647), " +
+                    "not " + currentToken());
     }
 
-    bool readInt(const JsonValue& value, const JsonPlaces& at, const std::string& path,
-                 std::int32_t* out) {
+    bool readInt(const JsonValue& value, std::int32_t* out) {
         constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
         constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
         if (value.is_number_unsigned()) {
             const std::uint64_t u = value.get<std::uint64_t>();
             if (u > static_cast<std::uint64_t>(highest))
-                return outOfRange(at, path);
+                return outOfRange();
             *out = static_cast<std::int32_t>(u);
             return true;
         }
         if (value.is_number_integer()) {
             const std::int64_t i = value.get<std::int64_t>();
             if (i < lowest || i > highest)
-                return outOfRange(at, path);
+                return outOfRange();
             *out = static_cast<std::int32_t>(i);
             return true;
         }
         if (value.is_number_float()) {
             // 40.0 and 4e1 are whole numbers and read as such; 2.5 is not.
             const double d = value.get<double>();
-            if (d != std::floor(d)) {
-                return fail(at.offset,
-                            keyText(path) + " must be a whole number, not " + tokenAt(at.offset));
-            }
+            if (d != std::floor(d))
+                return fail(keyText(fieldName()) + " must be a whole number, not " +
+                            currentToken());
             if (d < static_cast<double>(lowest) || d > static_cast<double>(highest))
-                return outOfRange(at, path);
+                return outOfRange();
             *out = static_cast<std::int32_t>(d);
             return true;
         }
-        return wrongType(at, path, "an integer", value);
+        return wrongType("an integer", value);
     }
 
-    bool readFloat(const JsonValue& value, const JsonPlaces& at, const std::string& path,
-                   float* out) {
+    bool readFloat(const JsonValue& value, float* out) {
         if (value.is_number_unsigned()) {
             *out = static_cast<float>(value.get<std::uint64_t>());
             return true;
@@ -260,144 +327,140 @@ class EffectReader {
             return true;
         }
         if (!value.is_number_float())
-            return wrongType(at, path, "a number", value);
-        // Rounded once, from the decimal text to the nearest float: going through double first
-        // could round twice.
-        const std::string token = tokenAt(at.offset);
-        float f = 0.0f;
-        const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), f);
-        if (error == std::errc() && end == token.data() + token.size()) {
+            return wrongType("a number", value);
+        // The nearest float to the double, unless the double lies on or next to a point halfway
+        // between two floats: there rounding twice (decimal to double to float) can miss the
+        // float nearest to the decimal text, so the text is read again as a float.
+        const double d = value.get<double>();
+        const float f = static_cast<float>(d);
+        if (std::isinf(f)) {
+            return fail(keyText(fieldName()) +
+                        " must fit in a float (at most 3.40282347e+38 in size), not " +
+                        currentToken());
+        }
+        if (!nearHalfway(d, f)) {
             *out = f;
             return true;
         }
-        const double d = value.get<double>();
-        if (std::fabs(d) < 1.0) {
-            // Too small for a float's range: the nearest float is a tiny one, or zero.
-            *out = static_cast<float>(d);
-            return true;
-        }
-        return fail(at.offset, keyText(path) + " must fit in a float (at most 3.40282347e+38 " +
-                                   "in size), not " + token);
+        const std::string token = currentToken();
+        float exact = 0.0f;
+        const auto result = std::from_chars(token.data(), token.data() + token.size(), exact);
+        *out = result.ec == std::errc() ? exact : f;
+        return true;
+    }
+
+    // Whether d is within a few double steps of a midpoint between f and a neighbouring float.
+    static bool nearHalfway(double d, float f) {
+        if (d == static_cast<double>(f) || !std::isfinite(d))
+            return false;
+        const float other = std::nextafter(f, d > f ? std::numeric_limits<float>::infinity()
+                                                    : -std::numeric_limits<float>::infinity());
+        const double mid = (static_cast<double>(f) + static_cast<double>(other)) / 2.0;
+        const double tolerance = 4.0 * std::fabs(std::nextafter(mid, 0.0) - mid) + 0.0;
+        return std::fabs(d - mid) <= tolerance;
     }
 
     // An object of whole numbers under the given keys, each optional.
-    bool readInts(const JsonValue& value, const JsonPlaces& at, const std::string& path,
-                  const std::vector<std::string>& keys, std::vector<std::int32_t*> outs) {
-        return forEachMember(value, at, path, keys,
-                             [&](const std::string& key, const JsonValue& v, const JsonPlaces& p) {
-                                 for (std::size_t k = 0; k < keys.size(); ++k) {
-                                     if (keys[k] == key)
-                                         return readInt(v, p, joined(path, key), outs[k]);
-                                 }
-                                 return true;
+    bool readInts(const JsonValue& value, const std::vector<std::string>& keys,
+                  const std::vector<std::int32_t*>& outs) {
+        return forEachMember(value, keys, [&](const std::string& key, const JsonValue& v) {
+            for (std::size_t k = 0; k < keys.size(); ++k) {
+                if (keys[k] == key)
+                    return readInt(v, outs[k]);
+            }
+            return true;
+        });
+    }
+
+    bool readColour(const JsonValue& value, particleColor* out) {
+        return forEachMember(value, detail::colourKeys(),
+                             [&](const std::string& key, const JsonValue& v) {
+                                 return readFloat(v, key == "start" ? &out->start : &out->end);
                              });
     }
 
-    bool readColour(const JsonValue& value, const JsonPlaces& at, const std::string& path,
-                    particleColor* out) {
-        return forEachMember(value, at, path, detail::colourKeys(),
-                             [&](const std::string& key, const JsonValue& v, const JsonPlaces& p) {
-                                 return readFloat(v, p, joined(path, key),
-                                                  key == "start" ? &out->start : &out->end);
-                             });
+    bool readSpeed(const JsonValue& value, EffectEmitter* e) {
+        return forEachMember(
+            value, detail::speedKeys(), [&](const std::string& key, const JsonValue& v) {
+                particleVelocity* bound = key == "min" ? &e->minSpeed : &e->maxSpeed;
+                return readInts(v, detail::speedBoundKeys(), {&bound->x, &bound->y});
+            });
     }
 
-    bool readSpeed(const JsonValue& value, const JsonPlaces& at, EffectEmitter* e) {
-        return forEachMember(value, at, "speed", detail::speedKeys(),
-                             [&](const std::string& key, const JsonValue& v, const JsonPlaces& p) {
-                                 particleVelocity* bound =
-                                     key == "min" ? &e->minSpeed : &e->maxSpeed;
-                                 return readInts(v, p, "speed." + key, detail::speedBoundKeys(),
-                                                 {&bound->x, &bound->y});
-                             });
-    }
-
-    bool readEmitterMember(const std::string& key, const JsonValue& v, const JsonPlaces& p,
-                           EffectEmitter* e) {
+    bool readEmitterMember(const std::string& key, const JsonValue& v, EffectEmitter* e) {
         if (key == "name")
-            return readString(v, p, key, &e->name);
+            return readString(v, &e->name);
         if (key == "particles")
-            return readInt(v, p, key, &e->particles);
+            return readInt(v, &e->particles);
         if (key == "life")
-            return readInts(v, p, key, detail::lifeKeys(), {&e->minLife, &e->maxLife});
+            return readInts(v, detail::lifeKeys(), {&e->minLife, &e->maxLife});
         if (key == "maxSize")
-            return readInt(v, p, key, &e->maxSize);
+            return readInt(v, &e->maxSize);
         if (key == "gravity")
-            return readFloat(v, p, key, &e->gravity);
-        if (key == "origin") {
-            return readInts(v, p, key, detail::originKeys(),
-                            {&e->origin.x, &e->origin.y, &e->origin.z});
-        }
+            return readFloat(v, &e->gravity);
+        if (key == "origin")
+            return readInts(v, detail::originKeys(), {&e->origin.x, &e->origin.y, &e->origin.z});
         if (key == "red")
-            return readColour(v, p, key, &e->red);
+            return readColour(v, &e->red);
         if (key == "green")
-            return readColour(v, p, key, &e->green);
+            return readColour(v, &e->green);
         if (key == "blue")
-            return readColour(v, p, key, &e->blue);
+            return readColour(v, &e->blue);
         if (key == "alpha")
-            return readFloat(v, p, key, &e->alpha);
+            return readFloat(v, &e->alpha);
         if (key == "speed")
-            return readSpeed(v, p, e);
+            return readSpeed(v, e);
         if (key == "drag")
-            return readInt(v, p, key, &e->drag);
+            return readInt(v, &e->drag);
         if (key == "userFlag")
-            return readBool(v, p, key, &e->userFlag);
-        return readString(v, p, key, &e->sprite);
+            return readBool(v, &e->userFlag);
+        return readString(v, &e->sprite);
     }
 
-    // The deepest place the file gives for a key path: the value itself, or the object that
-    // would hold it when the file leaves it at its default.
-    static std::size_t placeOfField(const JsonPlaces& emitter,
-                                    const std::vector<std::string>& field) {
-        const JsonPlaces* at = &emitter;
-        for (const std::string& key : field) {
-            const JsonMember* member = at->member(key);
-            if (member == nullptr)
-                break;
-            at = &member->value;
-        }
-        return at->offset;
-    }
-
-    bool readEmitter(const JsonValue& value, const JsonPlaces& at, EffectEmitter* out) {
+    bool readEmitter(const JsonValue& value, EffectEmitter* out) {
+        if (!value.is_object())
+            return fail("each of \"emitters\" must be an object, not " + kindOf(value));
         EffectEmitter e = defaultEmitter();
-        if (!value.is_object()) {
-            return fail(at.offset, "each of \"emitters\" must be an object, not " + kindOf(value));
-        }
-        const bool membersRead =
-            forEachMember(value, at, "", detail::emitterKeys(),
-                          [&](const std::string& key, const JsonValue& v, const JsonPlaces& p) {
-                              return readEmitterMember(key, v, p, &e);
-                          });
+        // Messages name an emitter's keys from the emitter down.
+        const std::size_t outerBase = nameBase_;
+        nameBase_ = names_.size();
+        const bool membersRead = forEachMember(value, detail::emitterKeys(),
+                                               [&](const std::string& key, const JsonValue& v) {
+                                                   return readEmitterMember(key, v, &e);
+                                               });
+        nameBase_ = outerBase;
         if (!membersRead)
             return false;
-        if (at.member("particles") == nullptr)
-            return fail(at.offset, "missing \"particles\"");
+        if (!value.contains("particles"))
+            return fail("missing \"particles\"");
         detail::EmitterProblem problem;
         if (detail::findEmitterProblem(e, &problem))
-            return fail(placeOfField(at, problem.field), problem.cause);
+            return fail(problem.cause, false, problem.field);
         *out = std::move(e);
         return true;
     }
 
-    bool readEmitters(const JsonValue& value, const JsonPlaces& at,
-                      std::vector<EffectEmitter>* out) {
+    bool readEmitters(const JsonValue& value, std::vector<EffectEmitter>* out) {
         if (!value.is_array())
-            return wrongType(at, "emitters", "an array", value);
+            return wrongType("an array", value);
         if (value.empty())
-            return fail(at.offset, "\"emitters\" must hold at least one emitter");
+            return fail("\"emitters\" must hold at least one emitter");
         std::vector<EffectEmitter> emitters(value.size());
         for (std::size_t i = 0; i < value.size(); ++i) {
-            if (!readEmitter(value[i], at.items.at(i), &emitters[i]))
+            steps_.push_back(Step{i, false});
+            if (!readEmitter(value[i], &emitters[i]))
                 return false;
+            steps_.pop_back();
         }
         *out = std::move(emitters);
         return true;
     }
 
     const std::string& text_;
-    std::size_t failureOffset_ = 0;
-    std::string failureMessage_;
+    std::vector<Step> steps_;
+    std::vector<const std::string*> names_;
+    std::size_t nameBase_ = 0;
+    Failure failure_;
 };
 
 void fillError(const std::string& fileName, const std::string& text, std::size_t offset,
@@ -416,23 +479,26 @@ void fillError(const std::string& fileName, const std::string& text, std::size_t
 bool parseEffect(const std::string& text, const std::string& fileName, Effect* effect,
                  EffectError* error) {
     JsonValue document;
+    bool duplicate = false;
     std::size_t offset = 0;
     std::string message;
-    if (!detail::parseJsonDocument(text, &document, &offset, &message)) {
+    if (!detail::parseJsonDocument(text, &document, &duplicate, &offset, &message)) {
         fillError(fileName, text, offset, "invalid JSON: " + message, error);
         return false;
     }
-    std::size_t duplicateOffset = std::string::npos;
-    std::string duplicateKey;
-    const JsonPlaces places = detail::scanJsonPlaces(text, &duplicateOffset, &duplicateKey);
-    if (duplicateOffset != std::string::npos) {
+    if (duplicate) {
+        std::size_t duplicateOffset = 0;
+        std::string duplicateKey;
+        detail::scanJsonPlaces(text, &duplicateOffset, &duplicateKey);
         fillError(fileName, text, duplicateOffset, "duplicate key " + keyText(duplicateKey), error);
         return false;
     }
     EffectReader reader(text);
     Effect read;
-    if (!reader.readEffect(document, places, &read)) {
-        fillError(fileName, text, reader.failureOffset(), reader.failureMessage(), error);
+    if (!reader.readEffect(document, &read)) {
+        const JsonPlaces places = detail::scanJsonPlaces(text, nullptr, nullptr);
+        fillError(fileName, text, offsetOf(reader.failure(), places), reader.failure().message,
+                  error);
         return false;
     }
     *effect = std::move(read);

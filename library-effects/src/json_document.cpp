@@ -24,11 +24,20 @@ class DocumentBuilder : public nlohmann::json_sax<JsonValue> {
     bool binary(binary_t& value) override { return add(JsonValue::binary(std::move(value))); }
 
     bool start_object(std::size_t) override {
-        open_.push_back(place(JsonValue::object()));
+        JsonValue* object = place(JsonValue::object());
+        // Room for an emitter's keys, so that building it moves no member.
+        object->get_ptr<JsonValue::object_t*>()->reserve(16);
+        open_.push_back(object);
         return true;
     }
+    // The member is added here, so that finding a duplicate and placing the value take one
+    // walk of the object's keys; a duplicate is added again and reported.
     bool key(string_t& name) override {
-        key_ = std::move(name);
+        auto& members = *open_.back()->get_ptr<JsonValue::object_t*>();
+        for (const auto& member : members)
+            duplicate_ = duplicate_ || member.first == name;
+        members.emplace_back(std::move(name), nullptr);
+        slot_ = &members.back().second;
         return true;
     }
     bool end_object() override {
@@ -61,6 +70,7 @@ class DocumentBuilder : public nlohmann::json_sax<JsonValue> {
     }
 
     std::size_t offset() const { return offset_; }
+    bool duplicate() const { return duplicate_; }
     const std::string& message() const { return message_; }
 
   private:
@@ -77,9 +87,8 @@ class DocumentBuilder : public nlohmann::json_sax<JsonValue> {
             parent->push_back(std::move(value));
             return &parent->back();
         }
-        JsonValue& slot = (*parent)[key_];
-        slot = std::move(value);
-        return &slot;
+        *slot_ = std::move(value);
+        return slot_;
     }
 
     bool add(JsonValue value) {
@@ -89,7 +98,8 @@ class DocumentBuilder : public nlohmann::json_sax<JsonValue> {
 
     JsonValue* root_;
     std::vector<JsonValue*> open_;
-    std::string key_;
+    JsonValue* slot_ = nullptr;
+    bool duplicate_ = false;
     std::size_t offset_ = 0;
     std::string message_;
 };
@@ -121,8 +131,8 @@ std::string plainMessage(std::string message) {
 
 }  // namespace
 
-bool parseJsonDocument(const std::string& text, JsonValue* document, std::size_t* errorOffset,
-                       std::string* errorMessage) {
+bool parseJsonDocument(const std::string& text, JsonValue* document, bool* hasDuplicateKey,
+                       std::size_t* errorOffset, std::string* errorMessage) {
     JsonValue parsed;
     DocumentBuilder builder(&parsed);
     if (!JsonValue::sax_parse(text, &builder)) {
@@ -131,6 +141,7 @@ bool parseJsonDocument(const std::string& text, JsonValue* document, std::size_t
         return false;
     }
     *document = std::move(parsed);
+    *hasDuplicateKey = builder.duplicate();
     return true;
 }
 

@@ -15,8 +15,10 @@ using JsonValue = nlohmann::ordered_json;
 // \returns true with *document filled; false with the offset of the offending byte and a
 // message without the library's prefix and position (e.g. "syntax error while parsing value -
 // unexpected end of input; expected '[', '{', or a literal").
-bool parseJsonDocument(const std::string& text, JsonValue* document, std::size_t* errorOffset,
-                       std::string* errorMessage);
+// *hasDuplicateKey tells whether an object of the text holds a key twice (the document keeps
+// the later value).
+bool parseJsonDocument(const std::string& text, JsonValue* document, bool* hasDuplicateKey,
+                       std::size_t* errorOffset, std::string* errorMessage);
 
 }  // namespace detail
 }  // namespace Motewerk

@@ -5,20 +5,6 @@
 #include "tga_upload.h"
 
 namespace Motewerk {
-namespace {
-
-const char* failureLine(detail::TgaStatus status) {
-    switch (status) {
-        case detail::TgaStatus::kUnreadable:
-            return "Could not read file.\n";
-        case detail::TgaStatus::kUnsupportedSize:
-            return "Unsupported image size.\n";
-        default:
-            return "Unable to allocate image data.\n";
-    }
-}
-
-}  // namespace
 
 bool loadTGA(TextureImage* texture, const char* const filename) {
     std::FILE* file = std::fopen(filename, "rb");
@@ -28,9 +14,18 @@ bool loadTGA(TextureImage* texture, const char* const filename) {
     }
     const detail::TgaStatus status = detail::readTgaFile(file, texture);
     std::fclose(file);
-    if (status != detail::TgaStatus::kDecoded) {
-        std::printf("%s", failureLine(status));
-        return false;
+    switch (status) {
+        case detail::TgaStatus::kDecoded:
+            break;
+        case detail::TgaStatus::kUnreadable:
+            std::printf("Could not read file.\n");
+            return false;
+        case detail::TgaStatus::kUnsupportedSize:
+            std::printf("Unsupported image size.\n");
+            return false;
+        case detail::TgaStatus::kNoImageData:
+            std::printf("Unable to allocate image data.\n");
+            return false;
     }
     if (!detail::uploadTexture(texture)) {
         detail::releaseImage(texture);

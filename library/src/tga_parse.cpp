@@ -1,9 +1,8 @@
-// Parsing the TGA header and converting pixels, over bytes in memory.
+// Parsing the TGA header and converting pixels, over bytes already read.
 #include "tga_parse.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <utility>
 
 namespace Motewerk {
@@ -38,16 +37,6 @@ TgaStatus readTgaHeader(const std::uint8_t* bytes, std::size_t length, TextureIm
     return TgaStatus::kDecoded;
 }
 
-bool reserveImage(TextureImage* texture, std::uint64_t imageSize, std::uint64_t available) {
-    texture->imageData = nullptr;
-    if (imageSize > available || imageSize > std::numeric_limits<std::size_t>::max()) {
-        return false;
-    }
-    texture->imageData =
-        static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(imageSize)));
-    return texture->imageData != nullptr;
-}
-
 void releaseImage(TextureImage* texture) {
     std::free(texture->imageData);
     texture->imageData = nullptr;
@@ -57,19 +46,6 @@ void swapRedAndBlue(std::uint8_t* pixels, std::uint64_t imageSize, std::uint32_t
     for (std::uint64_t i = 0; i + 2 < imageSize; i += bytesPerPixel) {
         std::swap(pixels[i], pixels[i + 2]);
     }
-}
-
-TgaStatus decodeTga(const std::uint8_t* bytes, std::size_t length, TextureImage* texture) {
-    std::uint64_t imageSize = 0;
-    const TgaStatus status = readTgaHeader(bytes, length, texture, &imageSize);
-    if (status != TgaStatus::kDecoded)
-        return status;
-    if (!reserveImage(texture, imageSize, length - kTgaHeaderLength)) {
-        return TgaStatus::kNoImageData;
-    }
-    std::memcpy(texture->imageData, bytes + kTgaHeaderLength, static_cast<std::size_t>(imageSize));
-    swapRedAndBlue(texture->imageData, imageSize, texture->bpp / 8);
-    return TgaStatus::kDecoded;
 }
 
 }  // namespace detail

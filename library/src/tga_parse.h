@@ -1,5 +1,6 @@
-// Decoding of uncompressed true-colour TGA images from bytes in memory, shared by loadTGA's
-// file reader, the tests and the fuzz targets. Needs no GL context.
+// Decoding uncompressed true-colour TGA images from a stream, without GL. loadTGA reads its file
+// through readTgaFile; the fuzz targets drive the same function through in-memory streams and
+// pipes.
 #ifndef GLINTKIT_TGA_PARSE_H
 #define GLINTKIT_TGA_PARSE_H
 
@@ -29,25 +30,18 @@ enum class TgaStatus {
 TgaStatus readTgaHeader(const std::uint8_t* bytes, std::size_t length, TextureImage* texture,
                         std::uint64_t* imageSize);
 
-// Allocates imageSize bytes into imageData, unless the source can deliver only available
-// bytes or the allocation fails; then imageData is null and the result false. Nothing is
-// reserved for a size the source cannot fill.
-bool reserveImage(TextureImage* texture, std::uint64_t imageSize, std::uint64_t available);
+// Turns blue-green-red(-alpha) pixels into red-green-blue(-alpha) in place.
+void swapRedAndBlue(std::uint8_t* pixels, std::uint64_t imageSize, std::uint32_t bytesPerPixel);
 
 // Frees imageData and sets it null.
 void releaseImage(TextureImage* texture);
 
-// Turns blue-green-red(-alpha) pixels into red-green-blue(-alpha) in place.
-void swapRedAndBlue(std::uint8_t* pixels, std::uint64_t imageSize, std::uint32_t bytesPerPixel);
-
-// The whole decode of a TGA file held in memory: header, size checks, allocation, copy and
-// conversion. On kDecoded the caller owns imageData (free); otherwise imageData is written
-// only on kNoImageData, and then null.
-TgaStatus decodeTga(const std::uint8_t* bytes, std::size_t length, TextureImage* texture);
-
-// The same decode from an open file positioned at the header. The size the header claims is
-// compared with the bytes left in a file that can seek before anything is reserved. The file
-// is left open.
+// Decodes the image from an open stream positioned at the header: header, size checks, pixels,
+// conversion. A stream that can seek and holds fewer pixel bytes than the header claims is
+// refused before anything is reserved; on any stream the pixel buffer grows with the bytes
+// that arrive and is never larger than twice what came (or one first piece of 64 KiB). On
+// kDecoded the caller owns imageData (free); imageData is written only on kDecoded and on
+// kNoImageData, then null. The stream is left open.
 TgaStatus readTgaFile(std::FILE* file, TextureImage* texture);
 
 }  // namespace detail

@@ -29,7 +29,6 @@ void useTightUnpacking() {
 }  // namespace
 
 bool uploadTexture(TextureImage* texture) {
-    const GLuint callerTexID = texture->texID;
     GLint callerBinding = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &callerBinding);
     // Errors raised before this call are not the loader's.
@@ -38,6 +37,9 @@ bool uploadTexture(TextureImage* texture) {
     const GLenum format = texture->bpp == 24 ? GL_RGB : GL_RGBA;
     GLuint name = 0;
     glGenTextures(1, &name);
+    // Without a current context the GL hands out no name; nothing has been changed yet.
+    if (name == 0)
+        return false;
     glBindTexture(GL_TEXTURE_2D, name);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, 9729.0f);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, 9729.0f);
@@ -51,7 +53,6 @@ bool uploadTexture(TextureImage* texture) {
         clearGlErrors();
         glDeleteTextures(1, &name);
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(callerBinding));
-        texture->texID = callerTexID;
         return false;
     }
     texture->texID = name;

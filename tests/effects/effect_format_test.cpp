@@ -106,11 +106,11 @@ TEST(EffectFormatTest, FloatsTakeTheShortestTextThatReadsBack) {
     };
     const float max = std::numeric_limits<float>::max();
     const float tiny = std::numeric_limits<float>::denorm_min();
-    for (const Row& row : {Row{0.1f, "0.1"}, Row{1.0f, "1.0"}, Row{0.0f, "0.0"},
-                           Row{-0.0f, "-0.0"}, Row{-0.05f, "-0.05"}, Row{1.0f / 3.0f, "0.33333334"},
-                           Row{16777216.0f, "16777216.0"}, Row{1e20f, "1e+20"},
-                           Row{0.00001f, "0.00001"}, Row{0.000001f, "1e-06"},
-                           Row{max, "3.4028235e+38"}, Row{tiny, "1e-45"}}) {
+    for (const Row& row :
+         {Row{0.1f, "0.1"}, Row{1.0f, "1.0"}, Row{0.0f, "0.0"}, Row{-0.0f, "-0.0"},
+          Row{-0.05f, "-0.05"}, Row{1.0f / 3.0f, "0.33333334"}, Row{16777216.0f, "16777216.0"},
+          Row{1e20f, "1e+20"}, Row{0.00001f, "0.00001"}, Row{0.000001f, "1e-06"},
+          Row{max, "3.4028235e+38"}, Row{tiny, "1e-45"}}) {
         SCOPED_TRACE(row.text);
         EXPECT_EQ(gravityText(row.value), row.text);
     }
@@ -128,6 +128,26 @@ TEST(EffectFormatTest, FloatsReadBackBitForBit) {
         effect.emitters[0].alpha = value;
         const Effect back = reparsed(formatEffect(effect));
         ASSERT_EQ(bitsOf(back.emitters[0].alpha), bitsOf(value)) << formatEffect(effect);
+    }
+}
+
+TEST(EffectFormatTest, ReadsTheFloatNearestToTheDecimalText) {
+    // Around the midpoint between 1 and the next float, 1 + 2^-24, where going through the
+    // nearest double would round a second time.
+    struct Row {
+        const char* text;
+        float expected;
+    };
+    for (const Row& row :
+         {Row{"1.0000000596046447753906250001", 0x1.000002p0f},
+          Row{"1.0000000596046447753906249999", 1.0f}, Row{"1.000000059604644775390625", 1.0f},
+          Row{"1.0000001788139343261718750001", 0x1.000004p0f}}) {
+        SCOPED_TRACE(row.text);
+        const std::string text = formatEffect(demoEffect());
+        const std::size_t at = text.find("\"alpha\": 1.0");
+        const Effect effect =
+            reparsed(text.substr(0, at) + "\"alpha\": " + row.text + text.substr(at + 12));
+        EXPECT_EQ(bitsOf(effect.emitters[0].alpha), bitsOf(row.expected));
     }
 }
 
@@ -214,8 +234,9 @@ TEST(EffectFormatTest, AFailedSaveLeavesTheTargetAndSaysWhy) {
     const std::string folder = glintkit_test::scratchFolder();
     std::string error;
     EXPECT_FALSE(saveEffectFile(demoEffect(), folder + "/missing/fire.json", &error));
-    EXPECT_EQ(error, folder + "/missing/fire.json: cannot create a temporary file: No such file "
-                              "or directory");
+    EXPECT_EQ(error, folder +
+                         "/missing/fire.json: cannot create a temporary file: No such file "
+                         "or directory");
     EXPECT_FALSE(saveEffectFile(demoEffect(), folder + "/missing/fire.json", nullptr));
 
     // A float JSON cannot hold is refused before anything is written.

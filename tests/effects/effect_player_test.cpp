@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "headless_gl.h"
+#include "gl_test_fixture.h"
 #include "scratch_folder.h"
 
 using glintkit_test::readFramebuffer;
@@ -162,14 +162,14 @@ TEST_F(EffectPlayerTest, PlaysWhatTheInitParticleCallsPlay) {
     Motewerk::setSpawnSeed(7);
     Particles column;
     Particles spray;
-    ASSERT_EQ(Motewerk::InitParticle(50, 40, 50, 0.0f, 5, {200, 100, 0, 1}, {1.0f, 0.0f},
-                                     {1.0f, 1.0f}, {1.0f, 1.0f}, 1.0f, {6, 12}, {2, 8}, 5, false,
-                                     &column),
-              Motewerk::kResultDone);
-    ASSERT_EQ(Motewerk::InitParticle(35, 20, 30, 0.1f, 8, {400, 380, 0, 1}, {1.0f, 1.0f},
-                                     {1.0f, 1.0f}, {1.0f, 0.2f}, 0.75f, {-9, -20}, {-1, -10}, 0,
-                                     false, &spray),
-              Motewerk::kResultDone);
+    ASSERT_EQ(
+        Motewerk::InitParticle(50, 40, 50, 0.0f, 5, {200, 100, 0, 1}, {1.0f, 0.0f}, {1.0f, 1.0f},
+                               {1.0f, 1.0f}, 1.0f, {6, 12}, {2, 8}, 5, false, &column),
+        Motewerk::kResultDone);
+    ASSERT_EQ(
+        Motewerk::InitParticle(35, 20, 30, 0.1f, 8, {400, 380, 0, 1}, {1.0f, 1.0f}, {1.0f, 1.0f},
+                               {1.0f, 0.2f}, 0.75f, {-9, -20}, {-1, -10}, 0, false, &spray),
+        Motewerk::kResultDone);
     unsigned int noTexture = 0;
     std::vector<Rgba> picture;
     for (int i = 1; i <= 100; ++i) {
@@ -263,8 +263,8 @@ TEST_F(EffectPlayerTest, ASpriteThatDoesNotLoadNamesItsPathAndLoadTgasLine) {
         ::testing::internal::CaptureStdout();
         EXPECT_FALSE(player.load(twoEmitters(row.sprite), options(), &error));
         const std::string printed = ::testing::internal::GetCapturedStdout();
-        EXPECT_EQ(error.text(), folder_ + "/" + row.sprite +
-                                    ": error: cannot load the sprite: " + row.line);
+        EXPECT_EQ(error.text(),
+                  folder_ + "/" + row.sprite + ": error: cannot load the sprite: " + row.line);
         EXPECT_EQ(printed.find(row.line), std::string::npos) << printed;
         // The player still holds the effect it had.
         EXPECT_EQ(player.frameNumber(), 3);

@@ -104,8 +104,7 @@ std::vector<Row> rows() {
              e.minSpeed.y = 5;
          }),
          ""},
-        {"speed upper 0 ignores lower", with([](EffectEmitter& e) { e.minSpeed.x = kMaxInt; }),
-         ""},
+        {"speed upper 0 ignores lower", with([](EffectEmitter& e) { e.minSpeed.x = kMaxInt; }), ""},
         {"speed upper INT32_MIN", with([](EffectEmitter& e) {
              e.maxSpeed.y = kMinInt;
              e.minSpeed.y = 0;
@@ -116,22 +115,16 @@ std::vector<Row> rows() {
              e.minSpeed.x = 0;
          }),
          ""},
-        {"fixed speed at the limit", with([](EffectEmitter& e) {
-             e.maxSpeed.x = e.minSpeed.x = kDraws;
-         }),
-         ""},
-        {"fixed speed past the limit", with([](EffectEmitter& e) {
-             e.maxSpeed.x = e.minSpeed.x = kDraws + 1;
-         }),
+        {"fixed speed at the limit",
+         with([](EffectEmitter& e) { e.maxSpeed.x = e.minSpeed.x = kDraws; }), ""},
+        {"fixed speed past the limit",
+         with([](EffectEmitter& e) { e.maxSpeed.x = e.minSpeed.x = kDraws + 1; }),
          "\"speed.min.x\" 1048577 is too close to \"speed.max.x\" 1048577" + tooMany},
-        {"fixed downward speed past the limit", with([](EffectEmitter& e) {
-             e.maxSpeed.y = e.minSpeed.y = -(kDraws + 1);
-         }),
+        {"fixed downward speed past the limit",
+         with([](EffectEmitter& e) { e.maxSpeed.y = e.minSpeed.y = -(kDraws + 1); }),
          "\"speed.min.y\" -1048577 is too close to \"speed.max.y\" -1048577" + tooMany},
-        {"fixed downward speed at the limit", with([](EffectEmitter& e) {
-             e.maxSpeed.y = e.minSpeed.y = -kDraws;
-         }),
-         ""},
+        {"fixed downward speed at the limit",
+         with([](EffectEmitter& e) { e.maxSpeed.y = e.minSpeed.y = -kDraws; }), ""},
         {"first refusal wins", with([](EffectEmitter& e) {
              e.particles = 0;
              e.maxSize = 0;

@@ -11,9 +11,9 @@ namespace glintkit_test {
 
 std::string scratchFolder() {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path folder = std::filesystem::path(GLINTKIT_TEST_SCRATCH) /
-                                         (std::string(test->test_suite_name()) + "." +
-                                          test->name());
+    const std::filesystem::path folder =
+        std::filesystem::path(GLINTKIT_TEST_SCRATCH) /
+        (std::string(test->test_suite_name()) + "." + test->name());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder.string();

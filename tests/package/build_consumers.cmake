@@ -37,6 +37,20 @@ if(CONFIG)
 endif()
 run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${stage}" ${config_args})
 
+# The further libraries that were installed and that have a consumer of their own.
+set(components "")
+file(GLOB component_sources RELATIVE "${CONSUMER_DIR}" "${CONSUMER_DIR}/*_consumer.cpp")
+foreach(source IN LISTS component_sources)
+  string(REGEX REPLACE "_consumer\\.cpp$" "" component "${source}")
+  file(GLOB_RECURSE component_pc "${stage}/*/glintkit-${component}.pc")
+  if(component_pc)
+    list(APPEND components "${component}")
+  endif()
+endforeach()
+message(STATUS "Components installed: ${components}")
+# Handed on comma-separated: a semicolon would split the argument.
+string(JOIN "," component_args ${components})
+
 # Through the CMake package, found by prefix as a user would find it.
 set(cmake_consumer "${WORK_DIR}/cmake-consumer")
 set(generator_args -G "${GENERATOR}")
@@ -49,9 +63,13 @@ run("${CMAKE_COMMAND}" -S "${CONSUMER_DIR}" -B "${cmake_consumer}" ${generator_a
     "-DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF"
     "-DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF"
     "-DGLINTKIT_EXPECTED_PREFIX=${stage}"
-    "-DCONSUMER_OPTIONS=${CONSUMER_OPTIONS}")
+    "-DCONSUMER_OPTIONS=${CONSUMER_OPTIONS}"
+    "-DCONSUMER_COMPONENTS=${component_args}")
 run("${CMAKE_COMMAND}" --build "${cmake_consumer}")
 run_consumer("${cmake_consumer}/consumer")
+foreach(component IN LISTS components)
+  run_consumer("${cmake_consumer}/${component}_consumer")
+endforeach()
 
 # Through pkg-config, with nothing but its output and the library directory it names.
 file(GLOB_RECURSE pc_files "${stage}/*/glintkit.pc")
@@ -70,3 +88,14 @@ set(pc_consumer "${WORK_DIR}/pkg-config-consumer")
 run("${CXX}" -std=c++17 -Wall -Wextra -Wpedantic -Werror ${options}
     "${CONSUMER_DIR}/consumer.cpp" ${flags} "-Wl,-rpath,${libdir}" -o "${pc_consumer}")
 run_consumer("${pc_consumer}")
+
+foreach(component IN LISTS components)
+  run("${PKG_CONFIG}" --cflags --libs "glintkit-${component}")
+  string(STRIP "${run_output}" flags)
+  separate_arguments(flags UNIX_COMMAND "${flags}")
+  set(pc_consumer "${WORK_DIR}/pkg-config-${component}-consumer")
+  run("${CXX}" -std=c++17 -Wall -Wextra -Wpedantic -Werror ${options}
+      "${CONSUMER_DIR}/${component}_consumer.cpp" ${flags} "-Wl,-rpath,${libdir}"
+      -o "${pc_consumer}")
+  run_consumer("${pc_consumer}")
+endforeach()

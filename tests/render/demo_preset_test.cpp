@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "headless_gl.h"
+#include "gl_test_fixture.h"
 #include "png_file.h"
 #include "render_runner.h"
 
@@ -93,6 +93,23 @@ TEST(DemonstrationPreset, DrawsTheDemonstrationsPixelsAfterNFrames) {
             EXPECT_GT(picture.countOtherThan(0), 100);
         }
     }
+}
+
+TEST(DemonstrationPreset, TheSeedIsWhereTheSpawnCounterStarts) {
+    ASSERT_EQ(ensureContext(), "");
+    resetDemoState();
+    Motewerk::setSpawnSeed(-77);
+    DemonstrationFrames demonstration;
+    demonstration.run(90);
+    ScratchDir scratch;
+    const std::string out = scratch.file("seeded.png");
+    const RunResult run = runRender({preset("demo"), "--frames", "90", "--seed", "-77", "-o", out});
+    ASSERT_EQ(describe(run.status), describe({true, 0, 0})) << run.err;
+    RgbPicture picture;
+    std::string error;
+    ASSERT_TRUE(readPng(out, &picture, &error)) << error;
+    EXPECT_GT(picture.countOtherThan(0), 100);
+    EXPECT_TRUE(picture.rgb == framebufferRgb());
 }
 
 TEST(Presets, EveryPresetIsValidAndDrawsSomething) {

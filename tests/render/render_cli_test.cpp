@@ -3,6 +3,10 @@
 // with its exit status and message.
 #include <glintkit/effects.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
 
 #include <string>
 #include <vector>
@@ -216,6 +220,34 @@ TEST(RenderCommandLine, AnOutputThatCannotBeWrittenFailsBeforeTheRunAndLeavesNot
         EXPECT_EQ(run.err,
                   "glintkit-render: cannot write '" + lost + "': No such file or directory\n");
         EXPECT_TRUE(scratch.entries().empty());
+    }
+}
+
+TEST(RenderCommandLine, AnInterruptedRunStopsAndLeavesNoFileBehind) {
+    ScratchDir scratch;
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        ChildOptions options;
+        options.argv = {renderTool(), preset("fire"),
+                        "--frames",   "10000000",
+                        "--gif",      scratch.file("endless.gif"),
+                        "-o",         scratch.file("last.png")};
+        options.environment.set("ASAN_OPTIONS", "detect_leaks=0");
+        options.stderrPath = scratch.file("err.txt");
+        ChildProcess child(options);
+        // Wait until the outputs are open, that is until the frames are running.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (scratch.entries().size() < 3 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_EQ(scratch.entries().size(), 3u) << "the outputs were never opened";
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_EQ(kill(child.pid(), signal), 0);
+        const std::optional<ExitStatus> status = child.waitFor(std::chrono::seconds(60));
+        ASSERT_TRUE(status.has_value()) << "the run did not stop";
+        EXPECT_EQ(describe(*status), describe({true, 128 + signal, 0}));
+        EXPECT_EQ(readFile(scratch.file("err.txt")),
+                  "glintkit-render: interrupted; nothing written\n");
+        EXPECT_EQ(scratch.entries(), std::vector<std::string>{"err.txt"});
     }
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "child_process.h"
-#include "screenshot.h"
+#include "ppm_screenshot.h"
 #include "xvfb_server.h"
 
 namespace glintkit_test {

@@ -11,6 +11,8 @@ constexpr int kExitBadInput = 1;
 constexpr int kExitUsage = 2;
 /// No GL context of the requested size could be made.
 constexpr int kExitNoContext = 3;
+// A run stopped by a signal (Ctrl-C, a termination request) exits with 128 plus its number, as
+// the shell reports a program the signal ended.
 
 }  // namespace glintkit_render
 

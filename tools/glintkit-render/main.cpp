@@ -6,6 +6,7 @@
 
 #include "exit_status.h"
 #include "headless_context.h"
+#include "interruption.h"
 #include "options.h"
 #include "outputs.h"
 #include "progress_bar.h"
@@ -61,7 +62,9 @@ int render(const RenderOptions& options) {
     }
     if (options.check)
         return kExitDone;
+    bindLastSprite(player);
 
+    catchInterruptions();
     Outputs outputs(options);
     if (!outputs.open()) {
         complain(outputs.error());
@@ -78,7 +81,13 @@ int render(const RenderOptions& options) {
         player, context, plan,
         [&outputs](int frame, const Image& picture) { return outputs.take(frame, picture); },
         &progress);
+    if (!ran && interruption() != 0) {
+        progress.stop();
+        complain("interrupted; nothing written");
+        return 128 + interruption();
+    }
     if (!ran || !outputs.finish()) {
+        progress.stop();
         complain(outputs.error());
         return kExitBadInput;
     }

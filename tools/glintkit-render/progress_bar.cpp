@@ -38,6 +38,14 @@ void ProgressBar::finish() {
     finished_ = true;
 }
 
+void ProgressBar::stop() {
+    if (drawn_ && !finished_) {
+        std::fputc('\n', stream_);
+        std::fflush(stream_);
+    }
+    finished_ = true;
+}
+
 void ProgressBar::draw(int done) {
     const int filled = static_cast<int>(static_cast<long long>(done) * kBarWidth / total_);
     const int percent = static_cast<int>(static_cast<long long>(done) * 100 / total_);

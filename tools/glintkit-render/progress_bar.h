@@ -11,7 +11,7 @@ class ProgressBar {
   public:
     /// A bar for total steps on stream, drawn only when the stream is a terminal.
     ProgressBar(std::FILE* stream, int total);
-    /// Ends the line if anything was drawn and finish() was not called.
+    /// Ends the line if anything was drawn and neither finish() nor stop() was called.
     ~ProgressBar();
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;
@@ -20,6 +20,8 @@ class ProgressBar {
     void update(int done);
     /// Shows the full bar and ends the line.
     void finish();
+    /// Ends the line where the bar stands, if anything was drawn, so that a message can follow.
+    void stop();
 
     bool enabled() const { return enabled_; }
 

@@ -6,6 +6,7 @@
 
 #include <glintkit/effects.h>
 
+#include <cstddef>
 #include <functional>
 
 #include "headless_context.h"
@@ -25,8 +26,16 @@ struct FramePlan {
 /// to stop the run.
 using FrameCapture = std::function<bool(int frameNumber, const Image& picture)>;
 
+/// Leaves the texture of the player's last sprite bound, as the demonstration's loadTGA call
+/// leaves its sprite: each particle's draw binds its own texture and then restores this one, so
+/// an effect of one sprite then draws without a texture change between its particles (which
+/// costs the software renderer some 7 % more instructions per frame of the demonstration's
+/// effect). The pictures are the same with any texture bound.
+void bindLastSprite(Motewerk::EffectPlayer& player);
+
 /// Runs plan.frames frames of player in context. progress, when not null, is told after each
-/// frame. \returns false when capture stopped the run.
+/// frame. \returns false when capture stopped the run, or a signal caught by
+/// catchInterruptions() did (see interruption()).
 bool runFrames(Motewerk::EffectPlayer& player, HeadlessContext& context, const FramePlan& plan,
                const FrameCapture& capture, ProgressBar* progress);
 

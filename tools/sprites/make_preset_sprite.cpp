@@ -83,8 +83,8 @@ double flake(double x, double y) {
 // A spark: a hot, small core with a faint glow around it.
 double spark(double x, double y) {
     const double distance = std::hypot(x, y);
-    const double core = std::exp(-distance * distance * 30.0);
-    const double glow = 0.35 * smoothEdge(distance);
+    const double core = std::exp(-distance * distance * 9.0);
+    const double glow = 0.3 * smoothEdge(distance);
     return std::min(1.0, core + glow);
 }
 

@@ -7,7 +7,8 @@
 // a GL texture to draw the particles with.
 //
 // All records are owned by the caller and passed by pointer; the library owns only the
-// particles hanging from an emitter. Everything runs on the thread that owns the GL context.
+// particles hanging from an emitter. Every pointer argument must be non-null. Everything runs
+// on the thread that owns the GL context.
 #ifndef GLINTKIT_GLINTKIT_H
 #define GLINTKIT_GLINTKIT_H
 
@@ -34,10 +35,24 @@ constexpr int kResultDone = 0;
 /// The pool is not in the required state: already built (InitParticle, ReInitParticle) or
 /// empty (GenerateParticle, GenerateBatchedParticle).
 constexpr int kResultRefused = 1;
-/// InitParticle was given a configuration it cannot run: a particleCount of 0, a life range
-/// with minLife >= 1 and maxLife < minLife, a maxSize below 1, a speed axis whose lower bound
-/// lies beyond its upper bound (U > 0 with L > U, or U < 0 with L < U), or a negative upper
-/// speed bound of INT32_MIN. Nothing was stored, nothing was printed, the pool is untouched.
+/// InitParticle was given a configuration it cannot run, or one whose rolls would take too
+/// long. Nothing was stored, nothing was printed, the pool is untouched. Refused are:
+/// - a particleCount below 1;
+/// - a maxSize below 1;
+/// - a negative upper speed bound of INT32_MIN;
+/// - a roll that can never end, or that needs on average more than 2^20 rand() draws per spawn.
+///   A roll with lower bound L >= 1 and upper bound U draws rand() % U + 1 until the value
+///   reaches L, which takes U / (U - L + 1) draws on average; it is refused when L > U or
+///   U > 2^20 * (U - L + 1). With L <= 0 nothing is drawn and any U is accepted. The rolls are:
+///   - life: L = minLife, U = maxLife;
+///   - a speed axis with U = maxVelocity > 0: L = minVelocity;
+///   - a speed axis with maxVelocity < 0: the negations, U = -maxVelocity, L = -minVelocity, so
+///     the axis is refused when minVelocity < maxVelocity or
+///     -maxVelocity > 2^20 * (minVelocity - maxVelocity + 1), and minVelocity >= 0 draws nothing;
+///   - a speed axis with maxVelocity 0 draws nothing and is always accepted.
+///   Examples: minLife = maxLife = 1048576 (2^20 draws) is accepted, 1048577 refused;
+///   maxVelocity.y = -10 with minVelocity.y = -8 (about 3.3 draws) is accepted, with -11
+///   refused; maxLife 2147483647 with minLife 1073741824 (about 2 draws) is accepted.
 constexpr int kResultInvalid = 2;
 
 /// reset(): respawn every particle from head up to, but not including, the last one.
@@ -67,7 +82,8 @@ struct particleColor {
     float end;
 };
 
-/// Speed bounds per axis, in tenths of a drawing unit per frame; the sign gives the direction.
+/// Speed bounds per axis, in tenths of a drawing unit per frame; the sign of the upper bound
+/// gives the one direction the axis moves in (see InitParticle for how a speed is rolled).
 struct particleVelocity {
     std::int32_t x;
     std::int32_t y;
@@ -138,6 +154,35 @@ struct TextureImage {
     std::uint32_t texID;  ///< GL texture name; caller deletes it with glDeleteTextures
 };
 
+/// One corner of a particle's quad, as GenerateParticleQuads writes it: 28 bytes, no padding,
+/// in types that GL 1.1 vertex arrays, core-profile attributes and WebGL 2 all take.
+/// - x, y (offsets 0, 4): position in the caller's drawing units (GL_FLOAT). Quads are flat:
+///   a particle's z is not carried.
+/// - s, t (offsets 8, 10): texture coordinate, the integer 0 or 1 (GL_SHORT, not normalized).
+/// - r, g, b, a (offsets 12 to 24): the particle's colour and opacity as it holds them
+///   (GL_FLOAT), unclamped, as DrawParticle passes them to glColor4f. Colour in 8 or 16 bits
+///   would make a smaller vertex, but blended pictures then drift by more than a level from
+///   those of a float colour; convert (clamp to [0, 1], scale, round) if your renderer wants
+///   bytes.
+struct ParticleVertex {
+    float x;
+    float y;
+    std::int16_t s;
+    std::int16_t t;
+    float r;
+    float g;
+    float b;
+    float a;
+};
+static_assert(sizeof(ParticleVertex) == 28, "ParticleVertex is seven 4-byte words");
+
+/// Corners per quad written by GenerateParticleQuads.
+constexpr int kVerticesPerQuad = 4;
+/// Indices of a quad's two triangles, relative to its first corner: (0, 2, 1) and (0, 3, 2),
+/// both counter-clockwise when y points up (front faces under GL's default winding), split
+/// along the same diagonal as a GL_QUADS quad.
+inline constexpr int kQuadTriangleIndices[6] = {0, 2, 1, 0, 3, 2};
+
 // ---------------------------------------------------------------------------------------------
 // Spawning
 // ---------------------------------------------------------------------------------------------
@@ -145,11 +190,15 @@ struct TextureImage {
 /// First spawn of the particle at particles->current: position at the origin, a new seed,
 /// random speed (x then y), random life and random size, start colour and opacity alpha.
 /// mode kSpawnInactive also clears active; any other mode leaves it as it is.
+/// Every spawn adds 1 to a library-wide counter (shared by all emitters, 0 at load) and calls
+/// srand with it, which also restarts the caller's own rand() sequence; a program that needs
+/// its own random numbers should draw them from a generator of its own.
 /// Does nothing when current is null.
 GLINTKIT_API void initialise(Particles* particles, int mode);
 
-/// Respawn of the particle at particles->current: position at the origin, random life, start
-/// colour and opacity, a new seed, random speed. Keeps width, height and active.
+/// Respawn of the particle at particles->current: position at the origin, random life (drawn
+/// before the reseed, continuing the generator's sequence), start colour and opacity, a new
+/// seed (srand, as in initialise), random speed. Keeps width, height and active.
 /// Does nothing when current is null.
 GLINTKIT_API void resetMainCode(Particles* particles);
 
@@ -178,11 +227,31 @@ GLINTKIT_API void setSpawnSeed(std::int32_t seed);
 /// Stores the configuration (drag in thousandths: drag / 1000.0), computes
 /// emitInterval = max(1, (maxLife + minLife / 2) / particleCount) in integer arithmetic, and,
 /// when the emitter has no pool, allocates particleCount inactive particles, spawns each once
-/// and prints "Memory allocation finished.". Needs no GL context.
-/// \returns kResultDone when the pool was built (or particleCount < 1 built none);
+/// (initialise with kSpawnInactive: one srand per particle) and prints "Memory allocation
+/// finished.". Needs no GL context. Example: maxLife 100, minLife 50, particleCount 10 gives
+/// emitInterval (100 + 25) / 10 = 12.
+///
+/// Rolls, drawn at every spawn with rand():
+/// - life: with minLife <= 0 the life is 0 and nothing is drawn; otherwise one of minLife ...
+///   maxLife frames;
+/// - size: one draw, width = height = one of 1 ... maxSize (first spawn only);
+/// - speed, per axis, from U = maxVelocity and L = minVelocity of that axis, in tenths: an axis
+///   moves in one direction only, the sign of U. U = 0 gives 0 without a draw. U > 0 gives one
+///   of L/10 ... U/10 when L >= 1, and 0 without a draw when L <= 0. U < 0 is the mirror image:
+///   one of U/10 ... L/10 when L <= -1, and 0 without a draw when L >= 0. Bounds of opposite
+///   signs therefore give 0, not a spread about zero. Examples: U 10, L 8 gives 0.8, 0.9 or
+///   1.0; U -10, L -8 gives -0.8, -0.9 or -1.0; U 10, L -10 gives 0 every time. A spray
+///   symmetric about an axis takes two emitters that mirror each other (U 10, L 1 and
+///   U -10, L -1 give 0.1 ... 1.0 to one side and -0.1 ... -1.0 to the other).
+///
+/// Particles are allocated with new, one at a time; std::bad_alloc is not caught and leaves
+/// the call with the particles linked so far in the pool (current and newest at the last of
+/// them, nothing printed).
+/// \returns kResultDone when the pool was built;
 ///          kResultRefused when the emitter already had a pool (the configuration is stored
 ///          all the same, the pool and emitCounter are left as they are);
-///          kResultInvalid for a configuration that cannot run (see kResultInvalid).
+///          kResultInvalid for a configuration that cannot run or whose rolls take too long,
+///          including any particleCount below 1 (see kResultInvalid).
 GLINTKIT_API int InitParticle(int maxLife, int minLife, int particleCount, float gravity,
                               int maxSize, particleOrigin origin, particleColor red,
                               particleColor green, particleColor blue, float alpha,
@@ -194,43 +263,102 @@ GLINTKIT_API int InitParticle(int maxLife, int minLife, int particleCount, float
 GLINTKIT_API int DeleteParticle(Particles* particles);
 
 /// Builds a new pool of particleCount inactive particles from the stored configuration and
-/// prints "Memory allocation finished."; current is left null.
+/// prints "Memory allocation finished."; current is left null. Each particle is spawned once
+/// as InitParticle spawns it (one srand per particle, new rolls); none is active until the
+/// frame step releases it. A stored particleCount below 1 builds nothing and still prints.
+/// Allocation fails as in InitParticle. The configuration is not checked again: a caller that
+/// writes the members directly must keep them within the rules of kResultInvalid.
 /// \returns kResultDone, or kResultRefused (nothing printed) when the emitter still has a pool.
 GLINTKIT_API int ReInitParticle(Particles* particles);
 
 // ---------------------------------------------------------------------------------------------
 // Frame step and drawing (need a current GL context)
+//
+// Before a frame call the caller sets up the GL state the particles are drawn in:
+//   glMatrixMode(GL_PROJECTION); glLoadIdentity();
+//   glOrtho(0, 640, 0, 480, 0, 5);                      // the units of origin and maxSize
+//   glMatrixMode(GL_MODELVIEW); glLoadIdentity();       // current, and the identity
+//   glEnable(GL_TEXTURE_2D);                            // else untextured squares
+//   glEnable(GL_BLEND);                                 // else the sprite's transparent
+//   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);  // corners draw as solid squares
+// No call turns a capability on or off with glEnable or glDisable.
 // ---------------------------------------------------------------------------------------------
 
 /// One frame: updates and draws every active particle in list order with DrawParticle, then,
 /// while some particle is still inactive, counts the frame and activates the next inactive
 /// particle once emitCounter has reached emitInterval. *texture is read at every draw; 0 draws
-/// untextured squares. Leaves current null or at the particle it activated.
+/// untextured squares. Leaves current null or at the particle it activated. A particle
+/// activated in this frame is first moved and drawn in the next one. Respawns call srand.
+/// GL state: as DrawParticle, once per drawn particle. Since DrawParticle leaves the identity,
+/// the caller's model-view matrix reaches only the first particle drawn; to move the effect,
+/// move origin, or draw with GenerateBatchedParticle, which keeps the caller's matrix. The
+/// current colour and texture coordinate are left as the last particle drawn set them.
 /// \returns kResultDone, or kResultRefused (no GL call) when the emitter has no pool.
 GLINTKIT_API int GenerateParticle(unsigned int* texture, Particles* particles);
 
 /// Same frame as GenerateParticle (same updates in the same order, hence the same random
-/// values, the same emission, current left in the same place), drawn differently: every
-/// particle updated this frame becomes a quad in a scratch buffer, and the quads go to GL in
-/// one glDrawArrays(GL_QUADS) of client vertex arrays (position, texture coordinate, colour)
-/// with one bind of *texture, read once per frame. Draws under the caller's model-view matrix
-/// and leaves it as it was (GenerateParticle leaves the identity); restores the texture
-/// binding, the current colour and texture coordinate and the client array state; makes no GL
-/// call in a frame in which no particle was updated. The scratch buffer is shared by all
-/// emitters, grows to the largest frame and is never shrunk, so steady frames allocate
-/// nothing. The picture matches GenerateParticle's but for rounding: corners are placed on the
-/// CPU rather than by a translation, which can change the odd blended pixel by a level or two.
+/// values, the same emission, current left in the same place), drawn differently: the frame is
+/// GenerateParticleQuads into a scratch buffer, and the quads go to GL in one
+/// glDrawArrays(GL_QUADS) of client vertex arrays (ParticleVertex's types) with one bind of
+/// *texture, read once per frame; a particle of another z than the one before it starts a new
+/// draw, translated by that z. Draws under the caller's model-view matrix and leaves it as it
+/// was (GenerateParticle leaves the identity); restores the texture binding, the current colour
+/// and texture coordinate and the client array state; makes no GL call in a frame in which no
+/// particle was updated. The scratch buffer is shared by all emitters, grows to the largest
+/// pool and is never shrunk, so steady frames allocate nothing. The picture matches
+/// GenerateParticle's but for rounding: corners are placed on the CPU rather than by a
+/// translation, which can change the odd blended pixel by a level or two.
 /// \returns kResultDone, or kResultRefused (no GL call) when the emitter has no pool.
 GLINTKIT_API int GenerateBatchedParticle(unsigned int* texture, Particles* particles);
 
-/// Advances the particle at current by one frame: motion, gravity drift, horizontal drag,
-/// colour step, life count-down, fade, and respawn when the fade is over. Does not look at
-/// active. Does nothing when current is null.
+/// Same frame as GenerateParticle (same updates in the same order, hence the same random
+/// values, the same emission, current left in the same place), with no GL call: every particle
+/// updated this frame becomes one quad of kVerticesPerQuad ParticleVertex corners, written in
+/// list order. A quad is the square DrawParticle draws, moved to the particle's position:
+/// corners (x - width / 2, y - height / 2) with texture coordinate (0, 0), then (left, top)
+/// (0, 1), (right, top) (1, 1), (right, bottom) (1, 0); clockwise when y points up (as in the
+/// demonstration's projection), counter-clockwise when it points down. Draw each quad as a
+/// GL_QUADS or fan primitive, or as the two triangles of kQuadTriangleIndices. All four corners
+/// carry the particle's colour and opacity.
+/// Example: a particle at (320, 100) of size 5 gives corners at x 317.5 and 322.5, y 97.5 and
+/// 102.5.
+/// \param vertices caller-owned array of at least 4 * maxQuads corners; only written.
+///        May be null when maxQuads is 0.
+/// \param maxQuads how many quads the array holds. One per particle of the pool is always
+///        enough (particleCount, unless a refused InitParticle changed it after the build). When
+///        the frame updates more particles than that, the frame still runs completely (every
+///        active particle is updated, emission happens as usual) and only the first maxQuads
+///        quads are written; nothing is ever written past the array. A value below 0 counts
+///        as 0.
+/// \returns the number of quads written, between 0 and maxQuads: 0 when no particle was
+///          updated, and 0 (nothing happens) when the emitter has no pool.
+GLINTKIT_API int GenerateParticleQuads(ParticleVertex* vertices, int maxQuads,
+                                       Particles* particles);
+
+/// Advances the particle at current by one frame, in this order:
+/// - x += vx; y += vy, then y -= gravity (a constant drift; vy never changes);
+/// - drag, on vx only: if vx > 0, vx -= drag; then, on the new value, if vx < 0, vx += drag.
+///   A speed moves toward zero by drag per frame, but one that comes within drag of zero
+///   crosses it and settles at a small positive leftover instead of stopping (up to float
+///   rounding). With drag 0.001: 0.5 becomes 0.499, -0.5 becomes -0.499; 0.0025 goes 0.0015,
+///   0.0005 and then stays at 0.0005; -0.0005 becomes +0.0005 and stays there;
+/// - while life > 0, each colour channel steps by (end - start) / lifeSpan, so the colour
+///   reaches the end values in lifeSpan frames; then life -= 1;
+/// - once life <= 0 (from the frame on which life reaches 0), the fade: a -= 0.1 (a double,
+///   stored as float) per frame, and when a <= 0 the particle respawns (resetMainCode) in the
+///   same frame. The fade takes, from an opacity alpha of 1.0: 10 frames; 0.9: 9; 0.8: 8;
+///   0.7: 7; 0.6: 7; 0.5: 6; 0.4: 5; 0.3: 4; 0.2: 3; 0.1: 2; alpha <= 0: 1. A particle of life
+///   L and alpha 1.0 thus respawns on its (L + 9)-th update.
+/// Does not look at active. Makes no GL call. Does nothing when current is null.
 GLINTKIT_API void UpdateParticle(Particles* particles);
 
 /// Draws the particle at current as a width x height square centred on its position, in its
-/// colour, textured with *texture. Expects the model-view matrix current; leaves it the
-/// identity and restores the caller's texture binding. Does nothing when current is null.
+/// colour, textured with *texture (0: untextured). Example: at (320, 100) with width 5 it
+/// covers 317.5 ... 322.5 by 97.5 ... 102.5. Expects the state above, the model-view matrix
+/// current. Changes: binds *texture (restored, with glPushAttrib(GL_TEXTURE_BIT)); translates
+/// the current matrix to the particle and then loads the identity, so the caller's matrix is
+/// not restored; sets the current colour to the particle's and the texture coordinate to
+/// (1, 1), both left so. Does nothing when current is null.
 /// \returns kResultDone.
 GLINTKIT_API int DrawParticle(unsigned int* texture, Particles* particles);
 
@@ -243,15 +371,27 @@ GLINTKIT_API int DrawParticle(unsigned int* texture, Particles* particles);
 /// "loadTGA succeeded." on success, else "File does not exist.", "Could not read file.",
 /// "Unsupported image size.", "Unable to allocate image data." or "Unable to create texture.".
 /// The image descriptor byte is ignored: rows stay in file order. Pixels come out as RGB(A).
+/// The caller's pixel-store (unpack) state is put back; besides the binding, the only GL state
+/// changed is the error flags: errors pending before the call are cleared.
+///
+/// The first 12 bytes must be exactly 0 0 2 0 0 0 0 0 0 0 0 0: no image ID field, no colour
+/// map, type 2 (uncompressed true-colour), x and y origin 0. Anything else, also a valid
+/// file with an image ID (a comment) or a non-zero origin, or a compressed one, prints "Could
+/// not read file.". Bytes 12-15 are width and height (little-endian, neither 0), byte 16 the
+/// bits per pixel (24 or 32, else "Unsupported image size."), byte 17 the descriptor; the
+/// width x height x bpp / 8 pixel bytes follow (blue, green, red, alpha). To export a file that
+/// loads, choose an uncompressed 24- or 32-bit TGA without image ID, with origin (0, 0).
 /// \param texture caller-owned record. On success every member is written; the caller owns
 ///        imageData (free it with free) and texID (glDeleteTextures), and a second load into
 ///        the same record does not release them. On failure texID keeps the caller's value
 ///        and no GL state changes; "Unsupported image size." writes width and height;
-///        "Unable to allocate image data." (also a file shorter than its header claims,
-///        refused before anything is reserved) writes width, height and bpp and leaves
-///        imageData null; "Unable to create texture." (the GL refused the upload, e.g. a side
-///        above GL_MAX_TEXTURE_SIZE) writes width, height and bpp, releases the pixels and
-///        leaves imageData null. The other failures write nothing.
+///        "Unable to allocate image data." (also a file shorter than its header claims: a
+///        regular file is refused before anything is reserved, a pipe or other stream that
+///        cannot seek after at most twice what it delivered was reserved) writes width,
+///        height and bpp and leaves imageData null; "Unable to create texture." (no current
+///        GL context, so no texture name, or the GL refused the upload, e.g. a side above
+///        GL_MAX_TEXTURE_SIZE) writes width, height and bpp, releases the pixels and leaves
+///        imageData null. The other failures write nothing.
 /// \param filename path of the file, opened with fopen(filename, "rb") and always closed.
 /// \returns true when the texture was created.
 GLINTKIT_API bool loadTGA(TextureImage* texture, const char* const filename);

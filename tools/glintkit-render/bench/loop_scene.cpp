@@ -67,7 +67,10 @@ LoopScene::~LoopScene() {
 }
 
 void LoopScene::run(Loop loop, int frames) {
+    // Both loops draw with their last sprite bound, as loadTGA leaves it and as the tool binds
+    // it before its frames.
     if (loop == Loop::Tool) {
+        glintkit_render::bindLastSprite(*player_);
         glintkit_render::FramePlan plan;
         plan.frames = frames;
         plan.lastFrame = false;
@@ -77,6 +80,12 @@ void LoopScene::run(Loop loop, int frames) {
             *player_, context_, plan, [](int, const glintkit_render::Image&) { return true; },
             &progress);
         return;
+    }
+    for (auto texture = textures_.rbegin(); texture != textures_.rend(); ++texture) {
+        if (texture->texID != 0) {
+            glBindTexture(GL_TEXTURE_2D, texture->texID);
+            break;
+        }
     }
     for (int frame = 0; frame < frames; ++frame) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

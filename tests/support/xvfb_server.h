@@ -1,7 +1,7 @@
 // A private X server for one test: Xvfb on a display number of its own choosing, so that
 // tests running in parallel never share or fight over a display.
-#ifndef GLINTKIT_TESTS_DEMO_XVFB_SERVER_H
-#define GLINTKIT_TESTS_DEMO_XVFB_SERVER_H
+#ifndef GLINTKIT_TESTS_XVFB_SERVER_H
+#define GLINTKIT_TESTS_XVFB_SERVER_H
 
 #include <memory>
 #include <string>
@@ -32,4 +32,4 @@ class XvfbServer {
 
 }  // namespace glintkit_test
 
-#endif  // GLINTKIT_TESTS_DEMO_XVFB_SERVER_H
+#endif  // GLINTKIT_TESTS_XVFB_SERVER_H

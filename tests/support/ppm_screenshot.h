@@ -1,6 +1,6 @@
 // Screenshots of an X display, read back as pixels.
-#ifndef GLINTKIT_TESTS_DEMO_SCREENSHOT_H
-#define GLINTKIT_TESTS_DEMO_SCREENSHOT_H
+#ifndef GLINTKIT_TESTS_PPM_SCREENSHOT_H
+#define GLINTKIT_TESTS_PPM_SCREENSHOT_H
 
 #include <cstdint>
 #include <string>
@@ -26,4 +26,4 @@ bool parsePpm(const std::string& bytes, Screenshot* shot);
 
 }  // namespace glintkit_test
 
-#endif  // GLINTKIT_TESTS_DEMO_SCREENSHOT_H
+#endif  // GLINTKIT_TESTS_PPM_SCREENSHOT_H

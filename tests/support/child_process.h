@@ -1,6 +1,6 @@
 // Starting, watching and stopping the programs a window test drives, with bounded waits.
-#ifndef GLINTKIT_TESTS_DEMO_CHILD_PROCESS_H
-#define GLINTKIT_TESTS_DEMO_CHILD_PROCESS_H
+#ifndef GLINTKIT_TESTS_CHILD_PROCESS_H
+#define GLINTKIT_TESTS_CHILD_PROCESS_H
 
 #include <sys/types.h>
 
@@ -78,4 +78,4 @@ std::string readFile(const std::string& path);
 
 }  // namespace glintkit_test
 
-#endif  // GLINTKIT_TESTS_DEMO_CHILD_PROCESS_H
+#endif  // GLINTKIT_TESTS_CHILD_PROCESS_H

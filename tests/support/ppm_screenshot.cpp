@@ -1,4 +1,4 @@
-#include "screenshot.h"
+#include "ppm_screenshot.h"
 
 #include <cctype>
 

@@ -1,0 +1,35 @@
+// The work measured by the effect-file benchmarks: the demonstration's emitter built from
+// effects/demo.json, and the same InitParticle call written out.
+#ifndef GLINTKIT_BENCH_EFFECT_LOAD_WORK_H
+#define GLINTKIT_BENCH_EFFECT_LOAD_WORK_H
+
+#include <string>
+
+namespace glintkit_bench {
+
+// Standard output goes to /dev/null while one lives: every build prints the core's line.
+class QuietStdout {
+  public:
+    QuietStdout();
+    ~QuietStdout();
+    QuietStdout(const QuietStdout&) = delete;
+    QuietStdout& operator=(const QuietStdout&) = delete;
+
+  private:
+    int saved_;
+};
+
+// InitParticle with the demonstration's arguments on a fresh emitter, then DeleteParticle.
+// \returns InitParticle's result.
+int buildDemoByCall();
+
+// loadEffectFile(path), buildEmitter on a fresh emitter, then DeleteParticle.
+// \returns buildEmitter's result, or -1 when the file does not load.
+int buildDemoFromFile(const std::string& path);
+
+// loadEffectFile(path) alone. \returns the number of emitters, or -1.
+int loadDemoFile(const std::string& path);
+
+}  // namespace glintkit_bench
+
+#endif  // GLINTKIT_BENCH_EFFECT_LOAD_WORK_H
