@@ -8,11 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "atomic_file.h"
 #include "egl_context.h"
+#include "framebuffer_pixels.h"
 #include "png_image.h"
-#include "preview.h"
 
 int main(int argc, char* argv[]) {
     std::string out;
@@ -68,11 +69,20 @@ int main(int argc, char* argv[]) {
         glLoadIdentity();
         player.frame(draw);
     }
-    glintkit_studio::Preview preview;
+    // RGB rows from the top, as a PNG holds them.
+    const std::vector<glintkit_test::Rgba> frame = glintkit_test::readFramebuffer();
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(frame.size() * 3);
+    for (int y = glintkit_test::kHeight - 1; y >= 0; --y) {
+        for (int x = 0; x < glintkit_test::kWidth; ++x) {
+            const glintkit_test::Rgba p = glintkit_test::pixelAt(frame, x, y);
+            rgb.insert(rgb.end(), {p.r, p.g, p.b});
+        }
+    }
     std::string png;
     std::string message;
-    if (!glintkit_studio::encodePng(preview.readPixels(), glintkit_studio::Preview::kWidth,
-                                    glintkit_studio::Preview::kHeight, &png, &message) ||
+    if (!glintkit_studio::encodePng(rgb, glintkit_test::kWidth, glintkit_test::kHeight, &png,
+                                    &message) ||
         !glintkit_studio::writeFileAtomically(out, png, &message)) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return 1;
