@@ -45,7 +45,8 @@ std::string readDisplayNumber(int fd, std::string* error) {
 
 }  // namespace
 
-XvfbServer::XvfbServer(const std::string& xvfbPath, const std::string& logPath) {
+XvfbServer::XvfbServer(const std::string& xvfbPath, const std::string& logPath,
+                       const std::string& screen) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
         error_ = std::string("pipe2: ") + std::strerror(errno);
@@ -56,7 +57,7 @@ XvfbServer::XvfbServer(const std::string& xvfbPath, const std::string& logPath) 
     // connects during the reset is refused.
     options.argv = {xvfbPath,   "-displayfd", std::to_string(ends[1]),
                     "-noreset", "-nolisten",  "tcp",
-                    "-screen",  "0",          "640x480x24"};
+                    "-screen",  "0",          screen};
     options.stderrPath = logPath;
     options.passFd = ends[1];
     server_ = std::make_unique<ChildProcess>(options);

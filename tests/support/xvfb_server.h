@@ -12,10 +12,11 @@ namespace glintkit_test {
 
 class XvfbServer {
   public:
-    // Starts Xvfb with one 640 x 480 screen and waits until it accepts clients. On failure
-    // display() is empty and error() says what went wrong. logPath receives the server's
-    // messages.
-    XvfbServer(const std::string& xvfbPath, const std::string& logPath);
+    // Starts Xvfb with one screen (640 x 480 unless screen, such as "1280x720x24", says
+    // otherwise) and waits until it accepts clients. On failure display() is empty and
+    // error() says what went wrong. logPath receives the server's messages.
+    XvfbServer(const std::string& xvfbPath, const std::string& logPath,
+               const std::string& screen = "640x480x24");
     // Stops the server.
     ~XvfbServer();
 

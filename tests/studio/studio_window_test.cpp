@@ -1,0 +1,345 @@
+// The studio in a real window: each test starts its own Xvfb, runs glintkit-studio in a
+// scratch folder holding a copy of the demonstration preset and its sprite, drives it with
+// keys and the mouse, and checks the screen, the files it writes and how it ends.
+#include <gtest/gtest.h>
+
+#include <glintkit/effects.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "studio_session.h"
+
+namespace glintkit_test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const std::string kScratchRoot = GLINTKIT_STUDIO_TEST_SCRATCH;
+const std::string kCaption = "demonstration column (demo.json) - glintkit-studio";
+const std::string kDirtyCaption = "* " + kCaption;
+constexpr int kFrames = 60;
+
+// Where things are in the 1280 x 720 window: the preview fills the bottom left 640 x 480,
+// the panel the right half. The "max size" drag field of the first emitter, and the path
+// field at the top of the panel.
+constexpr int kPreviewTop = 240;
+constexpr int kMaxSizeX = 835;
+constexpr int kMaxSizeY = 349;
+constexpr int kBatchedX = 325;
+constexpr int kBatchedY = 36;
+constexpr int kSeedX = 45;
+constexpr int kSeedY = 59;
+constexpr int kCopyAsCppX = 1104;
+constexpr int kCopyAsCppY = 207;
+// The demonstration's origin, (320, 0) in the effect, on the screen.
+constexpr int kOriginX = 320;
+constexpr int kOriginY = 719;
+
+Motewerk::EffectEmitter firstEmitterOf(const std::string& path) {
+    Motewerk::Effect effect;
+    Motewerk::EffectError error;
+    EXPECT_TRUE(Motewerk::loadEffectFile(path, &effect, &error)) << error.text();
+    return effect.emitters.empty() ? Motewerk::defaultEmitter() : effect.emitters.front();
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class StudioWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        session_ = std::make_unique<StudioSession>(kScratchRoot);
+        ASSERT_EQ(session_->problem(), "");
+        fs::copy_file(GLINTKIT_DEMO_PRESET, file("demo.json"));
+        fs::copy_file(GLINTKIT_DEMO_SPRITE, file("particleTGA.tga"));
+        original_ = readFile(file("demo.json"));
+    }
+
+    void TearDown() override {
+        if (HasFailure()) {
+            session_->keep();
+            std::cout << "Files of this run are kept in " << session_->scratch() << "\n"
+                      << "studio stderr:\n"
+                      << session_->err();
+        }
+        session_.reset();
+    }
+
+    std::string file(const std::string& name) const { return session_->scratch() + "/" + name; }
+
+    void startOnDemo() {
+        ASSERT_EQ(session_->start({"demo.json"}), "");
+        ASSERT_TRUE(session_->waitForCaption(kCaption)) << session_->caption();
+    }
+
+    // The studio's picture of frame kFrames, read back.
+    std::string pictureAtFrame(const std::string& name = "demo-seed0-frame60.png") {
+        session_->goToFrame(kFrames);
+        const std::string path = session_->screenshot();
+        EXPECT_EQ(fs::path(path).filename(), name) << session_->out();
+        if (path.empty())
+            return "";
+        const std::string bytes = readFile(path);
+        // Kept under a name of its own, for a look when a test fails.
+        fs::rename(path, path + "." + std::to_string(++pictures_) + ".png");
+        return bytes;
+    }
+
+    std::string rendered(const std::string& effect, int seed = 0, bool batched = false) {
+        std::string problem;
+        const std::string png =
+            renderReference(effect, kFrames, seed, batched, session_->scratch(), &problem);
+        EXPECT_FALSE(png.empty()) << problem;
+        return png;
+    }
+
+    // Drags the "max size" field to the right: 100 pixels at 0.2 a pixel.
+    void growMaxSize() { session_->drag(kMaxSizeX, kMaxSizeY, kMaxSizeX + 100, kMaxSizeY); }
+
+    void expectExitZero() {
+        const std::optional<ExitStatus> status = session_->waitForExit(20s);
+        ASSERT_TRUE(status.has_value()) << "the studio did not end";
+        EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
+    }
+
+    std::unique_ptr<StudioSession> session_;
+    std::string original_;
+    int pictures_ = 0;
+};
+
+TEST_F(StudioWindowTest, ShowsThePresetInThePreviewBesideThePanel) {
+    ASSERT_NO_FATAL_FAILURE(startOnDemo());
+    std::this_thread::sleep_for(1s);
+    Screenshot shot;
+    ASSERT_TRUE(session_->grabScreen(&shot));
+    ASSERT_EQ(shot.width, 1280);
+    ASSERT_EQ(shot.height, 720);
+    // Particles in the column above the origin, lit pixels nowhere else in the preview but
+    // the origin's marker.
+    int column = 0;
+    int elsewhere = 0;
+    for (int y = kPreviewTop; y < 720; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const Rgb& p = shot.at(x, y);
+            const bool marker = std::abs(x - kOriginX) <= 10 && kOriginY - y <= 10;
+            const bool particle = p.g > 100 && p.g >= p.b;
+            if (x >= 316 && x <= 324 && kOriginY - y <= 62 && !marker)
+                column += particle;
+            else if (!marker && !p.isBlack())
+                ++elsewhere;
+        }
+    }
+    EXPECT_GE(column, 20) << "too few particle pixels above the origin";
+    EXPECT_EQ(elsewhere, 0) << "lit pixels away from the particle column";
+    int panel = 0;
+    for (int y = 0; y < 720; ++y)
+        for (int x = 640; x < 1280; ++x)
+            panel += !shot.at(x, y).isBlack();
+    EXPECT_GT(panel, 640 * 720 / 2) << "no panel right of the preview";
+}
+
+TEST_F(StudioWindowTest, DraggingAControlChangesThePictureAndCtrlSSavesTheNewValue) {
+    ASSERT_NO_FATAL_FAILURE(startOnDemo());
+    const std::string before = pictureAtFrame();
+    EXPECT_EQ(before, rendered(file("demo.json")))
+        << "the studio's picture differs from glintkit-render's";
+
+    growMaxSize();
+    ASSERT_TRUE(session_->waitForCaption(kDirtyCaption)) << session_->caption();
+    const std::string after = pictureAtFrame();
+    EXPECT_NE(after, before) << "the larger particles did not change the picture";
+    EXPECT_EQ(readFile(file("demo.json")), original_) << "written before a save";
+
+    session_->keys({"ctrl+s"});
+    ASSERT_TRUE(session_->waitForCaption(kCaption)) << session_->caption();
+    EXPECT_EQ(firstEmitterOf(file("demo.json")).maxSize, 25);
+    EXPECT_EQ(after, rendered(file("demo.json")))
+        << "the saved file renders differently from the studio's picture";
+    EXPECT_FALSE(fs::exists(file("demo.json.recovery")));
+}
+
+TEST_F(StudioWindowTest, ScreenshotsMatchGlintkitRenderForAnotherSeedDrawnBatched) {
+    ASSERT_NO_FATAL_FAILURE(startOnDemo());
+    session_->click(kBatchedX, kBatchedY);
+    session_->click(kSeedX, kSeedY);
+    session_->keys({"ctrl+a", "BackSpace"});
+    session_->type("7");
+    session_->keys({"Return"});
+    const std::string picture = pictureAtFrame("demo-seed7-frame60-batched.png");
+    EXPECT_EQ(picture, rendered(file("demo.json"), 7, true))
+        << "the studio's picture differs from glintkit-render --seed 7 --batched";
+    EXPECT_NE(picture, rendered(file("demo.json"))) << "the seed made no difference";
+}
+
+TEST_F(StudioWindowTest, DraggingTheOriginInThePreviewMovesTheEmitter) {
+    ASSERT_NO_FATAL_FAILURE(startOnDemo());
+    session_->drag(kOriginX, kOriginY, kOriginX + 100, kOriginY - 100);
+    session_->keys({"ctrl+s"});
+    ASSERT_TRUE(session_->waitForCaption(kCaption)) << session_->caption();
+    const Motewerk::EffectEmitter emitter = firstEmitterOf(file("demo.json"));
+    EXPECT_EQ(emitter.origin.x, 420);
+    EXPECT_EQ(emitter.origin.y, 100);
+}
+
+TEST_F(StudioWindowTest, ASavedEffectReopensAsItWasSaved) {
+    ASSERT_NO_FATAL_FAILURE(startOnDemo());
+    growMaxSize();
+    session_->keys({"ctrl+s"});
+    ASSERT_TRUE(session_->waitForCaption(kCaption)) << session_->caption();
+    const std::string saved = readFile(file("demo.json"));
+    const std::string picture = pictureAtFrame();
+    session_->keys({"ctrl+q"});
+    ASSERT_NO_FATAL_FAILURE(expectExitZero());
+
+    ASSERT_NO_FATAL_FAILURE(startOnDemo());
+    EXPECT_EQ(pictureAtFrame(), picture);
+    session_->keys({"ctrl+q"});
+    ASSERT_NO_FATAL_FAILURE(expectExitZero());
+    EXPECT_EQ(readFile(file("demo.json")), saved) << "opening and quitting changed the file";
+}
+
+TEST_F(StudioWindowTest, AMalformedFileShowsItsMessageAndKeepsTheCurrentEffect) {
+    writeText(file("broken.json"),
+              "{\n  \"format\": \"glintkit-effect\",\n  \"version\": 1,\n"
+              "  \"emitters\": [{\"particles\": 5, \"gravty\": 1}]\n}\n");
+    ASSERT_NO_FATAL_FAILURE(startOnDemo());
+    const std::string before = pictureAtFrame();
+
+    session_->keys({"ctrl+o"});
+    session_->keys({"ctrl+a", "BackSpace"});
+    session_->type("broken.json");
+    session_->keys({"Return"});
+    std::this_thread::sleep_for(500ms);
+    EXPECT_NE(session_->err().find(
+                  "broken.json:4:33: error: unknown key \"gravty\" (did you mean \"gravity\"?)"),
+              std::string::npos)
+        << session_->err();
+    Screenshot shot;
+    ASSERT_TRUE(session_->grabScreen(&shot));
+    int red = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 640; x < 1280; ++x)
+            red += shot.at(x, y).r > 200 && shot.at(x, y).g < 130;
+    EXPECT_GT(red, 50) << "no message in red in the panel";
+    EXPECT_EQ(session_->caption(), kCaption);
+    EXPECT_EQ(pictureAtFrame(), before) << "the current effect changed";
+}
+
+TEST_F(StudioWindowTest, AFileEditedOnDiskIsReloadedUnlessItNoLongerLoads) {
+    ASSERT_NO_FATAL_FAILURE(startOnDemo());
+    std::string edited = original_;
+    const std::string from = "\"maxSize\": 5";
+    ASSERT_NE(edited.find(from), std::string::npos);
+    edited.replace(edited.find(from), from.size(), "\"maxSize\": 25");
+    writeText(file("demo.json"), edited);
+    std::this_thread::sleep_for(1s);
+    EXPECT_NE(session_->err().find("reloaded demo.json"), std::string::npos) << session_->err();
+    const std::string reloaded = pictureAtFrame();
+    EXPECT_EQ(reloaded, rendered(file("demo.json")));
+
+    writeText(file("demo.json"), "{\"format\": \"glintkit-effect\",");
+    std::this_thread::sleep_for(1s);
+    EXPECT_NE(session_->err().find("demo.json:1:"), std::string::npos) << session_->err();
+    EXPECT_EQ(pictureAtFrame(), reloaded) << "a file that does not load replaced the effect";
+    EXPECT_EQ(session_->caption(), kCaption);
+}
+
+TEST_F(StudioWindowTest, QuittingWithUnsavedChangesAsksFirst) {
+    ASSERT_NO_FATAL_FAILURE(startOnDemo());
+    growMaxSize();
+    ASSERT_TRUE(session_->waitForCaption(kDirtyCaption)) << session_->caption();
+
+    session_->closeWindow();
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(session_->running()) << "closed with unsaved changes";
+    session_->keys({"Escape"});
+    session_->keys({"ctrl+q"});
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(session_->running()) << "cancel did not cancel";
+    EXPECT_EQ(readFile(file("demo.json")), original_);
+
+    session_->keys({"s"});
+    ASSERT_NO_FATAL_FAILURE(expectExitZero());
+    EXPECT_EQ(firstEmitterOf(file("demo.json")).maxSize, 25);
+    EXPECT_FALSE(fs::exists(file("demo.json.recovery")));
+}
+
+TEST_F(StudioWindowTest, DiscardingOnQuitLeavesTheFileAsItWas) {
+    ASSERT_NO_FATAL_FAILURE(startOnDemo());
+    growMaxSize();
+    ASSERT_TRUE(session_->waitForCaption(kDirtyCaption)) << session_->caption();
+    session_->keys({"ctrl+q"});
+    session_->keys({"d"});
+    ASSERT_NO_FATAL_FAILURE(expectExitZero());
+    EXPECT_EQ(readFile(file("demo.json")), original_);
+    EXPECT_FALSE(fs::exists(file("demo.json.recovery")));
+}
+
+TEST_F(StudioWindowTest, AKilledStudioLeavesARecoveryFileThatTheNextStartOffers) {
+    ASSERT_NO_FATAL_FAILURE(startOnDemo());
+    growMaxSize();
+    ASSERT_TRUE(session_->waitForCaption(kDirtyCaption)) << session_->caption();
+    std::this_thread::sleep_for(1s);
+    session_->kill();
+    EXPECT_EQ(readFile(file("demo.json")), original_);
+    ASSERT_TRUE(fs::exists(file("demo.json.recovery")));
+    EXPECT_EQ(firstEmitterOf(file("demo.json.recovery")).maxSize, 25);
+
+    ASSERT_NO_FATAL_FAILURE(startOnDemo());
+    EXPECT_NE(session_->err().find("unsaved edits found in demo.json.recovery"), std::string::npos)
+        << session_->err();
+    session_->keys({"Return"});
+    ASSERT_TRUE(session_->waitForCaption(kDirtyCaption)) << session_->caption();
+    session_->keys({"ctrl+s"});
+    ASSERT_TRUE(session_->waitForCaption(kCaption)) << session_->caption();
+    EXPECT_EQ(firstEmitterOf(file("demo.json")).maxSize, 25);
+    EXPECT_FALSE(fs::exists(file("demo.json.recovery")));
+}
+
+TEST_F(StudioWindowTest, CopyAsCppPrintsTheInitParticleCallsOfTheEffect) {
+    ASSERT_NO_FATAL_FAILURE(startOnDemo());
+    session_->click(kCopyAsCppX, kCopyAsCppY);
+    Motewerk::Effect effect;
+    Motewerk::EffectError error;
+    ASSERT_TRUE(Motewerk::loadEffectFile(file("demo.json"), &effect, &error)) << error.text();
+    const std::string cpp = Motewerk::effectAsCpp(effect);
+    ASSERT_NE(cpp.find("InitParticle("), std::string::npos) << cpp;
+    EXPECT_NE(session_->out().find(cpp), std::string::npos) << session_->out();
+}
+
+// Without a display there is no window to draw into: a message and a non-zero status, before
+// anything is set up. Usage errors end with status 2 and the usage.
+TEST(StudioCommandLineTest, EndsWithAMessageWithoutADisplayOrOnBadArguments) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no display", {"demo.json"}, 3, "glintkit-studio: cannot open a window: "},
+        {"two files", {"a.json", "b.json"}, 2, "usage: glintkit-studio [EFFECT.json]"},
+        {"unknown option", {"--frames"}, 2, "glintkit-studio: unknown option --frames"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Environment environment;
+        environment.unset("DISPLAY").unset("SDL_VIDEODRIVER").set("ASAN_OPTIONS", "detect_leaks=0");
+        std::vector<std::string> argv = {GLINTKIT_STUDIO_PROGRAM};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const std::optional<RunResult> run = runToEnd(argv, environment, 20s);
+        ASSERT_TRUE(run.has_value()) << "the studio kept running";
+        EXPECT_TRUE(run->status.exited && run->status.code == c.status) << describe(run->status);
+        EXPECT_NE(run->err.find(c.message), std::string::npos) << run->err;
+        EXPECT_EQ(run->out.find("Memory allocation finished."), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace glintkit_test

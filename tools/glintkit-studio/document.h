@@ -1,0 +1,90 @@
+// The effect being edited and the file it belongs to: opening, saving, the unsaved-changes
+// mark, and noticing when the file is changed on disk by someone else.
+#ifndef GLINTKIT_STUDIO_DOCUMENT_H
+#define GLINTKIT_STUDIO_DOCUMENT_H
+
+#include <glintkit/effects.h>
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+namespace glintkit_studio {
+
+// What the file on disk looked like when it was last read or written.
+struct DiskStamp {
+    bool exists = false;
+    std::int64_t modified = 0;  // nanoseconds
+    std::int64_t size = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const DiskStamp& o) const {
+        return exists == o.exists && modified == o.modified && size == o.size && inode == o.inode;
+    }
+    bool operator!=(const DiskStamp& o) const { return !(*this == o); }
+};
+
+DiskStamp stampOf(const std::string& path);
+
+class Document {
+  public:
+    // An untitled effect with one emitter at the defaults, placed at the bottom centre of the
+    // preview.
+    Document();
+
+    // Reads an effect file. On failure *error holds the loader's message and nothing changes.
+    bool open(const std::string& path, Motewerk::EffectError* error);
+    // Starts a new effect that will be saved as path (a file that does not exist yet).
+    void startNew(const std::string& path);
+    // Writes the effect to its file atomically. \returns false with the reason in *error
+    // (also for an untitled document or an emitter InitParticle would refuse).
+    bool save(std::string* error);
+    // Writes the effect to path and makes that its file.
+    bool saveAs(const std::string& path, std::string* error);
+
+    // Replaces the effect with edits read back from a recovery file: the document keeps its
+    // file and shows as changed.
+    void restoreEdits(const Motewerk::Effect& effect);
+
+    const Motewerk::Effect& effect() const { return effect_; }
+    // Access for edits; call changed() after each one.
+    Motewerk::Effect& edit() { return effect_; }
+    void changed();
+
+    // Unsaved changes: the effect differs from the file's last saved or loaded state.
+    bool dirty() const { return dirty_; }
+    // Counts every edit, so that an observer can tell that something happened since it looked.
+    std::uint64_t revision() const { return revision_; }
+    const std::string& path() const { return path_; }
+    bool untitled() const { return path_.empty(); }
+    // The effect's name, or the file's name when it has none.
+    std::string displayName() const;
+    // The folder sprite paths are relative to.
+    std::string folder() const;
+    // The effect as it would be saved.
+    std::string text() const { return Motewerk::formatEffect(effect_); }
+
+    // True once each time the file's stamp differs from the one it had when last read or
+    // written by the document.
+    bool changedOnDisk();
+
+  private:
+    void settle(const std::string& savedText);
+
+    Motewerk::Effect effect_;
+    std::string path_;
+    std::string savedText_;
+    DiskStamp stamp_;
+    bool dirty_ = false;
+    std::uint64_t revision_ = 0;
+};
+
+// The cause of the first emitter InitParticle would refuse, or empty.
+std::string firstInvalidEmitter(const Motewerk::Effect& effect);
+
+// The emitter a new effect or "Add emitter" starts with.
+Motewerk::EffectEmitter newEmitter(const std::string& name);
+
+}  // namespace glintkit_studio
+
+#endif  // GLINTKIT_STUDIO_DOCUMENT_H

@@ -1,0 +1,143 @@
+// glintkit-studio [EFFECT.json]: tune an effect live, see it exactly, save it, paste it.
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_opengl2.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "imgui_sdl_bridge.h"
+#include "studio.h"
+#include "studio_window.h"
+
+namespace {
+
+constexpr int kExitUsage = 2;
+constexpr int kExitNoWindow = 3;
+constexpr Uint32 kFrameMs = 16;
+
+const char* const kUsage =
+    "usage: glintkit-studio [EFFECT.json]\n"
+    "Opens EFFECT.json (or a new effect) in the effect studio. A path that does not exist\n"
+    "yet is created at the first save.\n"
+    "Keys: Space pause, Right one frame, R restart, Ctrl+S save, Ctrl+O open, Ctrl+Q quit,\n"
+    "F12 screenshot of the preview.\n";
+
+// \returns -1 when the studio should run with *path, otherwise the exit status.
+int parseArguments(int argc, char* argv[], std::string* path) {
+    bool optionsOver = false;
+    int positional = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (!optionsOver && (arg == "--help" || arg == "-h")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (!optionsOver && arg == "--") {
+            optionsOver = true;
+            continue;
+        }
+        if (!optionsOver && arg.size() > 1 && arg[0] == '-') {
+            std::fprintf(stderr, "glintkit-studio: unknown option %s\n%s", arg.c_str(), kUsage);
+            return kExitUsage;
+        }
+        if (++positional > 1) {
+            std::fprintf(stderr, "glintkit-studio: one effect file at a time\n%s", kUsage);
+            return kExitUsage;
+        }
+        *path = arg;
+    }
+    return -1;
+}
+
+void handleEvent(const SDL_Event& event, glintkit_studio::ImGuiSdlBridge& bridge,
+                 glintkit_studio::Studio& studio, glintkit_studio::StudioWindow& window) {
+    const ImGuiIO& io = ImGui::GetIO();
+    bridge.handle(event);
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            studio.keyDown(event.key.keysym.sym, event.key.keysym.mod, io.WantTextInput);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT && !io.WantCaptureMouse)
+                studio.mouseDown(event.button.x, event.button.y, window.height());
+            break;
+        case SDL_MOUSEMOTION:
+            studio.mouseMotion(event.motion.x, event.motion.y, window.height());
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT)
+                studio.mouseUp();
+            break;
+        case SDL_VIDEORESIZE: {
+            std::string error;
+            if (!window.resize(event.resize.w, event.resize.h, &error))
+                std::cerr << "glintkit-studio: " << error << std::endl;
+            break;
+        }
+        case SDL_QUIT:
+            studio.requestQuit();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    std::string path;
+    const int status = parseArguments(argc, argv, &path);
+    if (status >= 0)
+        return status;
+
+    glintkit_studio::StudioWindow window;
+    std::string error;
+    if (!window.open(&error)) {
+        std::cerr << "glintkit-studio: cannot open a window: " << error << std::endl;
+        return kExitNoWindow;
+    }
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    // The layout is fixed; no settings file is written into the user's folder.
+    ImGui::GetIO().IniFilename = nullptr;
+    ImGui::StyleColorsDark();
+    ImGui_ImplOpenGL2_Init();
+    glintkit_studio::ImGuiSdlBridge bridge;
+    bridge.install();
+
+    {
+        glintkit_studio::Studio studio(std::cout, std::cerr);
+        std::string problem;
+        if (!studio.start(path, SDL_GL_GetProcAddress, &problem)) {
+            std::cerr << "glintkit-studio: " << problem << std::endl;
+            ImGui_ImplOpenGL2_Shutdown();
+            ImGui::DestroyContext();
+            window.close();
+            return kExitNoWindow;
+        }
+        window.setCaption(studio.caption());
+        while (!studio.finished()) {
+            const Uint32 frameStart = SDL_GetTicks();
+            SDL_Event event;
+            while (SDL_PollEvent(&event))
+                handleEvent(event, bridge, studio, window);
+            bridge.newFrame(window.width(), window.height());
+            studio.frame(window.width(), window.height());
+            window.setCaption(studio.caption());
+            window.swap();
+            const Uint32 spent = SDL_GetTicks() - frameStart;
+            if (spent < kFrameMs)
+                SDL_Delay(kFrameMs - spent);
+        }
+        studio.stop();
+    }
+
+    ImGui_ImplOpenGL2_Shutdown();
+    ImGui::DestroyContext();
+    window.close();
+    return 0;
+}

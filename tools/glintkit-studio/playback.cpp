@@ -1,0 +1,69 @@
+#include "playback.h"
+
+namespace glintkit_studio {
+
+bool Playback::load(const Motewerk::Effect& effect, const std::string& spriteFolder,
+                    Motewerk::EffectError* error) {
+    Motewerk::EffectPlayerOptions options;
+    options.spriteDir = spriteFolder;
+    options.seed = seed_;
+    bool loaded = player_.load(effect, options, error);
+    bool exact = true;
+    if (!loaded) {
+        // A sprite that does not load should not keep the effect off the screen: it plays with
+        // plain squares, and the error still tells why.
+        options.loadSprites = false;
+        Motewerk::EffectError ignored;
+        loaded = player_.load(effect, options, &ignored);
+        exact = false;
+    }
+    if (!loaded)
+        return false;
+    spriteFolder_ = spriteFolder;
+    pendingSteps_ = 0;
+    replayable_ = exact;
+    return exact;
+}
+
+bool Playback::restart(const Motewerk::Effect& effect, Motewerk::EffectError* error) {
+    return load(effect, spriteFolder_, error);
+}
+
+bool Playback::rebuildEmitter(std::size_t i, const Motewerk::EffectEmitter& emitter,
+                              std::string* why) {
+    if (i >= player_.emitterCount())
+        return false;
+    if (Motewerk::checkEmitter(emitter, why) != Motewerk::kResultDone)
+        return false;
+    Motewerk::Particles* particles = player_.emitter(i);
+    Motewerk::DeleteParticle(particles);
+    // The emission count survives a rebuild; left as it was, it can already have passed a
+    // shorter new interval, and the rebuilt emitter would never release a particle.
+    particles->emitCounter = 0;
+    Motewerk::buildEmitter(emitter, particles);
+    replayable_ = false;
+    return true;
+}
+
+void Playback::moveOrigin(std::size_t i, const Motewerk::particleOrigin& origin) {
+    if (i >= player_.emitterCount())
+        return;
+    player_.moveOrigin(i, origin.x, origin.y, origin.z);
+    replayable_ = false;
+}
+
+int Playback::takeDueFrames() {
+    if (!paused_) {
+        pendingSteps_ = 0;
+        return 1;
+    }
+    const int due = pendingSteps_;
+    pendingSteps_ = 0;
+    return due;
+}
+
+void Playback::runFrame() {
+    player_.frame(draw_);
+}
+
+}  // namespace glintkit_studio

@@ -1,0 +1,62 @@
+// Above the preview: play, pause, one frame, restart, screenshot, the drawing mode and seed,
+// the live figures and the help line.
+#include <imgui.h>
+
+#include <string>
+
+#include "panel.h"
+#include "preview.h"
+#include "studio.h"
+
+namespace glintkit_studio {
+
+void drawPlaybackWindow(Studio& studio) {
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const float height = display.y - static_cast<float>(Preview::kHeight);
+    ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+    ImGui::SetNextWindowSize(ImVec2(static_cast<float>(Preview::kWidth), height > 0 ? height : 1));
+    ImGui::Begin("Playback", nullptr, kFixedWindow);
+    const Playback& playback = studio.playback();
+
+    if (ImGui::Button(playback.paused() ? "Play" : "Pause", ImVec2(70, 0)))
+        studio.togglePause();
+    ImGui::SameLine();
+    if (ImGui::Button("One frame"))
+        studio.stepFrame();
+    ImGui::SameLine();
+    if (ImGui::Button("Restart"))
+        studio.restart();
+    ImGui::SameLine();
+    if (ImGui::Button("Screenshot"))
+        studio.requestScreenshot();
+    ImGui::SameLine();
+    bool batched = playback.batched();
+    if (ImGui::Checkbox("Batched", &batched))
+        studio.setBatched(batched);
+    ImGui::SameLine();
+    ImGui::Checkbox("Origins", &studio.showOrigins());
+
+    int seed = playback.seed();
+    ImGui::SetNextItemWidth(120);
+    if (ImGui::InputInt("seed (spawn counter at restart)", &seed))
+        studio.setSeed(seed);
+
+    ImGui::Text("frame %lld%s", static_cast<long long>(playback.frame()),
+                playback.replayable() ? "" : "  (edited since the restart)");
+    const FrameFigures& figures = studio.figures();
+    ImGui::Text("effect %.2f ms   panel %.2f ms", figures.effectMs(), figures.panelMs());
+
+    const auto& emitters = studio.document().effect().emitters;
+    std::string counts = "active:";
+    for (std::size_t i = 0; i < playback.emitterCount() && i < emitters.size(); ++i)
+        counts += "  " + emitters[i].name + " " + std::to_string(playback.activeParticles(i));
+    ImGui::TextWrapped("%s", counts.c_str());
+
+    ImGui::Separator();
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextDisabled("%s", kHelpLine);
+    ImGui::PopTextWrapPos();
+    ImGui::End();
+}
+
+}  // namespace glintkit_studio
