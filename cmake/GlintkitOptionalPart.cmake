@@ -79,6 +79,11 @@ macro(glintkit_optional_part option description default)
         if(NOT ${_gop_name}_${_gop_component}_FOUND)
           list(APPEND _gop_missing ${_gop_deb})
         endif()
+        # FindOpenGL records each component asked for in OPENGL_USE_<COMPONENT>; left set, it
+        # would make every later find_package(OpenGL) in this scope (the library's own among
+        # them) require that component too, whether or not this part is built.
+        string(TOUPPER "${_gop_name}_USE_${_gop_component}" _gop_use)
+        unset(${_gop_use})
       elseif(_gop_kind STREQUAL "PROGRAM")
         list(POP_FRONT _gop_args _gop_name _gop_deb)
         find_program(GLINTKIT_PROGRAM_${_gop_name} ${_gop_name})
