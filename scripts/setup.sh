@@ -13,7 +13,7 @@ declare -A purposes=(
   [tests]="nlohmann-json3-dev libgtest-dev libgmock-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0 libsdl1.2-dev libx11-dev xvfb xauth xfonts-base xdotool imagemagick"
   [bench]="nlohmann-json3-dev libbenchmark-dev libegl-dev libegl-mesa0 libgl1-mesa-dri python3 python3-matplotlib valgrind"
   [fuzz]="nlohmann-json3-dev clang libclang-rt-dev python3"
-  [lint]="clang-format shellcheck"
+  [lint]="clang-format shellcheck git"
 )
 
 usage() {
