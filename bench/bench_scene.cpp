@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "contexts.h"
 #include "egl_context.h"
 #include "sprite_texture.h"
 
@@ -37,6 +38,7 @@ unsigned int demoGlState() {
             std::fprintf(stderr, "cannot make the headless OpenGL context: %s\n", error.c_str());
             std::exit(1);
         }
+        rememberCompatContext();
         glintkit_support::applyDemoState();
         unsigned int name = glintkit_support::makeSpriteTexture();
         SpreadEmitter warmUp(50);
@@ -47,6 +49,7 @@ unsigned int demoGlState() {
         glFinish();
         return name;
     }();
+    makeCompatCurrent();
     glBindTexture(GL_TEXTURE_2D, sprite);
     glLoadIdentity();
     return sprite;

@@ -74,6 +74,14 @@ void benchUpdateWithoutRespawn(benchmark::State& state) {
     runFrames(state, {false, nothing, makeEndless}, updateOnly);
 }
 
+void benchQuads(benchmark::State& state) {
+    runFrames(state, {true, nothing, nothing}, quadsFrame);
+}
+
+void benchQuadsWalk(benchmark::State& state) {
+    runFrames(state, {true, nothing, nothing}, quadsWalkFrame);
+}
+
 void benchBatched(benchmark::State& state) {
     runFrames(state, {true, nothing, nothing}, batchedFrame);
 }

@@ -16,6 +16,10 @@ void benchUpdate(benchmark::State& state);
 void benchUpdateWithoutRespawn(benchmark::State& state);
 // GenerateBatchedParticle for one frame, then glFinish.
 void benchBatched(benchmark::State& state);
+// GenerateParticleQuads for one frame, with room for every quad; no GL.
+void benchQuads(benchmark::State& state);
+// The same frame written nowhere: the update and emission alone.
+void benchQuadsWalk(benchmark::State& state);
 // InitParticle for the whole pool, then DeleteParticle.
 void benchPoolBuild(benchmark::State& state);
 

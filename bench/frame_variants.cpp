@@ -2,6 +2,10 @@
 
 #include <GL/gl.h>
 
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
 namespace glintkit_bench {
 namespace {
 
@@ -46,6 +50,20 @@ void floorFrame(const unsigned int* texture, const Motewerk::Particles* particle
 void batchedFrame(unsigned int* texture, Motewerk::Particles* particles) {
     Motewerk::GenerateBatchedParticle(texture, particles);
     glFinish();
+}
+
+void quadsFrame(unsigned int*, Motewerk::Particles* particles) {
+    static std::vector<Motewerk::ParticleVertex> quads;
+    const std::size_t room = static_cast<std::size_t>(particles->particleCount);
+    if (quads.size() < room * Motewerk::kVerticesPerQuad)
+        quads.resize(room * Motewerk::kVerticesPerQuad);
+    benchmark::DoNotOptimize(
+        Motewerk::GenerateParticleQuads(quads.data(), static_cast<int>(room), particles));
+    benchmark::ClobberMemory();
+}
+
+void quadsWalkFrame(unsigned int*, Motewerk::Particles* particles) {
+    benchmark::DoNotOptimize(Motewerk::GenerateParticleQuads(nullptr, 0, particles));
 }
 
 void updateAll(Motewerk::Particles* particles) {

@@ -17,6 +17,13 @@ void floorFrame(const unsigned int* texture, const Motewerk::Particles* particle
 // GenerateBatchedParticle, then glFinish.
 void batchedFrame(unsigned int* texture, Motewerk::Particles* particles);
 
+// GenerateParticleQuads into an array with room for the whole pool; no GL.
+void quadsFrame(unsigned int* texture, Motewerk::Particles* particles);
+
+// GenerateParticleQuads with no room: the same frame, every update and the emission, without
+// writing a quad. What the quads cost is the difference to quadsFrame.
+void quadsWalkFrame(unsigned int* texture, Motewerk::Particles* particles);
+
 // UpdateParticle on every active particle, in list order; no GL.
 void updateAll(Motewerk::Particles* particles);
 

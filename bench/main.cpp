@@ -5,6 +5,9 @@
 #include "bench_scene.h"
 #include "egl_context.h"
 #include "frame_bench.h"
+#if defined(GLINTKIT_BENCH_GL3)
+#include "gl3_bench.h"
+#endif
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -23,6 +26,11 @@ int main(int argc, char** argv) {
         {"UpdateParticle", glintkit_bench::benchUpdate},
         {"UpdateParticleWithoutRespawn", glintkit_bench::benchUpdateWithoutRespawn},
         {"GenerateBatchedParticle", glintkit_bench::benchBatched},
+        {"GenerateParticleQuads", glintkit_bench::benchQuads},
+        {"GenerateParticleQuadsNoRoom", glintkit_bench::benchQuadsWalk},
+#if defined(GLINTKIT_BENCH_GL3)
+        {"GenerateGl3Particle", glintkit_bench::benchGl3},
+#endif
     };
     for (const Variant& v : variants) {
         benchmark::RegisterBenchmark(v.name, v.run)

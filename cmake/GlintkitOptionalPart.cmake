@@ -4,6 +4,7 @@
 #   glintkit_optional_part(<option> "<what it is>" <default>
 #     [PACKAGE <find_package name> <Debian package>]...
 #     [COMPONENT <find_package name> <component> <Debian package>]...
+#     [PKGCONFIG <prefix> <pkg-config module> <Debian package>]...
 #     [PROGRAM <program> <Debian package>]...
 #     [SOURCE <file.cpp> "<compile and link flags>" <Debian package>]...
 #     [PART <option of another part>]...)
@@ -14,6 +15,8 @@
 #   PACKAGE    find_package(<name> QUIET) must set <name>_FOUND (or its upper-case form);
 #   COMPONENT  find_package(<name> QUIET COMPONENTS <component>) must set
 #              <name>_<component>_FOUND;
+#   PKGCONFIG  pkg_check_modules(<prefix> QUIET IMPORTED_TARGET <module>) must find the
+#              module; the target PkgConfig::<prefix> is left for the part to link;
 #   PROGRAM    find_program must find <program>; its path is left in GLINTKIT_PROGRAM_<program>;
 #   SOURCE     the file (relative to this folder's checks/) must compile and link with the flags;
 #   PART       the other part must be on (declare it first).
@@ -84,6 +87,15 @@ macro(glintkit_optional_part option description default)
         # them) require that component too, whether or not this part is built.
         string(TOUPPER "${_gop_name}_USE_${_gop_component}" _gop_use)
         unset(${_gop_use})
+      elseif(_gop_kind STREQUAL "PKGCONFIG")
+        list(POP_FRONT _gop_args _gop_prefix _gop_module _gop_deb)
+        find_package(PkgConfig QUIET)
+        if(PkgConfig_FOUND)
+          pkg_check_modules(${_gop_prefix} QUIET IMPORTED_TARGET ${_gop_module})
+        endif()
+        if(NOT ${_gop_prefix}_FOUND)
+          list(APPEND _gop_missing ${_gop_deb})
+        endif()
       elseif(_gop_kind STREQUAL "PROGRAM")
         list(POP_FRONT _gop_args _gop_name _gop_deb)
         find_program(GLINTKIT_PROGRAM_${_gop_name} ${_gop_name})

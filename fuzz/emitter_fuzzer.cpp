@@ -1,8 +1,8 @@
 // Drives one emitter through arbitrary configurations and a few hundred steps of pool
-// operations and frames of both drawing calls. The GL entry points the frames call are defined
-// here and draw nothing, but they check what they are given: every begin has its end and four
-// vertices, every push its pop within the frame, and every vertex of an array draw is read.
-// Every value the input gives goes in as it is, except where a random roll would need a huge
+// operations and frames of both drawing calls and of the quads call. The GL entry points the frames
+// call are defined here and draw nothing, but they check what they are given: every begin has its
+// end and four vertices, every push its pop within the frame, and every vertex of an array draw is
+// read. Every value the input gives goes in as it is, except where a random roll would need a huge
 // number of draws to finish (a range whose upper end is far from zero and whose width is tiny);
 // those are narrowed so that one roll stays short.
 #include <GL/gl.h>
@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -29,11 +30,13 @@ void require(bool condition, const char* what) {
 struct GlState {
     int attributeDepth = 0;
     int clientAttributeDepth = 0;
+    int matrixDepth = 0;
     bool inBegin = false;
     int verticesInBegin = 0;
     const GLvoid* vertexArray = nullptr;
     const GLvoid* texCoordArray = nullptr;
     const GLvoid* colourArray = nullptr;
+    std::size_t texCoordSize = 0;
     GLsizei vertexStride = 0;
     GLsizei texCoordStride = 0;
     GLsizei colourStride = 0;
@@ -42,18 +45,19 @@ struct GlState {
 // Sums what an array draw reads, so AddressSanitizer sees every byte of every vertex.
 volatile float readBack;
 
-void readArray(const GLvoid* array, GLsizei stride, int components, GLsizei count) {
+void readArray(const GLvoid* array, GLsizei stride, int components, std::size_t componentSize,
+               GLsizei count) {
     require(array != nullptr, "array draw without its pointer");
     const auto* bytes = static_cast<const unsigned char*>(array);
     const std::size_t step = stride != 0 ? static_cast<std::size_t>(stride)
-                                         : sizeof(GLfloat) * static_cast<std::size_t>(components);
+                                         : componentSize * static_cast<std::size_t>(components);
     float sum = 0.0f;
     for (GLsizei v = 0; v < count; ++v) {
         for (int c = 0; c < components; ++c) {
-            float value;
-            std::memcpy(&value, bytes + static_cast<std::size_t>(v) * step + sizeof(GLfloat) * c,
-                        sizeof value);
-            sum += value;
+            unsigned char value[sizeof(GLfloat)] = {};
+            std::memcpy(value, bytes + static_cast<std::size_t>(v) * step + componentSize * c,
+                        componentSize);
+            sum += static_cast<float>(value[0]);
         }
     }
     readBack = sum;
@@ -77,6 +81,12 @@ void glPopClientAttrib() {
 }
 void glBindTexture(GLenum, GLuint) {}
 void glTranslatef(GLfloat, GLfloat, GLfloat) {}
+void glPushMatrix() {
+    ++gl.matrixDepth;
+}
+void glPopMatrix() {
+    require(--gl.matrixDepth >= 0, "matrix pop without push");
+}
 void glLoadIdentity() {}
 void glColor4f(GLfloat, GLfloat, GLfloat, GLfloat) {}
 void glBegin(GLenum) {
@@ -96,26 +106,27 @@ void glVertex2f(GLfloat, GLfloat) {
 }
 void glEnableClientState(GLenum) {}
 void glDisableClientState(GLenum) {}
-void glVertexPointer(GLint size, GLenum, GLsizei stride, const GLvoid* pointer) {
-    require(size == 3, "three vertex components");
+void glVertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer) {
+    require(size == 2 && type == GL_FLOAT, "two float vertex components");
     gl.vertexArray = pointer;
     gl.vertexStride = stride;
 }
-void glTexCoordPointer(GLint size, GLenum, GLsizei stride, const GLvoid* pointer) {
-    require(size == 2, "two texture coordinates");
+void glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer) {
+    require(size == 2 && (type == GL_FLOAT || type == GL_SHORT), "two texture coordinates");
+    gl.texCoordSize = type == GL_FLOAT ? sizeof(GLfloat) : sizeof(GLshort);
     gl.texCoordArray = pointer;
     gl.texCoordStride = stride;
 }
-void glColorPointer(GLint size, GLenum, GLsizei stride, const GLvoid* pointer) {
-    require(size == 4, "four colour components");
+void glColorPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer) {
+    require(size == 4 && type == GL_FLOAT, "four float colour components");
     gl.colourArray = pointer;
     gl.colourStride = stride;
 }
 void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
     require(mode == GL_QUADS && first == 0 && count > 0 && count % 4 == 0, "whole quads");
-    readArray(gl.vertexArray, gl.vertexStride, 3, count);
-    readArray(gl.texCoordArray, gl.texCoordStride, 2, count);
-    readArray(gl.colourArray, gl.colourStride, 4, count);
+    readArray(gl.vertexArray, gl.vertexStride, 2, sizeof(GLfloat), count);
+    readArray(gl.texCoordArray, gl.texCoordStride, 2, gl.texCoordSize, count);
+    readArray(gl.colourArray, gl.colourStride, 4, sizeof(GLfloat), count);
 }
 }
 
@@ -232,8 +243,21 @@ void frame(Particles* particles, bool batched, unsigned int texture) {
     require(
         result == (particles->head == nullptr ? Motewerk::kResultRefused : Motewerk::kResultDone),
         "a frame is refused exactly when the pool is empty");
-    require(gl.attributeDepth == 0 && gl.clientAttributeDepth == 0 && !gl.inBegin,
+    require(gl.attributeDepth == 0 && gl.clientAttributeDepth == 0 && gl.matrixDepth == 0 &&
+                !gl.inBegin,
             "the frame pops what it pushed and ends what it began");
+}
+
+// One frame through the quads call, into an array of exactly maxQuads quads (possibly too
+// small), so that AddressSanitizer sees any write past it.
+void quadsFrame(Particles* particles, int maxQuads) {
+    std::vector<Motewerk::ParticleVertex> vertices(static_cast<std::size_t>(maxQuads) *
+                                                   Motewerk::kVerticesPerQuad);
+    const int quads = Motewerk::GenerateParticleQuads(vertices.data(), maxQuads, particles);
+    if (quads < 0 || quads > maxQuads) {
+        std::fprintf(stderr, "the quads call wrote %d quads into room for %d\n", quads, maxQuads);
+        std::abort();
+    }
 }
 
 // current at the particle of the given index, or null past the end.
@@ -245,13 +269,16 @@ void pointAt(Particles* particles, int index) {
 }
 
 void step(FuzzedDataProvider& in, Particles* particles) {
-    switch (in.ConsumeIntegralInRange<int>(0, 11)) {
+    switch (in.ConsumeIntegralInRange<int>(0, 12)) {
         case 0:
         default:
             frame(particles, in.ConsumeBool(), in.ConsumeIntegral<unsigned int>());
             break;
         case 1:
             Motewerk::reset(particles, Motewerk::kResetFromHead);
+            break;
+        case 12:
+            quadsFrame(particles, in.ConsumeIntegralInRange<int>(0, kMaxPoolSize + 2));
             break;
         case 2:
             pointAt(particles, in.ConsumeIntegralInRange<int>(0, kMaxPoolSize + 1));

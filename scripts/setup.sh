@@ -10,8 +10,8 @@ set -euo pipefail
 declare -A purposes=(
   [build]="build-essential cmake pkg-config libgl-dev libopengl-dev"
   [demo]="libsdl1.2-dev libgl1-mesa-dri libglx-mesa0 xvfb xauth xfonts-base xdotool imagemagick"
-  [tests]="nlohmann-json3-dev libgtest-dev libgmock-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0 libsdl1.2-dev libx11-dev xvfb xauth xfonts-base xdotool imagemagick"
-  [bench]="nlohmann-json3-dev libbenchmark-dev libegl-dev libegl-mesa0 libgl1-mesa-dri python3 python3-matplotlib valgrind"
+  [tests]="nlohmann-json3-dev libpng-dev libgif-dev libepoxy-dev libsdl2-dev libgtest-dev libgmock-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0 libsdl1.2-dev libx11-dev xvfb xauth xfonts-base xdotool imagemagick"
+  [bench]="nlohmann-json3-dev libpng-dev libgif-dev libepoxy-dev libbenchmark-dev libegl-dev libegl-mesa0 libgl1-mesa-dri python3 python3-matplotlib valgrind"
   [fuzz]="nlohmann-json3-dev clang libclang-rt-dev python3"
   [lint]="clang-format shellcheck git"
 )

@@ -10,6 +10,8 @@ shift || true
 
 "$root/scripts/setup.sh" tests
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLINTKIT_WERROR=ON \
-  -DGLINTKIT_BUILD_TESTS=ON -DGLINTKIT_BUILD_DEMO=ON -DGLINTKIT_BUILD_DEMO_TESTS=ON -DGLINTKIT_BUILD_EFFECTS=ON "$@"
+  -DGLINTKIT_BUILD_TESTS=ON -DGLINTKIT_BUILD_DEMO=ON -DGLINTKIT_BUILD_DEMO_TESTS=ON \
+  -DGLINTKIT_BUILD_EFFECTS=ON -DGLINTKIT_BUILD_GL3=ON -DGLINTKIT_BUILD_EXAMPLES=ON \
+  -DGLINTKIT_BUILD_TOOLS=ON "$@"
 cmake --build "$build" -j "${GLINTKIT_JOBS:-$(nproc)}"
 ctest --test-dir "$build" --no-tests=error --output-on-failure -j "${GLINTKIT_JOBS:-$(nproc)}"

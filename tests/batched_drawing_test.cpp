@@ -15,6 +15,7 @@
 #include "allocation_counter.h"
 #include "emitter_setup.h"
 #include "gl_test_fixture.h"
+#include "rendering_comparison.h"
 #include "sprite_texture.h"
 
 namespace {
@@ -28,116 +29,45 @@ using glintkit_test::Rgba;
 // Same picture and same records as the per-particle call
 // ---------------------------------------------------------------------------------------------
 
-// Both renderings must draw the same random values, and every spawn seeds the generator from
-// a counter shared by the whole library that only ever goes up; within one process the second
-// rendering would see other seeds. So each rendering is a fresh run of the batched_frames
-// program, whose counter starts at 0 like every process's, and the two outputs are compared
-// frame by frame as they arrive.
-struct Rendering {
-    explicit Rendering(const std::string& scene, const std::string& call) {
-        const std::string command = std::string(GLINTKIT_BATCHED_FRAMES) + " " + scene + " " + call;
-        pipe = popen(command.c_str(), "r");
-    }
-    ~Rendering() {
-        if (pipe != nullptr)
-            pclose(pipe);
-    }
-    // The next text line without its newline; empty at the end of the output.
-    std::string line() {
-        std::string text;
-        for (int c = std::fgetc(pipe); c != EOF && c != '\n'; c = std::fgetc(pipe))
-            text.push_back(static_cast<char>(c));
-        return text;
-    }
-    bool pixels(std::vector<Rgba>& frame) {
-        return std::fread(frame.data(), sizeof(Rgba), frame.size(), pipe) == frame.size();
-    }
-    // The program's exit status; the pipe is closed afterwards.
-    int finish() {
-        const int status = pclose(pipe);
-        pipe = nullptr;
-        return status;
-    }
-    std::FILE* pipe = nullptr;
-};
-
-// tolerance: how many levels of 255 a channel may be off and still count as the same. The
-// batch adds each particle's position to its corners on the CPU, where GL adds the translation
-// it is given; the two roundings put a corner a few millionths of a pixel apart, which moves
-// the odd blended texel by a level or two, but never a particle's edge.
+// Each rendering is a fresh run of the batched_frames program, whose spawn counter starts at 0
+// like every process's, so both draw the same random values.
+//
+// reference and call: the two frame calls of batched_frames compared. tolerance: how many
+// levels of 255 a channel may be off and still count as the same. The batch adds each
+// particle's position to its corners on the CPU, where GL adds the translation it is given;
+// the two roundings put a corner a few millionths of a pixel apart, which moves the odd
+// blended texel by a level or two, but never a particle's edge. A caller drawing the quads of
+// GenerateParticleQuads itself draws exactly what the batch draws.
 struct SceneCase {
     const char* scene;
+    const char* reference;
+    const char* call;
     int frames;
     int tolerance;
 };
 
-int largestChannelDifference(Rgba a, Rgba b) {
-    const int dr = std::abs(a.r - b.r), dg = std::abs(a.g - b.g), db = std::abs(a.b - b.b),
-              da = std::abs(a.a - b.a);
-    return std::max(std::max(dr, dg), std::max(db, da));
-}
+class DrawingPathsMatch : public ::testing::TestWithParam<SceneCase> {};
 
-class BatchedMatchesPerParticle : public ::testing::TestWithParam<SceneCase> {};
-
-TEST_P(BatchedMatchesPerParticle, SameFramesAndRecords) {
+TEST_P(DrawingPathsMatch, SameFramesAndRecords) {
     const SceneCase& c = GetParam();
-    Rendering single(c.scene, "per-particle");
-    Rendering batched(c.scene, "batched");
-    ASSERT_NE(single.pipe, nullptr);
-    ASSERT_NE(batched.pipe, nullptr);
-
-    std::vector<Rgba> expected(static_cast<std::size_t>(kWidth) * kHeight);
-    std::vector<Rgba> actual(expected.size());
-    long exactlyDiffering = 0;
-    long differing = 0;
-    int largest = 0;
-    long litPixels = 0;
-    for (int frame = 0; frame < c.frames; ++frame) {
-        SCOPED_TRACE("frame " + std::to_string(frame));
-        // Result code, emitCounter and where current was left.
-        const std::string header = single.line();
-        ASSERT_EQ(header.rfind("frame ", 0), 0u) << header;
-        ASSERT_EQ(batched.line(), header);
-        ASSERT_TRUE(single.pixels(expected));
-        ASSERT_TRUE(batched.pixels(actual));
-        for (std::size_t i = 0; i < expected.size(); ++i) {
-            const int difference = largestChannelDifference(expected[i], actual[i]);
-            largest = std::max(largest, difference);
-            if (difference > 0)
-                ++exactlyDiffering;
-            if (difference > c.tolerance)
-                ++differing;
-            if (expected[i] != Rgba{0, 0, 0, 0})
-                ++litPixels;
-        }
-    }
-    const std::string count = single.line();
-    ASSERT_EQ(batched.line(), count);
-    for (std::string line = single.line(); !line.empty(); line = single.line()) {
-        ASSERT_EQ(batched.line(), line) << "records differ";
-    }
-    EXPECT_EQ(batched.line(), "");
-    EXPECT_EQ(single.finish(), 0);
-    EXPECT_EQ(batched.finish(), 0);
-
-    const long compared = static_cast<long>(expected.size()) * c.frames;
-    std::cout << c.scene << ": " << exactlyDiffering << " of " << compared
-              << " pixels differ at all, " << differing << " by more than " << c.tolerance
-              << " levels (largest " << largest << ") over " << c.frames << " frames; " << litPixels
-              << " pixels lit by the per-particle call\n";
-    RecordProperty("exactly_differing_pixels", std::to_string(exactlyDiffering));
-    RecordProperty("differing_pixels", std::to_string(differing));
-    RecordProperty("compared_pixels", std::to_string(compared));
-    EXPECT_GT(litPixels, 0) << "nothing was drawn, so nothing was compared";
-    EXPECT_LE(differing * 10000, compared);
+    const std::string program = GLINTKIT_BATCHED_FRAMES;
+    glintkit_test::expectSameRenderings(
+        std::string(c.scene) + ", " + c.call + " against " + c.reference,
+        program + " " + c.scene + " " + c.reference, program + " " + c.scene + " " + c.call,
+        c.frames, c.tolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, BatchedMatchesPerParticle,
-                         ::testing::Values(SceneCase{"demo", 200, 0},
-                                           SceneCase{"emitter10k", 50, 0},
-                                           SceneCase{"crowd", 50, 1}),
+INSTANTIATE_TEST_SUITE_P(Scenes, DrawingPathsMatch,
+                         ::testing::Values(SceneCase{"demo", "per-particle", "batched", 200, 0},
+                                           SceneCase{"emitter10k", "per-particle", "batched", 50,
+                                                     0},
+                                           SceneCase{"crowd", "per-particle", "batched", 50, 1},
+                                           SceneCase{"depths", "per-particle", "batched", 60, 0},
+                                           SceneCase{"demo", "batched", "quads", 200, 0},
+                                           SceneCase{"emitter10k", "batched", "quads", 50, 0},
+                                           SceneCase{"crowd", "batched", "quads", 50, 0}),
                          [](const ::testing::TestParamInfo<SceneCase>& info) {
-                             return std::string(info.param.scene);
+                             return std::string(info.param.scene) + "_" + info.param.call;
                          });
 
 // ---------------------------------------------------------------------------------------------
@@ -310,6 +240,33 @@ TEST_F(BatchedFrame, LeavesTheCallersStateAsItWas) {
     glDisableClientState(GL_VERTEX_ARRAY);
     glDeleteTextures(1, &callers);
     glDeleteTextures(1, &sprite);
+}
+
+// A refused InitParticle stores a smaller particleCount while the pool keeps its 30 particles:
+// the frame still draws every one of them, 30 squares of 4 x 4 pixels.
+TEST_F(BatchedFrame, DrawsThePoolEvenWhenParticleCountWasLoweredSinceTheBuild) {
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glintkit_test::EmitterSetup setup = demoSetup(30);
+    setup.maxLife = setup.minLife = 1000;
+    setup.maxVelocity = setup.minVelocity = {0, 0};
+    setup.drag = 0;
+    Motewerk::Particles emitter;
+    ASSERT_EQ(configureQuietly(setup, &emitter), Motewerk::kResultDone);
+    int i = 0;
+    for (Motewerk::Particle* p = emitter.head; p != nullptr; p = p->next, ++i) {
+        p->active = true;
+        p->width = p->height = 4;
+        p->x = 12.0f + 20.0f * static_cast<float>(i);
+        p->y = 100.0f;
+    }
+    setup.particleCount = 10;
+    ASSERT_EQ(configureQuietly(setup, &emitter), Motewerk::kResultRefused);
+    ASSERT_EQ(emitter.particleCount, 10);
+
+    unsigned int texture = 0;
+    ASSERT_EQ(Motewerk::GenerateBatchedParticle(&texture, &emitter), Motewerk::kResultDone);
+    EXPECT_EQ(glintkit_test::countLit(glintkit_test::readFramebuffer()), 30 * 16);
 }
 
 TEST_F(BatchedFrame, SteadyFramesAllocateNothing) {

@@ -10,12 +10,7 @@ int DrawParticle(unsigned int* texture, Particles* particles) {
     if (p == nullptr)
         return kResultDone;
 
-    // Odd sizes give half units: size 5 spans -2.5 to +2.5. The negation is taken in double so
-    // that no width can overflow it.
-    const float left = static_cast<float>(-static_cast<double>(p->width) / 2.0);
-    const float right = static_cast<float>(static_cast<double>(p->width) / 2.0);
-    const float bottom = static_cast<float>(-static_cast<double>(p->height) / 2.0);
-    const float top = static_cast<float>(static_cast<double>(p->height) / 2.0);
+    const detail::SquareCorners square = detail::squareCorners(*p);
 
     glPushAttrib(GL_TEXTURE_BIT);
     glBindTexture(GL_TEXTURE_2D, *texture);
@@ -23,13 +18,13 @@ int DrawParticle(unsigned int* texture, Particles* particles) {
     glColor4f(p->r, p->g, p->b, p->a);
     glBegin(GL_TRIANGLE_STRIP);
     glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(left, bottom);
+    glVertex2f(square.left, square.bottom);
     glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(left, top);
+    glVertex2f(square.left, square.top);
     glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(right, bottom);
+    glVertex2f(square.right, square.bottom);
     glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(right, top);
+    glVertex2f(square.right, square.top);
     glEnd();
     // The matrix is reset to the identity, not restored: callers start each draw from it.
     glLoadIdentity();

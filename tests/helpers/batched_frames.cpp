@@ -2,7 +2,7 @@
 // standard output, for batched_drawing_test to compare. Each rendering runs in a fresh process
 // so that both start from the same spawn counter and so draw the same random values.
 //
-// Usage: batched_frames demo|emitter10k|crowd per-particle|batched
+// Usage: batched_frames demo|emitter10k|crowd|depths per-particle|batched|quads
 // Output, per frame: a text line "frame <result> <emitCounter> <index of current or -1>", then
 // 640 x 480 RGBA8 pixels, bottom row first. After the last frame: "particles <count>" and one
 // text line per particle in list order with every member in hexadecimal floating point.
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "comparison_scenes.h"
 #include "egl_context.h"
 #include "emitter_list.h"
 #include "sprite_texture.h"
@@ -24,46 +25,6 @@ namespace {
 
 using glintkit_support::kFrameHeight;
 using glintkit_support::kFrameWidth;
-
-struct Scene {
-    const char* name;
-    int frames;
-    void (*build)(Motewerk::Particles*);
-};
-
-void buildDemoEmitter(Motewerk::Particles* emitter) {
-    Motewerk::InitParticle(50, 40, 50, 0.0f, 5, {320, 0, 0, 1}, {1.0f, 0.0f}, {1.0f, 1.0f},
-                           {1.0f, 0.0f}, 1.0f, {0, 10}, {0, 8}, 1, false, emitter);
-}
-
-// A 10,000-particle emitter releasing one particle a frame from the window's centre, each with
-// its own rolled speed up and to the right and a life short enough to fade and respawn.
-void buildEmitter10k(Motewerk::Particles* emitter) {
-    Motewerk::InitParticle(30, 10, 10000, 0.05f, 6, {320, 240, 0, 1}, {1.0f, 0.2f}, {0.4f, 1.0f},
-                           {0.9f, 0.1f}, 1.0f, {60, 50}, {5, 5}, 3, false, emitter);
-}
-
-// Ten thousand particles, all in play from the first frame, scattered over the window by a
-// fixed generator of our own (so the library's random sequence is left alone), flying with the
-// speeds the spawns rolled; short lives make many of them fade and respawn within 50 frames.
-void buildCrowd(Motewerk::Particles* emitter) {
-    Motewerk::InitParticle(40, 10, 10000, 0.02f, 6, {60, 40, 0, 1}, {1.0f, 0.3f}, {0.6f, 1.0f},
-                           {0.2f, 0.9f}, 0.9f, {60, 45}, {1, 1}, 2, false, emitter);
-    std::uint32_t state = 12345;
-    auto next = [&state](int range) {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>((state >> 8) % static_cast<std::uint32_t>(range));
-    };
-    for (Motewerk::Particle* p = emitter->head; p != nullptr; p = p->next) {
-        p->x = next(kFrameWidth * 4) / 4.0f;
-        p->y = next(kFrameHeight * 4) / 4.0f;
-        p->active = true;
-    }
-}
-
-const Scene kScenes[] = {{"demo", 200, buildDemoEmitter},
-                         {"emitter10k", 50, buildEmitter10k},
-                         {"crowd", 50, buildCrowd}};
 
 void writeParticles(const Motewerk::Particles& emitter) {
     const std::vector<const Motewerk::Particle*> particles = glintkit_test::listOf(emitter);
@@ -75,20 +36,47 @@ void writeParticles(const Motewerk::Particles& emitter) {
     }
 }
 
+// A caller's own renderer for the quads: GenerateParticleQuads into an array sized from the
+// pool, drawn with GL 1.1 vertex arrays as GL_QUADS. Returns GenerateBatchedParticle's result
+// for the same frame, so that the two outputs can be compared line for line.
+int drawQuadsOfFrame(unsigned int sprite, std::vector<Motewerk::ParticleVertex>* quads,
+                     Motewerk::Particles* emitter) {
+    if (emitter->head == nullptr)
+        return Motewerk::kResultRefused;
+    quads->resize(glintkit_test::listOf(*emitter).size() * Motewerk::kVerticesPerQuad);
+    const int count = Motewerk::GenerateParticleQuads(
+        quads->data(), static_cast<int>(quads->size() / Motewerk::kVerticesPerQuad), emitter);
+    if (count > 0) {
+        const Motewerk::ParticleVertex* first = quads->data();
+        const GLsizei stride = sizeof(Motewerk::ParticleVertex);
+        glBindTexture(GL_TEXTURE_2D, sprite);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(2, GL_FLOAT, stride, &first->x);
+        glTexCoordPointer(2, GL_SHORT, stride, &first->s);
+        glColorPointer(4, GL_FLOAT, stride, &first->r);
+        glDrawArrays(GL_QUADS, 0, count * Motewerk::kVerticesPerQuad);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glColor4f(1, 1, 1, 1);
+    }
+    return Motewerk::kResultDone;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s demo|emitter10k|crowd per-particle|batched\n", argv[0]);
+        std::fprintf(stderr, "usage: %s demo|emitter10k|crowd|depths per-particle|batched|quads\n",
+                     argv[0]);
         return 2;
     }
-    const Scene* scene = nullptr;
-    for (const Scene& candidate : kScenes) {
-        if (std::strcmp(argv[1], candidate.name) == 0)
-            scene = &candidate;
-    }
+    const glintkit_test::Scene* scene = glintkit_test::findScene(argv[1]);
     const std::string call = argv[2];
-    if (scene == nullptr || (call != "per-particle" && call != "batched")) {
+    if (scene == nullptr || (call != "per-particle" && call != "batched" && call != "quads")) {
         std::fprintf(stderr, "unknown scene or call: %s %s\n", argv[1], argv[2]);
         return 2;
     }
@@ -107,13 +95,19 @@ int main(int argc, char** argv) {
     scene->build(&emitter);
     std::cout.rdbuf(frames);
 
+    std::vector<Motewerk::ParticleVertex> quads;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kFrameWidth) * kFrameHeight * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     for (int frame = 0; frame < scene->frames; ++frame) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glLoadIdentity();
-        const int result = call == "batched" ? Motewerk::GenerateBatchedParticle(&sprite, &emitter)
-                                             : Motewerk::GenerateParticle(&sprite, &emitter);
+        int result = 0;
+        if (call == "batched")
+            result = Motewerk::GenerateBatchedParticle(&sprite, &emitter);
+        else if (call == "quads")
+            result = drawQuadsOfFrame(sprite, &quads, &emitter);
+        else
+            result = Motewerk::GenerateParticle(&sprite, &emitter);
         glReadPixels(0, 0, kFrameWidth, kFrameHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         std::printf("frame %d %d %d\n", result, emitter.emitCounter,
                     glintkit_test::indexIn(emitter, emitter.current));

@@ -48,6 +48,8 @@ foreach(source IN LISTS component_sources)
   endif()
 endforeach()
 message(STATUS "Components installed: ${components}")
+# Handed on comma-separated: a semicolon would split the argument.
+string(JOIN "," component_args ${components})
 
 # Through the CMake package, found by prefix as a user would find it.
 set(cmake_consumer "${WORK_DIR}/cmake-consumer")
@@ -62,7 +64,7 @@ run("${CMAKE_COMMAND}" -S "${CONSUMER_DIR}" -B "${cmake_consumer}" ${generator_a
     "-DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF"
     "-DGLINTKIT_EXPECTED_PREFIX=${stage}"
     "-DCONSUMER_OPTIONS=${CONSUMER_OPTIONS}"
-    "-DCONSUMER_COMPONENTS=${components}")
+    "-DCONSUMER_COMPONENTS=${component_args}")
 run("${CMAKE_COMMAND}" --build "${cmake_consumer}")
 run_consumer("${cmake_consumer}/consumer")
 foreach(component IN LISTS components)

@@ -19,6 +19,8 @@ without=(
   -DCMAKE_DISABLE_FIND_PACKAGE_X11=ON
   -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
   -DCMAKE_DISABLE_FIND_PACKAGE_nlohmann_json=ON
+  -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON
+  -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON
   # libegl-dev and libopengl-dev: a library path set empty is not searched for, so the library
   # falls back to libGL (libgl-dev) alone.
   -DOPENGL_egl_LIBRARY=
@@ -38,6 +40,8 @@ expected=(
   "-- glintkit: skipping the test suite (GLINTKIT_BUILD_TESTS): missing Debian package(s) libgtest-dev, libegl-dev"
   "-- glintkit: skipping the demonstration program (GLINTKIT_BUILD_DEMO): missing Debian package(s) libsdl1.2-dev"
   "-- glintkit: skipping the effects library (effect files and a player) (GLINTKIT_BUILD_EFFECTS): missing Debian package(s) nlohmann-json3-dev"
+  "-- glintkit: skipping the core-profile renderer library (GLINTKIT_BUILD_GL3): missing Debian package(s) libepoxy-dev"
+  "-- glintkit: skipping the SDL 2 example (GLINTKIT_BUILD_EXAMPLES): missing Debian package(s) libsdl2-dev"
   "-- glintkit: skipping the benchmarks (GLINTKIT_BUILD_BENCH): missing Debian package(s) libbenchmark-dev, libegl-dev"
 )
 for line in "${expected[@]}"; do
@@ -61,6 +65,8 @@ asked=(
   "GLINTKIT_BUILD_DEMO_TESTS libx11-dev"
   "GLINTKIT_BUILD_BENCH libbenchmark-dev"
   "GLINTKIT_BUILD_EFFECTS nlohmann-json3-dev"
+  "GLINTKIT_BUILD_GL3 libepoxy-dev"
+  "GLINTKIT_BUILD_EXAMPLES libsdl2-dev"
 )
 for row in "${asked[@]}"; do
   read -r option package <<<"$row"

@@ -9,7 +9,7 @@
 
 namespace glintkit_support {
 
-unsigned int makeSpriteTexture() {
+std::vector<std::uint8_t> spritePixels() {
     std::vector<std::uint8_t> pixels(kSpriteSize * kSpriteSize * 4);
     const double centre = (kSpriteSize - 1) / 2.0;
     for (int y = 0; y < kSpriteSize; ++y) {
@@ -21,6 +21,11 @@ unsigned int makeSpriteTexture() {
             texel[3] = static_cast<std::uint8_t>(std::lround(opacity * 255.0));
         }
     }
+    return pixels;
+}
+
+unsigned int makeSpriteTexture() {
+    const std::vector<std::uint8_t> pixels = spritePixels();
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);

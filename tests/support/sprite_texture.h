@@ -3,9 +3,15 @@
 #ifndef GLINTKIT_TESTS_SPRITE_TEXTURE_H
 #define GLINTKIT_TESTS_SPRITE_TEXTURE_H
 
+#include <cstdint>
+#include <vector>
+
 namespace glintkit_support {
 
 constexpr int kSpriteSize = 16;
+
+// The sprite's RGBA pixels, rows tightly packed. Needs no GL.
+std::vector<std::uint8_t> spritePixels();
 
 // Creates the sprite as a GL texture with linear filtering, leaves it bound to GL_TEXTURE_2D
 // and returns its name. Needs a current context.

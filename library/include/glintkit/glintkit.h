@@ -154,6 +154,35 @@ struct TextureImage {
     std::uint32_t texID;  ///< GL texture name; caller deletes it with glDeleteTextures
 };
 
+/// One corner of a particle's quad, as GenerateParticleQuads writes it: 28 bytes, no padding,
+/// in types that GL 1.1 vertex arrays, core-profile attributes and WebGL 2 all take.
+/// - x, y (offsets 0, 4): position in the caller's drawing units (GL_FLOAT). Quads are flat:
+///   a particle's z is not carried.
+/// - s, t (offsets 8, 10): texture coordinate, the integer 0 or 1 (GL_SHORT, not normalized).
+/// - r, g, b, a (offsets 12 to 24): the particle's colour and opacity as it holds them
+///   (GL_FLOAT), unclamped, as DrawParticle passes them to glColor4f. Colour in 8 or 16 bits
+///   would make a smaller vertex, but blended pictures then drift by more than a level from
+///   those of a float colour; convert (clamp to [0, 1], scale, round) if your renderer wants
+///   bytes.
+struct ParticleVertex {
+    float x;
+    float y;
+    std::int16_t s;
+    std::int16_t t;
+    float r;
+    float g;
+    float b;
+    float a;
+};
+static_assert(sizeof(ParticleVertex) == 28, "ParticleVertex is seven 4-byte words");
+
+/// Corners per quad written by GenerateParticleQuads.
+constexpr int kVerticesPerQuad = 4;
+/// Indices of a quad's two triangles, relative to its first corner: (0, 2, 1) and (0, 3, 2),
+/// both counter-clockwise when y points up (front faces under GL's default winding), split
+/// along the same diagonal as a GL_QUADS quad.
+inline constexpr int kQuadTriangleIndices[6] = {0, 2, 1, 0, 3, 2};
+
 // ---------------------------------------------------------------------------------------------
 // Spawning
 // ---------------------------------------------------------------------------------------------
@@ -268,18 +297,43 @@ GLINTKIT_API int ReInitParticle(Particles* particles);
 GLINTKIT_API int GenerateParticle(unsigned int* texture, Particles* particles);
 
 /// Same frame as GenerateParticle (same updates in the same order, hence the same random
-/// values, the same emission, current left in the same place), drawn differently: every
-/// particle updated this frame becomes a quad in a scratch buffer, and the quads go to GL in
-/// one glDrawArrays(GL_QUADS) of client vertex arrays (position, texture coordinate, colour)
-/// with one bind of *texture, read once per frame. Draws under the caller's model-view matrix
-/// and leaves it as it was (GenerateParticle leaves the identity); restores the texture
-/// binding, the current colour and texture coordinate and the client array state; makes no GL
-/// call in a frame in which no particle was updated. The scratch buffer is shared by all
-/// emitters, grows to the largest frame and is never shrunk, so steady frames allocate
-/// nothing. The picture matches GenerateParticle's but for rounding: corners are placed on the
-/// CPU rather than by a translation, which can change the odd blended pixel by a level or two.
+/// values, the same emission, current left in the same place), drawn differently: the frame is
+/// GenerateParticleQuads into a scratch buffer, and the quads go to GL in one
+/// glDrawArrays(GL_QUADS) of client vertex arrays (ParticleVertex's types) with one bind of
+/// *texture, read once per frame; a particle of another z than the one before it starts a new
+/// draw, translated by that z. Draws under the caller's model-view matrix and leaves it as it
+/// was (GenerateParticle leaves the identity); restores the texture binding, the current colour
+/// and texture coordinate and the client array state; makes no GL call in a frame in which no
+/// particle was updated. The scratch buffer is shared by all emitters, grows to the largest
+/// pool and is never shrunk, so steady frames allocate nothing. The picture matches
+/// GenerateParticle's but for rounding: corners are placed on the CPU rather than by a
+/// translation, which can change the odd blended pixel by a level or two.
 /// \returns kResultDone, or kResultRefused (no GL call) when the emitter has no pool.
 GLINTKIT_API int GenerateBatchedParticle(unsigned int* texture, Particles* particles);
+
+/// Same frame as GenerateParticle (same updates in the same order, hence the same random
+/// values, the same emission, current left in the same place), with no GL call: every particle
+/// updated this frame becomes one quad of kVerticesPerQuad ParticleVertex corners, written in
+/// list order. A quad is the square DrawParticle draws, moved to the particle's position:
+/// corners (x - width / 2, y - height / 2) with texture coordinate (0, 0), then (left, top)
+/// (0, 1), (right, top) (1, 1), (right, bottom) (1, 0); clockwise when y points up (as in the
+/// demonstration's projection), counter-clockwise when it points down. Draw each quad as a
+/// GL_QUADS or fan primitive, or as the two triangles of kQuadTriangleIndices. All four corners
+/// carry the particle's colour and opacity.
+/// Example: a particle at (320, 100) of size 5 gives corners at x 317.5 and 322.5, y 97.5 and
+/// 102.5.
+/// \param vertices caller-owned array of at least 4 * maxQuads corners; only written.
+///        May be null when maxQuads is 0.
+/// \param maxQuads how many quads the array holds. One per particle of the pool is always
+///        enough (particleCount, unless a refused InitParticle changed it after the build). When
+///        the frame updates more particles than that, the frame still runs completely (every
+///        active particle is updated, emission happens as usual) and only the first maxQuads
+///        quads are written; nothing is ever written past the array. A value below 0 counts
+///        as 0.
+/// \returns the number of quads written, between 0 and maxQuads: 0 when no particle was
+///          updated, and 0 (nothing happens) when the emitter has no pool.
+GLINTKIT_API int GenerateParticleQuads(ParticleVertex* vertices, int maxQuads,
+                                       Particles* particles);
 
 /// Advances the particle at current by one frame, in this order:
 /// - x += vx; y += vy, then y -= gravity (a constant drift; vy never changes);

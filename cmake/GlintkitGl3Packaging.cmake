@@ -1,0 +1,37 @@
+# Installs libglintkit-gl3 as the "gl3" component of the glintkit CMake package
+# (glintkit-gl3Targets.cmake beside glintkitConfig.cmake), its header and glintkit-gl3.pc. Its
+# only public dependency is glintkit itself, which the package's config file loads first;
+# libepoxy is private to the shared library, so no dependencies file is needed.
+set(GLINTKIT_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/glintkit")
+
+install(TARGETS glintkit_gl3 EXPORT glintkit-gl3Targets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT gl3_runtime
+          NAMELINK_COMPONENT development
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT gl3_runtime
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES "${PROJECT_SOURCE_DIR}/library-gl3/include/glintkit/gl3.h"
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/glintkit COMPONENT development)
+install(EXPORT glintkit-gl3Targets NAMESPACE glintkit:: DESTINATION ${GLINTKIT_CMAKE_DIR}
+  COMPONENT development)
+
+# pkg-config paths, derived as for glintkit.pc: relative install dirs hang from a prefix found
+# from the file's own place.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(GLINTKIT_GL3_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+else()
+  file(RELATIVE_PATH pc_up "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
+  string(REGEX REPLACE "/$" "" pc_up "${pc_up}")
+  set(GLINTKIT_GL3_PC_PREFIX "\${pcfiledir}/${pc_up}")
+endif()
+foreach(dir LIBDIR INCLUDEDIR)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
+    set(GLINTKIT_GL3_PC_${dir} "${CMAKE_INSTALL_${dir}}")
+  else()
+    set(GLINTKIT_GL3_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
+  endif()
+endforeach()
+configure_file("${PROJECT_SOURCE_DIR}/cmake/glintkit-gl3.pc.in"
+  "${PROJECT_BINARY_DIR}/glintkit-gl3.pc" @ONLY)
+install(FILES "${PROJECT_BINARY_DIR}/glintkit-gl3.pc"
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)

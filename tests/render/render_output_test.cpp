@@ -1,0 +1,218 @@
+// What glintkit-render writes, read back: PNG frames, contact sheets and GIF animations, the
+// same bytes for the same run, and the progress bar on a terminal only.
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "png_file.h"
+#include "render_runner.h"
+
+namespace glintkit_test {
+namespace {
+
+RgbPicture renderPng(const std::vector<std::string>& args, const std::string& path) {
+    std::vector<std::string> all = args;
+    all.push_back("-o");
+    all.push_back(path);
+    const RunResult run = runRender(all);
+    EXPECT_EQ(describe(run.status), describe({true, 0, 0})) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "");
+    RgbPicture picture;
+    std::string error;
+    EXPECT_TRUE(readPng(path, &picture, &error)) << path << ": " << error;
+    return picture;
+}
+
+TEST(RenderOutput, TheSameEffectSeedAndFramesGiveTheSameBytes) {
+    ScratchDir scratch;
+    const std::vector<std::string> run = {preset("fire"), "--frames", "60", "--seed", "7"};
+    renderPng(run, scratch.file("a.png"));
+    renderPng(run, scratch.file("b.png"));
+    const std::string a = readFile(scratch.file("a.png"));
+    EXPECT_GT(a.size(), 1000u);
+    EXPECT_TRUE(a == readFile(scratch.file("b.png")));
+
+    renderPng({preset("fire"), "--frames", "60", "--seed", "8"}, scratch.file("c.png"));
+    EXPECT_FALSE(a == readFile(scratch.file("c.png"))) << "the seed changed nothing";
+    renderPng({preset("fire"), "--frames", "61", "--seed", "7"}, scratch.file("d.png"));
+    EXPECT_FALSE(a == readFile(scratch.file("d.png"))) << "one more frame changed nothing";
+}
+
+TEST(RenderOutput, ThePictureHasTheAskedSizeAndBackgroundWithOriginAtTheBottomLeft) {
+    ScratchDir scratch;
+    // The demonstration's column rises from (320, 0): the bottom rows of the picture.
+    const RgbPicture picture = renderPng(
+        {preset("demo"), "--size", "400x300", "--background", "#203040"}, scratch.file("a.png"));
+    ASSERT_EQ(picture.width, 400);
+    ASSERT_EQ(picture.height, 300);
+    EXPECT_EQ(picture.at(0, 0), 0x203040u);
+    EXPECT_EQ(picture.at(399, 299), 0x203040u);
+    EXPECT_GT(picture.crop(300, 230, 40, 70).countOtherThan(0x203040), 50);
+    EXPECT_EQ(picture.crop(0, 0, 400, 200).countOtherThan(0x203040), 0);
+    // One unit per pixel: the column (x 317.5 .. 322.5 at most) stays near x = 320.
+    EXPECT_EQ(picture.crop(0, 200, 310, 100).countOtherThan(0x203040), 0);
+    EXPECT_EQ(picture.crop(331, 200, 69, 100).countOtherThan(0x203040), 0);
+}
+
+TEST(RenderOutput, EveryTileOfASheetIsThatFrameOfTheRun) {
+    ScratchDir scratch;
+    const RunResult run = runRender({preset("sparks"), "--frames", "60", "--every", "20",
+                                     "--columns", "2", "--sheet", scratch.file("sheet.png")});
+    ASSERT_EQ(describe(run.status), describe({true, 0, 0})) << run.err;
+    RgbPicture sheet;
+    std::string error;
+    ASSERT_TRUE(readPng(scratch.file("sheet.png"), &sheet, &error)) << error;
+    // Three tiles in two columns and two rows, two grey pixels around each.
+    ASSERT_EQ(sheet.width, 2 * 640 + 3 * 2);
+    ASSERT_EQ(sheet.height, 2 * 480 + 3 * 2);
+    EXPECT_EQ(sheet.at(0, 0), 0x404040u);
+    EXPECT_EQ(sheet.at(642, 300), 0x404040u);
+    EXPECT_EQ(sheet.crop(644, 484, 640, 480).countOtherThan(0x404040), 0) << "no fourth tile";
+
+    const int left[] = {2, 644, 2};
+    const int top[] = {2, 2, 484};
+    for (int tile = 0; tile < 3; ++tile) {
+        const int frame = 20 * (tile + 1);
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const RgbPicture alone = renderPng({preset("sparks"), "--frames", std::to_string(frame)},
+                                           scratch.file("frame.png"));
+        const RgbPicture cell = sheet.crop(left[tile], top[tile], 640, 480);
+        EXPECT_GT(alone.countOtherThan(0), 20);
+        EXPECT_TRUE(cell.rgb == alone.rgb);
+    }
+}
+
+TEST(RenderOutput, TheGifHasOneLoopingFrameForEveryKthFrame) {
+    ScratchDir scratch;
+    const std::string gifPath = scratch.file("a.gif");
+    const RunResult run =
+        runRender({preset("fountain"), "--frames", "30", "--every", "10", "--size", "320x240",
+                   "--gif", gifPath, "-o", scratch.file("last.png")});
+    ASSERT_EQ(describe(run.status), describe({true, 0, 0})) << run.err;
+
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(gifPath.c_str(), &error);
+    ASSERT_NE(gif, nullptr) << GifErrorString(error);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK) << GifErrorString(gif->Error);
+    EXPECT_EQ(gif->SWidth, 320);
+    EXPECT_EQ(gif->SHeight, 240);
+    ASSERT_EQ(gif->ImageCount, 3);
+
+    bool loops = false;
+    for (int i = 0; i < gif->ImageCount; ++i) {
+        const SavedImage& image = gif->SavedImages[i];
+        for (int e = 0; e < image.ExtensionBlockCount; ++e) {
+            const ExtensionBlock& block = image.ExtensionBlocks[e];
+            if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
+                std::string(reinterpret_cast<char*>(block.Bytes), 11) == "NETSCAPE2.0")
+                loops = true;
+        }
+        GraphicsControlBlock control;
+        ASSERT_EQ(DGifSavedExtensionToGCB(gif, i, &control), GIF_OK);
+        EXPECT_EQ(control.DelayTime, 20) << "image " << i;
+    }
+    EXPECT_TRUE(loops);
+
+    // The last image is the last frame, up to the reduction to 256 colours.
+    RgbPicture last;
+    std::string pngError;
+    ASSERT_TRUE(readPng(scratch.file("last.png"), &last, &pngError)) << pngError;
+    const SavedImage& image = gif->SavedImages[2];
+    const ColorMapObject* map =
+        image.ImageDesc.ColorMap != nullptr ? image.ImageDesc.ColorMap : gif->SColorMap;
+    ASSERT_NE(map, nullptr);
+    int far = 0;
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const GifColorType c = map->Colors[image.RasterBits[y * 320 + x]];
+            const std::uint32_t want = last.at(x, y);
+            const int dr = std::abs(c.Red - static_cast<int>(want >> 16));
+            const int dg = std::abs(c.Green - static_cast<int>((want >> 8) & 0xFF));
+            const int db = std::abs(c.Blue - static_cast<int>(want & 0xFF));
+            far += (dr > 24 || dg > 24 || db > 24) ? 1 : 0;
+        }
+    }
+    EXPECT_LT(far, 20);
+    EXPECT_GT(last.countOtherThan(0), 100);
+    DGifCloseFile(gif, &error);
+}
+
+TEST(RenderOutput, TheBatchedCallDrawsTheSamePictureButForRounding) {
+    ScratchDir scratch;
+    const RgbPicture each = renderPng({preset("smoke"), "--frames", "90"}, scratch.file("a.png"));
+    const RgbPicture batched =
+        renderPng({preset("smoke"), "--frames", "90", "--batched"}, scratch.file("b.png"));
+    ASSERT_EQ(each.rgb.size(), batched.rgb.size());
+    int differing = 0;
+    int largest = 0;
+    for (std::size_t i = 0; i < each.rgb.size(); ++i) {
+        const int d = std::abs(each.rgb[i] - batched.rgb[i]);
+        differing += d != 0 ? 1 : 0;
+        largest = std::max(largest, d);
+    }
+    EXPECT_GT(each.countOtherThan(0), 1000);
+    EXPECT_LT(differing, static_cast<int>(each.rgb.size() / 100));
+    EXPECT_LE(largest, 8);
+}
+
+// Runs the tool with standard error on a pseudo-terminal, as in an interactive shell.
+std::string stderrOnTerminal(const std::vector<std::string>& args, int* status) {
+    std::vector<std::string> argv = {renderTool()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        std::vector<char*> pointers;
+        for (std::string& a : argv)
+            pointers.push_back(a.data());
+        pointers.push_back(nullptr);
+        execv(pointers[0], pointers.data());
+        _exit(127);
+    }
+    std::string seen;
+    char buffer[4096];
+    for (;;) {
+        pollfd ready = {terminal, POLLIN, 0};
+        if (poll(&ready, 1, 60000) <= 0)
+            break;
+        const ssize_t n = read(terminal, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        seen.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(terminal);
+    waitpid(pid, status, 0);
+    return seen;
+}
+
+TEST(RenderOutput, AProgressBarOnlyOnATerminal) {
+    ScratchDir scratch;
+    int status = 0;
+    const std::string seen =
+        stderrOnTerminal({preset("demo"), "--frames", "40", "-o", scratch.file("a.png")}, &status);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << seen;
+    EXPECT_NE(seen.find("rendering [##############################] 100% 40/40 frames"),
+              std::string::npos)
+        << seen;
+    EXPECT_NE(seen.find("\r"), std::string::npos);
+
+    // Into a file or a pipe: nothing but errors.
+    const RunResult run =
+        runRender({preset("demo"), "--frames", "40", "-o", scratch.file("b.png")});
+    EXPECT_EQ(describe(run.status), describe({true, 0, 0}));
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(readFile(scratch.file("a.png")) == readFile(scratch.file("b.png")));
+}
+
+}  // namespace
+}  // namespace glintkit_test

@@ -1,0 +1,171 @@
+#include "headless_context.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstring>
+#include <vector>
+
+namespace glintkit_render {
+namespace {
+
+// Framebuffer objects are past GL 1.1, so their entry points are looked up at run time.
+struct FboCalls {
+    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
+};
+
+template <typename F>
+bool lookUp(F& f, const char* name) {
+    f = reinterpret_cast<F>(eglGetProcAddress(name));
+    return f != nullptr;
+}
+
+bool lookUpAll(FboCalls* gl) {
+    return lookUp(gl->genFramebuffers, "glGenFramebuffers") &&
+           lookUp(gl->bindFramebuffer, "glBindFramebuffer") &&
+           lookUp(gl->deleteFramebuffers, "glDeleteFramebuffers") &&
+           lookUp(gl->genRenderbuffers, "glGenRenderbuffers") &&
+           lookUp(gl->bindRenderbuffer, "glBindRenderbuffer") &&
+           lookUp(gl->deleteRenderbuffers, "glDeleteRenderbuffers") &&
+           lookUp(gl->renderbufferStorage, "glRenderbufferStorage") &&
+           lookUp(gl->framebufferRenderbuffer, "glFramebufferRenderbuffer") &&
+           lookUp(gl->checkFramebufferStatus, "glCheckFramebufferStatus");
+}
+
+}  // namespace
+
+HeadlessContext::~HeadlessContext() {
+    if (context_ != nullptr) {
+        FboCalls gl;
+        if (framebuffer_ != 0 && lookUpAll(&gl)) {
+            gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+            gl.deleteFramebuffers(1, &framebuffer_);
+            gl.deleteRenderbuffers(1, &colour_);
+        }
+        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(display_, context_);
+    }
+    if (display_ != nullptr)
+        eglTerminate(display_);
+}
+
+std::string HeadlessContext::open(int width, int height) {
+    if (display_ != nullptr)
+        return "the context is already open";
+    EGLDisplay display =
+        eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display == EGL_NO_DISPLAY)
+        return "no surfaceless EGL display";
+    if (eglInitialize(display, nullptr, nullptr) != EGL_TRUE)
+        return "EGL cannot be initialised on the surfaceless display";
+    display_ = display;
+    if (eglBindAPI(EGL_OPENGL_API) != EGL_TRUE)
+        return "EGL offers no desktop OpenGL";
+
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                       EGL_PBUFFER_BIT,
+                                       EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_BIT,
+                                       EGL_RED_SIZE,
+                                       8,
+                                       EGL_GREEN_SIZE,
+                                       8,
+                                       EGL_BLUE_SIZE,
+                                       8,
+                                       EGL_ALPHA_SIZE,
+                                       8,
+                                       EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint configs = 0;
+    if (eglChooseConfig(display, configAttributes, &config, 1, &configs) != EGL_TRUE ||
+        configs < 1) {
+        return "no EGL configuration for desktop OpenGL with 8-bit RGBA";
+    }
+    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                        2,
+                                        EGL_CONTEXT_MINOR_VERSION,
+                                        1,
+                                        EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                        EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
+                                        EGL_NONE};
+    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
+    if (context == EGL_NO_CONTEXT)
+        return "no OpenGL compatibility context";
+    context_ = context;
+    if (eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) != EGL_TRUE)
+        return "the context cannot be made current without a surface";
+
+    FboCalls gl;
+    if (!lookUpAll(&gl))
+        return "the GL has no framebuffer objects";
+    GLint largestRenderbuffer = 0;
+    GLint largestViewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largestRenderbuffer);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largestViewport);
+    if (width > largestRenderbuffer || height > largestRenderbuffer || width > largestViewport[0] ||
+        height > largestViewport[1]) {
+        return "the GL draws at most " + std::to_string(largestViewport[0]) + "x" +
+               std::to_string(largestViewport[1]) + " pixels, not " + std::to_string(width) + "x" +
+               std::to_string(height);
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    gl.genFramebuffers(1, &framebuffer_);
+    gl.bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    gl.genRenderbuffers(1, &colour_);
+    gl.bindRenderbuffer(GL_RENDERBUFFER, colour_);
+    gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+    if (glGetError() != GL_NO_ERROR ||
+        gl.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        return "no " + std::to_string(width) + "x" + std::to_string(height) +
+               " framebuffer can be made";
+    }
+    width_ = width;
+    height_ = height;
+    return "";
+}
+
+void HeadlessContext::applyDemoState(const Colour& background) {
+    glClearColor(background.red / 255.0f, background.green / 255.0f, background.blue / 255.0f,
+                 0.0f);
+    glClearDepth(1.0);
+    glViewport(0, 0, width_, height_);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, width_, 0, height_, 0, 5);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_TEXTURE_2D);
+    glShadeModel(GL_SMOOTH);
+}
+
+void HeadlessContext::beginFrame() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+}
+
+void HeadlessContext::readPixels(Image* picture) {
+    if (picture->width != width_ || picture->height != height_)
+        *picture = Image(width_, height_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<std::uint8_t> bottomUp(picture->rgb.size());
+    glReadPixels(0, 0, width_, height_, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 3;
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(picture->row(y), bottomUp.data() + (height_ - 1 - y) * rowBytes, rowBytes);
+}
+
+}  // namespace glintkit_render

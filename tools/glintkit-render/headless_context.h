@@ -1,0 +1,54 @@
+// A GL context without a display: Mesa's surfaceless EGL platform, drawing into a framebuffer
+// object of the requested size, set up as the demonstration sets up its window (one unit per
+// pixel, origin at the bottom left, alpha blending and texturing on).
+#ifndef GLINTKIT_RENDER_HEADLESS_CONTEXT_H
+#define GLINTKIT_RENDER_HEADLESS_CONTEXT_H
+
+#include <string>
+
+#include "image.h"
+#include "options.h"
+
+namespace glintkit_render {
+
+class HeadlessContext {
+  public:
+    HeadlessContext() = default;
+    /// Releases the framebuffer and the context. Every texture of the context must have been
+    /// deleted by then.
+    ~HeadlessContext();
+    HeadlessContext(const HeadlessContext&) = delete;
+    HeadlessContext& operator=(const HeadlessContext&) = delete;
+
+    /// Makes a compatibility context current with a width x height framebuffer object bound.
+    /// \returns an empty string, or what failed.
+    std::string open(int width, int height);
+
+    /// The demonstration's GL state for this size, clearing to background: viewport, the
+    /// projection glOrtho(0, width, 0, height, 0, 5), identity model-view current, blending
+    /// (SRC_ALPHA, ONE_MINUS_SRC_ALPHA), GL_TEXTURE_2D, smooth shading.
+    void applyDemoState(const Colour& background);
+
+    /// What the demonstration does before each frame's particles: clear colour and depth and
+    /// load the identity.
+    void beginFrame();
+
+    /// The framebuffer as a picture, rows from the top down. *picture is reused when it has
+    /// the right size already.
+    void readPixels(Image* picture);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+  private:
+    void* display_ = nullptr;
+    void* context_ = nullptr;
+    unsigned int framebuffer_ = 0;
+    unsigned int colour_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace glintkit_render
+
+#endif  // GLINTKIT_RENDER_HEADLESS_CONTEXT_H

@@ -1,0 +1,114 @@
+// glintkit-render: runs an effect file headless and writes pictures of its frames.
+#include <glintkit/effects.h>
+
+#include <cstdio>
+#include <string>
+
+#include "exit_status.h"
+#include "headless_context.h"
+#include "interruption.h"
+#include "options.h"
+#include "outputs.h"
+#include "progress_bar.h"
+#include "quiet_stdout.h"
+#include "render_loop.h"
+
+using namespace glintkit_render;
+
+namespace {
+
+void complain(const std::string& message) {
+    std::fprintf(stderr, "glintkit-render: %s\n", message.c_str());
+}
+
+// Sprite paths in an effect file are relative to the file's own folder.
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+int render(const RenderOptions& options) {
+    Motewerk::Effect effect;
+    Motewerk::EffectError error;
+    if (!Motewerk::loadEffectFile(options.effectPath, &effect, &error)) {
+        std::fprintf(stderr, "%s\n", error.text().c_str());
+        return kExitBadInput;
+    }
+
+    HeadlessContext context;
+    const std::string why = context.open(options.width, options.height);
+    if (!why.empty()) {
+        complain("cannot make a GL context: " + why);
+        return kExitNoContext;
+    }
+    context.applyDemoState(options.background);
+
+    // Declared after the context: its sprite textures are deleted while the context lives.
+    Motewerk::EffectPlayer player;
+    Motewerk::EffectPlayerOptions playerOptions;
+    playerOptions.spriteDir = folderOf(options.effectPath);
+    playerOptions.seed = options.seed;
+    playerOptions.loadSprites = true;
+    bool loaded = false;
+    {
+        QuietStdout quiet;
+        loaded = player.load(effect, playerOptions, &error);
+    }
+    if (!loaded) {
+        std::fprintf(stderr, "%s\n", error.text().c_str());
+        return kExitBadInput;
+    }
+    if (options.check)
+        return kExitDone;
+    bindLastSprite(player);
+
+    catchInterruptions();
+    Outputs outputs(options);
+    if (!outputs.open()) {
+        complain(outputs.error());
+        return kExitBadInput;
+    }
+    FramePlan plan;
+    plan.frames = options.frames;
+    plan.draw = options.batched ? Motewerk::EffectDraw::Batched : Motewerk::EffectDraw::PerParticle;
+    plan.every =
+        options.gifPath.empty() && options.sheetPath.empty() ? 0 : captureInterval(options);
+    plan.lastFrame = !options.pngPath.empty();
+    ProgressBar progress(stderr, options.frames);
+    const bool ran = runFrames(
+        player, context, plan,
+        [&outputs](int frame, const Image& picture) { return outputs.take(frame, picture); },
+        &progress);
+    if (!ran && interruption() != 0) {
+        progress.stop();
+        complain("interrupted; nothing written");
+        return 128 + interruption();
+    }
+    if (!ran || !outputs.finish()) {
+        progress.stop();
+        complain(outputs.error());
+        return kExitBadInput;
+    }
+    return kExitDone;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    RenderOptions options;
+    std::string error;
+    switch (parseOptions(argc, argv, &options, &error)) {
+        case ParseResult::Help:
+            std::fputs(usageText().c_str(), stdout);
+            return kExitDone;
+        case ParseResult::Error:
+            complain(error);
+            std::fputs(usageText().c_str(), stderr);
+            return kExitUsage;
+        case ParseResult::Run:
+            break;
+    }
+    return render(options);
+}
