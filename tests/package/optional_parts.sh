@@ -40,7 +40,7 @@ expected=(
   "-- glintkit: skipping the test suite (GLINTKIT_BUILD_TESTS): missing Debian package(s) libgtest-dev, libegl-dev"
   "-- glintkit: skipping the demonstration program (GLINTKIT_BUILD_DEMO): missing Debian package(s) libsdl1.2-dev"
   "-- glintkit: skipping the effects library (effect files and a player) (GLINTKIT_BUILD_EFFECTS): missing Debian package(s) nlohmann-json3-dev"
-  "-- glintkit: skipping the core-profile renderer library (GLINTKIT_BUILD_GL3): missing Debian package(s) libepoxy-dev"
+  "-- glintkit: skipping the core-profile renderer library (GLINTKIT_BUILD_GL3): missing Debian package(s) pkg-config, libepoxy-dev"
   "-- glintkit: skipping the SDL 2 example (GLINTKIT_BUILD_EXAMPLES): missing Debian package(s) libsdl2-dev"
   "-- glintkit: skipping the benchmarks (GLINTKIT_BUILD_BENCH): missing Debian package(s) libbenchmark-dev, libegl-dev"
 )
