@@ -1,7 +1,8 @@
 # Installs libglintkit-effects as the "effects" component of the glintkit CMake package
 # (glintkit-effectsTargets.cmake beside glintkitConfig.cmake), its header and
 # glintkit-effects.pc. Its only public dependency is glintkit itself, which the package's
-# config file loads first, so it needs no dependencies file.
+# config file loads first. As a static archive (BUILD_SHARED_LIBS=OFF) it also hands its
+# private nlohmann_json on to the programs that link it, which a dependencies file finds.
 set(GLINTKIT_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/glintkit")
 
 install(TARGETS glintkit_effects EXPORT glintkit-effectsTargets
@@ -16,8 +17,9 @@ install(EXPORT glintkit-effectsTargets NAMESPACE glintkit:: DESTINATION ${GLINTK
   COMPONENT development)
 
 # pkg-config paths, derived as for glintkit.pc: relative install dirs hang from a prefix found
-# from the file's own place.
-if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+# from the file's own place, except in a build for /usr, whose system directories pkg-config
+# then leaves off the flags.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR CMAKE_INSTALL_PREFIX STREQUAL "/usr")
   set(GLINTKIT_EFFECTS_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
 else()
   file(RELATIVE_PATH pc_up "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
@@ -35,3 +37,10 @@ configure_file("${PROJECT_SOURCE_DIR}/cmake/glintkit-effects.pc.in"
   "${PROJECT_BINARY_DIR}/glintkit-effects.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/glintkit-effects.pc"
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
+
+if(GLINTKIT_LIBRARY_TYPE STREQUAL "STATIC")
+  file(WRITE "${PROJECT_BINARY_DIR}/glintkit-effectsDependencies.cmake"
+    "find_dependency(nlohmann_json 3)\n")
+  install(FILES "${PROJECT_BINARY_DIR}/glintkit-effectsDependencies.cmake"
+    DESTINATION ${GLINTKIT_CMAKE_DIR} COMPONENT development)
+endif()

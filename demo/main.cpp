@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <glintkit/glintkit.h>
 
@@ -23,11 +24,36 @@ static Particles particles;
 // Initialisation
 // ---------------------------------------------------------------------------------------------
 
+// Whether SDL picked a video driver that shows nothing on its own. Without a display, SDL 1.2
+// over SDL 2 falls back to SDL 2's offscreen driver, which offers OpenGL: the video mode would
+// be set and the program would run with no window that a key or a close could end. Asked for
+// through SDL_VIDEODRIVER, such a driver is the caller's choice and is used.
+static bool windowlessDriverChosen(char* name, int size) {
+    if (std::getenv("SDL_VIDEODRIVER") != nullptr || SDL_VideoDriverName(name, size) == nullptr)
+        return false;
+    return std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0;
+}
+
 // Opens the window and its OpenGL context. Without them there is nothing to draw into, so a
 // failure is reported on standard error and the program stops.
 static int initVideo() {
+    // SDL 1.2 over SDL 2 draws OpenGL programs into an off-screen buffer by default and copies
+    // it, scaled, into the window at every swap. The window keeps its size, and the copy about
+    // halves the frame rate on Mesa's software renderer (scripts/sdl-frame-rate.sh), which the
+    // effect's speed follows: draw into the window directly unless the user chose otherwise.
+    // Classic SDL 1.2 ignores the variable.
+    setenv("SDL12COMPAT_OPENGL_SCALING", "0", 0);
     if (SDL_Init(SDL_INIT_EVERYTHING) != 0) {
         std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
+        return 1;
+    }
+    char driver[32] = "";
+    if (windowlessDriverChosen(driver, sizeof driver)) {
+        std::fprintf(stderr,
+                     "SDL_SetVideoMode failed: no display for the window (SDL chose its "
+                     "\"%s\" video driver)\n",
+                     driver);
+        SDL_Quit();
         return 1;
     }
     if (SDL_SetVideoMode(640, 480, 32, SDL_OPENGL) == nullptr) {

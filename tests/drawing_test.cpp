@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -219,8 +221,39 @@ TEST_F(DrawParticleTest, RestoresTheCallersTextureBinding) {
 
 // The counting definitions sit in this executable; the library's imports must resolve to them,
 // or the counts below would say nothing about the library.
+#if defined(GLINTKIT_STATIC_ARCHIVE)
+// The gl* functions that the objects of a static glintkit archive call, as nm lists them.
+std::vector<std::string> archiveGlImports() {
+    std::vector<std::string> names;
+    const std::string command = std::string("'") + GLINTKIT_NM +
+                                "' --undefined-only --format=just-symbols '" +
+                                GLINTKIT_STATIC_ARCHIVE + "'";
+    FILE* nm = popen(command.c_str(), "r");
+    if (nm == nullptr)
+        return names;
+    char line[256];
+    while (std::fgets(line, sizeof line, nm) != nullptr) {
+        std::string name(line);
+        name.erase(name.find_last_not_of("\r\n") + 1);
+        if (name.size() > 2 && name.compare(0, 2, "gl") == 0 &&
+            std::isupper(static_cast<unsigned char>(name[2])) &&
+            std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(name);
+        }
+    }
+    pclose(nm);
+    return names;
+}
+#endif
+
 TEST(GlCallCounter, CountsEveryGlEntryPointTheLibraryImports) {
+#if defined(GLINTKIT_STATIC_ARCHIVE)
+    // Linked in statically, the library's GL calls bind to the counting definitions when the
+    // test is linked; the archive says which functions those are.
+    const std::vector<std::string> imports = archiveGlImports();
+#else
     const std::vector<std::string> imports = glintkit_test::libraryGlImports();
+#endif
     ASSERT_NE(std::find(imports.begin(), imports.end(), "glBegin"), imports.end())
         << "the library's dynamic symbol table was not read";
     for (const std::string& name : imports) {

@@ -282,7 +282,8 @@ TEST(DemoWithoutWindowTest, FailsWithAMessageOnStandardError) {
         const char* message;
     };
     const Case cases[] = {
-        // SDL falls back to a console driver, which has no OpenGL.
+        // Classic SDL 1.2 falls back to a console driver, which has no OpenGL; SDL 1.2 over
+        // SDL 2 to SDL 2's offscreen driver, which the program does not take for a window.
         {"no display", nullptr, "SDL_SetVideoMode failed: "},
         {"no usable video driver", "none", "SDL_Init failed: "},
     };
