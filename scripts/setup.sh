@@ -14,6 +14,7 @@ declare -A purposes=(
   [bench]="nlohmann-json3-dev libpng-dev libgif-dev libepoxy-dev libbenchmark-dev libegl-dev libegl-mesa0 libgl1-mesa-dri python3 python3-matplotlib valgrind"
   [fuzz]="nlohmann-json3-dev clang libclang-rt-dev python3"
   [lint]="clang-format shellcheck git"
+  [tools]="nlohmann-json3-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libpng-dev libgif-dev"
   [package]="dpkg-dev file binutils lintian nlohmann-json3-dev libepoxy-dev libegl-dev libpng-dev libgif-dev"
   [sdl-compat]="libsdl2-2.0-0"
 )

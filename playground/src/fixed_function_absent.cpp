@@ -1,0 +1,27 @@
+// WebGL 2 has no fixed-function pipeline. The core's GL 1.1 drawing and loadTGA are linked into
+// the page (the effects library refers to them) but never called there: the page draws through
+// the core-profile renderer and decodes its sprites itself. Emscripten supplies failing stand-ins
+// for most GL 1.1 entry points; these are the two it lacks, failing the same way.
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+[[noreturn]] void fixedFunctionCalled(const char* name) {
+    std::fprintf(stderr, "%s: fixed-function GL is not available in WebGL 2\n", name);
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" {
+
+void glPushClientAttrib(unsigned int) {
+    fixedFunctionCalled("glPushClientAttrib");
+}
+
+void glPopClientAttrib() {
+    fixedFunctionCalled("glPopClientAttrib");
+}
+
+}  // extern "C"

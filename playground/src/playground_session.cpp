@@ -1,0 +1,185 @@
+// The page's effect: candidates checked by the library before they replace what runs.
+#include "playground_session.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "parameter_edit.h"
+#include "tga_pixels.h"
+
+namespace Motewerk {
+namespace playground {
+namespace {
+
+// The demonstration's window and projection: one unit per pixel, origin at the bottom left.
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+std::string spritePath(const Effect& effect, const EffectEmitter& emitter) {
+    return emitter.sprite.empty() ? effect.sprite : emitter.sprite;
+}
+
+}  // namespace
+
+Session::~Session() {
+    for (const auto& sprite : sprites_)
+        glDeleteTextures(1, &sprite.second);
+    DestroyGl3Renderer(renderer_);
+}
+
+bool Session::start() {
+    renderer_ = CreateGl3Renderer();
+    if (renderer_ == nullptr)
+        return refuse("WebGL 2 is there but the renderer could not be made (see the console)");
+    return true;
+}
+
+bool Session::refuse(const std::string& why) {
+    error_ = why;
+    return false;
+}
+
+bool Session::play(const Effect& candidate) {
+    // The player stops at InitParticle's refusal; checking first names the emitter.
+    for (std::size_t i = 0; i < candidate.emitters.size(); ++i) {
+        std::string why;
+        if (checkEmitter(candidate.emitters[i], &why) != kResultDone) {
+            return refuse("emitter " + std::to_string(i + 1) + " (\"" + candidate.emitters[i].name +
+                          "\"): " + why);
+        }
+    }
+    EffectPlayerOptions options;
+    options.loadSprites = false;
+    EffectError error{};
+    if (!player_.load(candidate, options, &error))
+        return refuse(error.text());
+    frames_ = 0;
+    error_.clear();
+    return true;
+}
+
+bool Session::loadEffect(const std::string& text, const std::string& fileName) {
+    Effect candidate;
+    EffectError error{};
+    if (!parseEffect(text, fileName, &candidate, &error))
+        return refuse(error.text());
+    return play(candidate);
+}
+
+bool Session::setNumber(std::size_t i, const std::string& key, double value) {
+    if (i >= emitterCount())
+        return refuse("there is no emitter " + std::to_string(i + 1));
+    Effect candidate = effect();
+    std::string why;
+    if (!setEmitterNumber(&candidate.emitters[i], key, value, &why))
+        return refuse(why);
+    return play(candidate);
+}
+
+bool Session::setText(std::size_t i, const std::string& key, const std::string& text) {
+    if (i >= emitterCount())
+        return refuse("there is no emitter " + std::to_string(i + 1));
+    Effect candidate = effect();
+    std::string why;
+    if (!setEmitterText(&candidate.emitters[i], key, text, &why))
+        return refuse(why);
+    return play(candidate);
+}
+
+bool Session::setEffectText(const std::string& key, const std::string& text) {
+    Effect candidate = effect();
+    if (key == "name")
+        candidate.name = text;
+    else if (key == "sprite")
+        candidate.sprite = text;
+    else
+        return refuse("unknown effect key \"" + key + "\"");
+    return play(candidate);
+}
+
+bool Session::addEmitter(std::size_t copyOf) {
+    Effect candidate = effect();
+    EffectEmitter added =
+        copyOf < candidate.emitters.size() ? candidate.emitters[copyOf] : defaultEmitter();
+    added.name += " copy";
+    candidate.emitters.push_back(added);
+    return play(candidate);
+}
+
+bool Session::removeEmitter(std::size_t i) {
+    if (i >= emitterCount())
+        return refuse("there is no emitter " + std::to_string(i + 1));
+    if (emitterCount() == 1)
+        return refuse("an effect needs at least one emitter");
+    Effect candidate = effect();
+    candidate.emitters.erase(candidate.emitters.begin() + static_cast<std::ptrdiff_t>(i));
+    return play(candidate);
+}
+
+bool Session::addSprite(const std::string& path, const std::uint8_t* bytes, std::size_t length) {
+    TextureImage image{};
+    std::string why;
+    if (!decodeTga(bytes, length, &image, &why))
+        return refuse(path + ": " + why);
+    const bool uploaded = UploadGl3Texture(&image);
+    std::free(image.imageData);
+    if (!uploaded)
+        return refuse(path + ": Unable to create texture.");
+    auto found = sprites_.find(path);
+    if (found != sprites_.end())
+        glDeleteTextures(1, &found->second);
+    sprites_[path] = image.texID;
+    return true;
+}
+
+std::string Session::missingSprites() const {
+    std::set<std::string> missing;
+    for (const EffectEmitter& emitter : effect().emitters) {
+        const std::string path = spritePath(effect(), emitter);
+        if (!path.empty() && sprites_.count(path) == 0)
+            missing.insert(path);
+    }
+    std::string lines;
+    for (const std::string& path : missing)
+        lines += path + "\n";
+    return lines;
+}
+
+unsigned int Session::spriteTexture(const EffectEmitter& emitter) const {
+    const auto found = sprites_.find(spritePath(effect(), emitter));
+    return found == sprites_.end() ? 0u : found->second;
+}
+
+void Session::restart() {
+    player_.restart();
+    frames_ = 0;
+}
+
+void Session::frame() {
+    // The demonstration's GL state: black, blending by the source's opacity.
+    glViewport(0, 0, kWidth, kHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    float projection[16];
+    Gl3OrthoProjection(0.0f, static_cast<float>(kWidth), 0.0f, static_cast<float>(kHeight),
+                       projection);
+    for (std::size_t i = 0; i < emitterCount(); ++i) {
+        unsigned int texture = spriteTexture(effect().emitters[i]);
+        GenerateGl3Particle(renderer_, projection, &texture, player_.emitter(i));
+    }
+    ++frames_;
+}
+
+int Session::particleCount() const {
+    int count = 0;
+    for (std::size_t i = 0; i < emitterCount(); ++i)
+        count += player_.activeParticles(i);
+    return count;
+}
+
+}  // namespace playground
+}  // namespace Motewerk

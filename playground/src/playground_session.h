@@ -1,0 +1,75 @@
+// The state behind the web page: one effect, its player, the WebGL 2 renderer and the sprite
+// textures, and the last refusal to show. Every change goes through a candidate copy of the
+// effect: when the library refuses it, the running effect stays exactly as it was.
+#ifndef GLINTKIT_PLAYGROUND_SESSION_H
+#define GLINTKIT_PLAYGROUND_SESSION_H
+
+#include <glintkit/effects.h>
+#include <glintkit/gl3.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace Motewerk {
+namespace playground {
+
+class Session {
+  public:
+    Session() = default;
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Needs a current WebGL 2 context. \returns false with the reason in error().
+    bool start();
+
+    // Parses an effect file's text (fileName only names it in messages) and plays it from the
+    // start. \returns false with the loader's message in error(); the running effect is kept.
+    bool loadEffect(const std::string& text, const std::string& fileName);
+
+    // Edits one parameter of emitter i (parameter_edit.h keys) and plays the result from the
+    // start. \returns false with the reason in error(); nothing changes.
+    bool setNumber(std::size_t i, const std::string& key, double value);
+    bool setText(std::size_t i, const std::string& key, const std::string& text);
+    // The effect's own name and sprite ("name", "sprite").
+    bool setEffectText(const std::string& key, const std::string& text);
+    // A copy of emitter i (or the default emitter when there is none) added at the end.
+    bool addEmitter(std::size_t copyOf);
+    // Refuses to remove the only emitter.
+    bool removeEmitter(std::size_t i);
+
+    // Registers a sprite under the path the effect names it by. \returns false with the
+    // decoder's line in error().
+    bool addSprite(const std::string& path, const std::uint8_t* bytes, std::size_t length);
+    // Sprite paths the effect uses, one per line, those without a texture yet.
+    std::string missingSprites() const;
+
+    // Same frames again, from the spawn counter the effect started with.
+    void restart();
+    // One frame: clears the canvas and draws every emitter's frame through the renderer.
+    void frame();
+
+    std::int64_t frameNumber() const { return frames_; }
+    int particleCount() const;
+    std::size_t emitterCount() const { return player_.emitterCount(); }
+    const Effect& effect() const { return player_.effect(); }
+    const std::string& error() const { return error_; }
+
+  private:
+    bool play(const Effect& candidate);
+    bool refuse(const std::string& why);
+    unsigned int spriteTexture(const EffectEmitter& emitter) const;
+
+    Gl3Renderer* renderer_ = nullptr;
+    EffectPlayer player_;
+    std::map<std::string, unsigned int> sprites_;
+    std::int64_t frames_ = 0;
+    std::string error_;
+};
+
+}  // namespace playground
+}  // namespace Motewerk
+
+#endif  // GLINTKIT_PLAYGROUND_SESSION_H

@@ -1,0 +1,314 @@
+// The page: the compiled library behind the canvas, the presets, the controls, loading and
+// taking home effect files. Every change goes through the library, which refuses what
+// InitParticle would refuse; a refusal is shown and the running effect stays as it was.
+"use strict";
+
+(function () {
+  const $ = (id) => document.getElementById(id);
+  const canvas = $("canvas");
+  const message = $("message");
+  const state = {
+    lib: null,
+    playing: true,
+    fileName: "demo.json",
+    userSprites: new Map(),  // sprite name -> bytes, from files the user gave the page
+    presetSprites: new Set(),  // sprite files of the presets' folder
+    frameTimes: [],
+    firstFrameAt: null,
+  };
+
+
+  function showMessage(text, note) {
+    message.textContent = text;
+    message.className = note ? "note" : "";
+    message.hidden = text === "";
+  }
+
+  function bind(module) {
+    const c = (name, result, args) => module.cwrap(name, result, args);
+    return {
+      module,
+      start: c("glintkit_start", "number", ["string"]),
+      error: c("glintkit_error", "string", []),
+      load: c("glintkit_load", "number", ["string", "string"]),
+      setNumber: c("glintkit_set_number", "number", ["number", "string", "number"]),
+      setText: c("glintkit_set_text", "number", ["number", "string", "string"]),
+      addEmitter: c("glintkit_add_emitter", "number", ["number"]),
+      removeEmitter: c("glintkit_remove_emitter", "number", ["number"]),
+      addSpriteRaw: c("glintkit_add_sprite", "number", ["string", "number", "number"]),
+      missingSprites: c("glintkit_missing_sprites", "string", []),
+      effectFile: c("glintkit_effect_file", "string", []),
+      effectCpp: c("glintkit_effect_cpp", "string", []),
+      restart: c("glintkit_restart", null, []),
+      frame: c("glintkit_frame", null, ["number"]),
+      frameNumber: c("glintkit_frame_number", "number", []),
+      particleCount: c("glintkit_particle_count", "number", []),
+      addSprite(name, bytes) {
+        const pointer = module._malloc(Math.max(bytes.length, 1));
+        module.HEAPU8.set(bytes, pointer);
+        const ok = this.addSpriteRaw(name, pointer, bytes.length);
+        module._free(pointer);
+        return ok === 1;
+      },
+    };
+  }
+
+  // Textures for the sprites the effect names: the user's own files first, then the presets'.
+  async function provideSprites() {
+    const lib = state.lib;
+    const names = lib.missingSprites().split("\n").filter((name) => name !== "");
+    const absent = [];
+    for (const name of names) {
+      const base = name.split("/").pop();
+      let bytes = state.userSprites.get(name) || state.userSprites.get(base);
+      // Only the files the presets' folder lists are fetched: a loaded file cannot make the
+      // page request anything else of the server.
+      if (!bytes && state.presetSprites.has(name)) {
+        try {
+          const response = await fetch(`effects/${name}`);
+          if (response.ok) bytes = new Uint8Array(await response.arrayBuffer());
+        } catch (error) {
+          bytes = undefined;
+        }
+      }
+      if (!bytes) {
+        absent.push(name);
+      } else if (!lib.addSprite(name, bytes)) {
+        absent.push(lib.error());
+      }
+    }
+    if (absent.length > 0) {
+      showMessage(`sprite not available, drawn as plain squares: ${absent.join(", ")}`, true);
+    }
+  }
+
+  function refreshControls() {
+    const effect = JSON.parse(state.lib.effectFile());
+    $("effect-name").value = effect.name || "";
+    $("effect-sprite").value = effect.sprite || "";
+    glintkitBuildEmitterControls($("emitters"), effect, {
+      onNumber: (emitter, key, value, input) =>
+        apply(() => state.lib.setNumber(emitter, key, value), input),
+      onText: (emitter, key, text, input) =>
+        apply(() => state.lib.setText(emitter, key, text), input),
+      onRemove: (emitter) => apply(() => state.lib.removeEmitter(emitter), null),
+    });
+    $("cpp").value = state.lib.effectCpp();
+  }
+
+  // Runs one change through the library. On a refusal the reason is shown, the control that
+  // asked for it is marked and the controls show the running effect's values again.
+  async function apply(change, input) {
+    if (change() !== 1) {
+      const why = state.lib.error();
+      refreshControls();
+      if (input && input.id) {
+        const again = document.getElementById(input.id);
+        if (again) again.classList.add("refused");
+      }
+      showMessage(why);
+      return false;
+    }
+    showMessage("");
+    refreshControls();
+    await provideSprites();
+    drawIfPaused();
+    return true;
+  }
+
+  function drawIfPaused() {
+    if (!state.playing) {
+      state.lib.frame(0);
+      updateStats(null);
+    }
+  }
+
+  async function loadText(text, fileName) {
+    const ok = await apply(() => state.lib.load(text, fileName), null);
+    if (ok) state.fileName = fileName;
+    return ok;
+  }
+
+  async function loadPreset(name) {
+    const response = await fetch(`effects/${name}`);
+    if (!response.ok) {
+      showMessage(`${name}: the preset could not be fetched (HTTP ${response.status})`);
+      return false;
+    }
+    return loadText(await response.text(), name);
+  }
+
+  async function loadFiles(files) {
+    const list = Array.from(files);
+    for (const file of list.filter((f) => /\.tga$/i.test(f.name))) {
+      state.userSprites.set(file.name, new Uint8Array(await file.arrayBuffer()));
+    }
+    const effectFile = list.find((f) => !/\.tga$/i.test(f.name));
+    if (effectFile) {
+      $("preset").value = "";
+      await loadText(await effectFile.text(), effectFile.name);
+    } else if (list.length > 0) {
+      await provideSprites();
+      drawIfPaused();
+    }
+  }
+
+  function downloadName() {
+    return /\.json$/i.test(state.fileName) ? state.fileName : `${state.fileName}.json`;
+  }
+
+  function download() {
+    const blob = new Blob([state.lib.effectFile()], { type: "application/json" });
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = downloadName();
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 0);
+  }
+
+  async function copyCpp() {
+    const text = state.lib.effectCpp();
+    $("cpp").value = text;
+    $("cpp-box").open = true;
+    try {
+      await navigator.clipboard.writeText(text);
+      showMessage("InitParticle calls copied to the clipboard", true);
+    } catch (error) {
+      $("cpp").select();
+      showMessage("the browser refused the clipboard: the calls are selected below", true);
+    }
+  }
+
+  function updateStats(milliseconds) {
+    $("particles").textContent = String(state.lib.particleCount());
+    $("frame").textContent = String(state.lib.frameNumber());
+    if (milliseconds !== null) {
+      state.frameTimes.push(milliseconds);
+      if (state.frameTimes.length > 30) state.frameTimes.shift();
+      const mean = state.frameTimes.reduce((a, b) => a + b, 0) / state.frameTimes.length;
+      $("frame-time").textContent = `${mean.toFixed(2)} ms`;
+    }
+  }
+
+  function tick() {
+    if (state.playing) {
+      const start = performance.now();
+      state.lib.frame(0);
+      const end = performance.now();
+      if (state.firstFrameAt === null) state.firstFrameAt = end;
+      updateStats(end - start);
+    }
+    requestAnimationFrame(tick);
+  }
+
+  function setPlaying(playing) {
+    state.playing = playing;
+    $("play").textContent = playing ? "Pause" : "Play";
+  }
+
+  function wireUp() {
+    $("play").addEventListener("click", () => setPlaying(!state.playing));
+    $("restart").addEventListener("click", () => {
+      state.lib.restart();
+      showMessage("");
+      drawIfPaused();
+      updateStats(null);
+    });
+    $("step").addEventListener("click", () => {
+      setPlaying(false);
+      state.lib.frame(0);
+      updateStats(null);
+    });
+    $("preset").addEventListener("change", () => {
+      if ($("preset").value) loadPreset($("preset").value);
+    });
+    $("file").addEventListener("change", async () => {
+      await loadFiles($("file").files);
+      $("file").value = "";
+    });
+    $("download").addEventListener("click", download);
+    $("copy").addEventListener("click", copyCpp);
+    $("add-emitter").addEventListener("click",
+      () => apply(() => state.lib.addEmitter(JSON.parse(state.lib.effectFile()).emitters.length - 1), null));
+    for (const id of ["effect-name", "effect-sprite"]) {
+      const input = $(id);
+      input.addEventListener("change",
+        () => apply(() => state.lib.setText(-1, input.dataset.key, input.value), input));
+    }
+    $("effect-form").addEventListener("submit", (event) => event.preventDefault());
+
+    const veil = $("drop-veil");
+    document.addEventListener("dragover", (event) => {
+      event.preventDefault();
+      veil.hidden = false;
+    });
+    document.addEventListener("dragleave", (event) => {
+      if (event.relatedTarget === null) veil.hidden = true;
+    });
+    document.addEventListener("drop", (event) => {
+      event.preventDefault();
+      veil.hidden = true;
+      if (event.dataTransfer && event.dataTransfer.files.length > 0) loadFiles(event.dataTransfer.files);
+    });
+  }
+
+  async function fillPresets() {
+    const select = $("preset");
+    const response = await fetch("effects/presets.txt");
+    const names = response.ok ? (await response.text()).split("\n").filter((n) => n) : ["demo.json"];
+    select.replaceChildren(new Option("(your file)", ""));
+    for (const name of names) select.append(new Option(name.replace(/\.json$/, ""), name));
+    select.value = "demo.json";
+    const sprites = await fetch("effects/sprites.txt");
+    if (sprites.ok) {
+      for (const name of (await sprites.text()).split("\n")) if (name) state.presetSprites.add(name);
+    }
+  }
+
+  // What the tests and curious users reach from the console.
+  window.playground = {
+    ready: null,
+    pause: () => setPlaying(false),
+    play: () => setPlaying(true),
+    step(count) {
+      for (let i = 0; i < (count || 1); i += 1) state.lib.frame(0);
+      updateStats(null);
+    },
+    // Frames drawn to the end, each timed with the GL finished (milliseconds per frame).
+    timeFrames(count) {
+      const start = performance.now();
+      for (let i = 0; i < count; i += 1) state.lib.frame(1);
+      return (performance.now() - start) / count;
+    },
+    restart: () => { state.lib.restart(); updateStats(null); },
+    loadText,
+    loadPreset,
+    effectFile: () => state.lib.effectFile(),
+    particleCount: () => state.lib.particleCount(),
+    firstFrameAt: () => state.firstFrameAt,
+  };
+
+  // The library's GL objects die with the context; say so rather than show a black canvas.
+  canvas.addEventListener("webglcontextlost", (event) => {
+    event.preventDefault();
+    console.error("glintkit playground: the WebGL 2 context was lost; reload the page");
+    showMessage("The WebGL 2 context was lost: reload the page.");
+  });
+
+  window.playground.ready = (async () => {
+    const module = await createGlintkit({
+      printErr: (text) => console.error(text),
+    });
+    state.lib = bind(module);
+    if (state.lib.start("#canvas") !== 1) {
+      showMessage(`The playground needs WebGL 2: ${state.lib.error()}`);
+      throw new Error(state.lib.error());
+    }
+    wireUp();
+    await fillPresets();
+    await loadPreset("demo.json");
+    requestAnimationFrame(tick);
+  })();
+})();

@@ -1,0 +1,292 @@
+// The playground in headless Chromium: the page as a user drives it (controls, the file
+// picker, a drop, the download), its canvas read back, and a downloaded effect file rendered
+// by the native glintkit-render for comparison.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync, spawnSync } from "node:child_process";
+import { copyFileSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import * as h from "./harness.mjs";
+
+let site;
+let browser;
+let page;
+
+before(async () => {
+  site = await h.serveSite();
+  browser = await h.launchBrowser();
+  page = await h.openPlayground(browser, site.url);
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (site) await site.close();
+});
+
+// Types a value into a control and commits it, as a user does.
+async function setControl(id, value) {
+  await page.evaluate((target, text) => {
+    const input = document.getElementById(target);
+    input.value = text;
+    input.dispatchEvent(new Event("change", { bubbles: true }));
+  }, id, String(value));
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 50)));
+}
+
+async function messageText() {
+  return page.$eval("#message", (m) => (m.hidden ? "" : m.textContent));
+}
+
+async function demoFrame(frames) {
+  await page.evaluate(() => window.playground.loadPreset("demo.json"));
+  await h.framesFromStart(page, frames);
+  return h.readCanvas(page);
+}
+
+function sameBytes(a, b) {
+  return Buffer.compare(a.data, b.data) === 0;
+}
+
+describe("the demonstration preset", () => {
+  test("loads with no console error and draws the column at the bottom centre", async () => {
+    assert.deepEqual(page.problems, []);
+    const first = await demoFrame(1);
+    assert.equal(h.litPixels(first).count, 0, "the first frame only releases a particle");
+
+    const image = await demoFrame(120);
+    const lit = h.litPixels(image);
+    assert.equal(await page.evaluate(() => window.playground.particleCount()), 50);
+    // The column stands on the bottom edge around x = 320 and rises at most 58 pixels plus
+    // half the largest size.
+    assert.ok(lit.count > 20, `only ${lit.count} lit pixels`);
+    assert.ok(lit.left >= 316 && lit.right <= 323, `column spans x ${lit.left}..${lit.right}`);
+    assert.equal(lit.bottom, 479, "the column starts at the bottom row");
+    assert.ok(lit.top >= 479 - 61 && lit.top <= 479 - 30, `column top at row ${lit.top}`);
+    // White at the bottom, green at the top: the top lit pixel has lost its red and blue.
+    const at = (x, y) => image.data.subarray((y * 640 + x) * 4, (y * 640 + x) * 4 + 3);
+    let top = null;
+    for (let x = lit.left; x <= lit.right && !top; x += 1) {
+      for (let y = lit.top; y <= lit.top + 3 && !top; y += 1) {
+        const [r, g, b] = at(x, y);
+        if (Math.max(r, g, b) > 40) top = [r, g, b];
+      }
+    }
+    assert.ok(top[1] > top[0] && top[1] > top[2], `top pixel ${top} is not green`);
+    assert.deepEqual(page.problems, []);
+  });
+});
+
+describe("controls", () => {
+  test("a change changes the picture, and undoing it replays the same frame", async () => {
+    const before = await demoFrame(60);
+    await h.framesFromStart(page, 60);
+    assert.ok(sameBytes(before, await h.readCanvas(page)), "restart replays frame 60 exactly");
+
+    await setControl("e0-origin.x", 200);
+    assert.equal(await messageText(), "");
+    await h.framesFromStart(page, 60);
+    const moved = h.litPixels(await h.readCanvas(page));
+    assert.ok(moved.left >= 196 && moved.right <= 203, `moved column at ${moved.left}..${moved.right}`);
+
+    await setControl("e0-maxSize", 12);
+    await h.framesFromStart(page, 60);
+    const wider = h.litPixels(await h.readCanvas(page));
+    assert.ok(wider.right - wider.left > moved.right - moved.left, "larger sprites draw wider");
+
+    await setControl("e0-origin.x", 320);
+    await setControl("e0-maxSize", 5);
+    await h.framesFromStart(page, 60);
+    assert.ok(sameBytes(before, await h.readCanvas(page)), "the same settings give the same frame");
+    assert.deepEqual(page.problems, []);
+  });
+
+  test("a setting the library refuses shows why and leaves the effect running as it was", async () => {
+    const before = await demoFrame(60);
+    const cases = [
+      { id: "e0-life.min", value: 60, message: /"life\.max" must be at least "life\.min"/ },
+      { id: "e0-particles", value: 0, message: /particles/ },
+      { id: "e0-particles", value: 2.5, message: /particles must be a whole number/ },
+      { id: "e0-maxSize", value: "", message: /maxSize must be a number/ },
+    ];
+    for (const c of cases) {
+      await setControl(c.id, c.value);
+      const shown = await messageText();
+      assert.match(shown, c.message, `${c.id} = ${c.value}`);
+      const control = await page.$eval(`[id="${c.id}"]`, (i) => ({ value: i.value, refused: i.classList.contains("refused") }));
+      assert.ok(control.refused, `${c.id} is marked`);
+      assert.notEqual(control.value, String(c.value), `${c.id} shows the running value again`);
+      await h.framesFromStart(page, 60);
+      assert.ok(sameBytes(before, await h.readCanvas(page)), `${c.id} = ${c.value} changed the picture`);
+    }
+    // The only emitter cannot go; a second one can be added and removed again.
+    await page.click("#emitters .remove");
+    assert.match(await messageText(), /at least one emitter/);
+    await page.click("#add-emitter");
+    assert.equal(await page.$$eval("#emitters fieldset", (f) => f.length), 2);
+    await page.click('#emitters fieldset[data-emitter="1"] .remove');
+    assert.equal(await page.$$eval("#emitters fieldset", (f) => f.length), 1);
+    await h.framesFromStart(page, 60);
+    assert.ok(sameBytes(before, await h.readCanvas(page)));
+    assert.deepEqual(page.problems, []);
+  });
+});
+
+// glintkit-render's picture of an effect file after some frames, decoded by the browser.
+async function renderNativeDecoded(file, frames, directory) {
+  const out = join(directory, "native.png");
+  execFileSync(h.RENDER_TOOL, [file, "-o", out, "--frames", String(frames)], {
+    env: { ...process.env, XDG_CACHE_HOME: process.env.XDG_CACHE_HOME || directory },
+  });
+  return h.decodePng(page, readFileSync(out));
+}
+
+// The page's frame against glintkit-render's. Both run the same library code with the same
+// random values (the page carries the Linux generator), so the particles are the same and in
+// the same places. The two rasterizers (llvmpipe's fixed-function path natively, SwiftShader's
+// WebGL 2 in the browser) snap corners to their sub-pixel grids and filter and blend with
+// different rounding: most pixels differ by a level or two; a particle edge that falls almost
+// on a pixel centre can land one pixel over (a whole column of that particle moves), and
+// small, minified sprites and deep stacks of translucent particles drift by several levels.
+// Allowed: at most 1 pixel in 100 off by more than 2 levels (each blend of a stack of
+// translucent particles rounds once more), and at most 1 pixel in 10,000
+// that no pixel within one pixel of it in the other picture matches to within 12 levels. A
+// missing, extra or misplaced particle breaks the second at once. Sprites with detail of a
+// single texel (the snow flakes: thin crystal arms) alias differently when minified to a few
+// pixels under the two filters; for those, unmatchedPer names a looser share.
+function assertLikeNative(t, web, native, what, unmatchedPer = 10000) {
+  const lit = h.litPixels(web);
+  assert.ok(lit.count > 50, `${what}: only ${lit.count} lit pixels`);
+  const slight = h.pixelsDifferingBy(web, native, 2);
+  const unmatched = h.pixelsUnmatchedNearby(web, native, 12);
+  t.diagnostic(`${what}: ${slight.count} pixels off by more than 2 levels (largest ` +
+    `${slight.largest}), ${unmatched} unmatched within a pixel`);
+  assert.ok(slight.count <= (640 * 480) / 100, `${what}: ${slight.count} pixels off by more than 2 levels`);
+  assert.ok(unmatched <= (640 * 480) / unmatchedPer, `${what}: ${unmatched} pixels unmatched within a pixel`);
+}
+
+describe("effect files", () => {
+  const broken = readFileSync(join(h.SITE_DIR, "effects", "demo.json"), "utf8")
+    .replace('"gravity"', '"gravty"');
+  const directory = mkdtempSync(join(tmpdir(), "glintkit-playground-"));
+  writeFileSync(join(directory, "broken.json"), broken);
+
+  test("a malformed file shows the loader's message, picked or dropped, and changes nothing", async () => {
+    const before = await demoFrame(60);
+    let expected = /^broken\.json:\d+:\d+: error: unknown key "gravty" \(did you mean "gravity"\?\)$/;
+    if (h.RENDER_TOOL) {
+      // glintkit-render prints the loader's message for the path it was given.
+      const run = spawnSync(h.RENDER_TOOL, ["broken.json", "--check"], { cwd: directory, encoding: "utf8" });
+      assert.equal(run.status, 1);
+      expected = run.stderr.trim();
+    }
+    const input = await page.$("#file");
+    await input.uploadFile(join(directory, "broken.json"));
+    await page.waitForFunction(() => !document.getElementById("message").hidden);
+    const picked = await messageText();
+    await h.framesFromStart(page, 60);
+    assert.ok(sameBytes(before, await h.readCanvas(page)), "the running effect is kept");
+
+    await page.evaluate(() => { document.getElementById("message").hidden = true; });
+    await page.evaluate((text) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([text], "broken.json", { type: "application/json" }));
+      document.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
+    }, broken);
+    await page.waitForFunction(() => !document.getElementById("message").hidden);
+    const dropped = await messageText();
+    for (const shown of [picked, dropped]) {
+      if (typeof expected === "string") assert.equal(shown, expected);
+      else assert.match(shown, expected);
+    }
+  });
+
+  test("a file's own sprite comes with it; a missing one draws squares; no path leaves the folder", async () => {
+    const demo = readFileSync(join(h.SITE_DIR, "effects", "demo.json"), "utf8");
+    const withSprite = join(directory, "own.json");
+    writeFileSync(withSprite, demo.replace('"particleTGA.tga"', '"own-dot.tga"'));
+    copyFileSync(join(h.SITE_DIR, "effects", "particleTGA.tga"), join(directory, "own-dot.tga"));
+    const preset = await demoFrame(60);
+
+    const input = await page.$("#file");
+    await input.uploadFile(withSprite, join(directory, "own-dot.tga"));
+    await page.waitForFunction(() => JSON.parse(window.playground.effectFile()).sprite === "own-dot.tga");
+    assert.equal(await messageText(), "");
+    await h.framesFromStart(page, 60);
+    assert.ok(sameBytes(preset, await h.readCanvas(page)), "the same sprite under another name");
+
+    const requested = [];
+    const listen = (request) => requested.push(request.url());
+    page.on("request", listen);
+    for (const sprite of ["absent.tga", "../index.html", "/etc/passwd.tga", "sub/dir.tga"]) {
+      const ok = await page.evaluate((text) => window.playground.loadText(text, "other.json"),
+        demo.replace('"particleTGA.tga"', JSON.stringify(sprite)));
+      assert.equal(ok, true, sprite);
+      assert.equal(await messageText(), `sprite not available, drawn as plain squares: ${sprite}`);
+      await h.framesFromStart(page, 60);
+      assert.ok(!sameBytes(preset, await h.readCanvas(page)), `${sprite}: squares, not the sprite`);
+    }
+    page.off("request", listen);
+    assert.deepEqual(requested, [], "only the presets' own sprites are fetched");
+    assert.deepEqual(page.problems, []);
+  });
+
+  test("a downloaded file renders natively like the page, and its InitParticle calls match", async (t) => {
+    await demoFrame(1);
+    await setControl("e0-origin.x", 250);
+    await setControl("e0-maxSize", 9);
+    await setControl("e0-speed.max.x", 6);
+    const session = await page.createCDPSession();
+    await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: directory });
+    await page.click("#download");
+    const file = join(directory, "demo.json");
+    for (let i = 0; i < 100 && !readdirSync(directory).includes("demo.json"); i += 1) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    const downloaded = readFileSync(file, "utf8");
+    assert.equal(downloaded, await page.evaluate(() => window.playground.effectFile()));
+    assert.match(downloaded, /"x": 250/);
+
+    await page.click("#copy");
+    const cpp = await page.$eval("#cpp", (area) => area.value);
+    assert.match(cpp, /InitParticle\(50, 40, 50, /);
+    assert.match(cpp, /\{250, 0, 0, 1\}/);
+
+    await h.framesFromStart(page, 90);
+    const web = await h.readCanvas(page);
+    await setControl("e0-origin.x", 320);
+    await setControl("e0-maxSize", 5);
+    await setControl("e0-speed.max.x", 0);
+    if (!h.RENDER_TOOL) {
+      t.skip("GLINTKIT_RENDER names no glintkit-render");
+      return;
+    }
+    copyFileSync(join(h.SITE_DIR, "effects", "particleTGA.tga"), join(directory, "particleTGA.tga"));
+    assertLikeNative(t, web, await renderNativeDecoded(file, 90, directory), "the downloaded file");
+    assert.deepEqual(page.problems, []);
+  });
+});
+
+// Presets whose sprites carry single-texel detail (see assertLikeNative).
+const DETAILED_SPRITES = ["snow.json"];
+
+describe("presets", () => {
+  test("every preset draws as glintkit-render draws it", async (t) => {
+    if (!h.RENDER_TOOL) {
+      t.skip("GLINTKIT_RENDER names no glintkit-render");
+      return;
+    }
+    const directory = mkdtempSync(join(tmpdir(), "glintkit-presets-"));
+    const names = readFileSync(join(h.SITE_DIR, "effects", "presets.txt"), "utf8").split("\n").filter((n) => n);
+    assert.ok(names.length >= 6, `presets: ${names}`);
+    for (const name of names) {
+      assert.equal(await page.evaluate((n) => window.playground.loadPreset(n), name), true, name);
+      assert.equal(await messageText(), "", name);
+      await h.framesFromStart(page, 90);
+      const web = await h.readCanvas(page);
+      const native = await renderNativeDecoded(join(h.SITE_DIR, "effects", name), 90, directory);
+      assertLikeNative(t, web, native, name, DETAILED_SPRITES.includes(name) ? 500 : 10000);
+    }
+    assert.deepEqual(page.problems, []);
+  });
+});
