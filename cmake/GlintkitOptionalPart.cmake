@@ -16,7 +16,8 @@
 #   COMPONENT  find_package(<name> QUIET COMPONENTS <component>) must set
 #              <name>_<component>_FOUND;
 #   PKGCONFIG  pkg_check_modules(<prefix> QUIET IMPORTED_TARGET <module>) must find the
-#              module; the target PkgConfig::<prefix> is left for the part to link;
+#              module; the target PkgConfig::<prefix> is left for the part to link; without
+#              pkg-config itself, the Debian package pkg-config is named missing too;
 #   PROGRAM    find_program must find <program>; its path is left in GLINTKIT_PROGRAM_<program>;
 #   SOURCE     the file (relative to this folder's checks/) must compile and link with the flags;
 #   PART       the other part must be on (declare it first).
@@ -82,11 +83,20 @@ macro(glintkit_optional_part option description default)
         if(NOT ${_gop_name}_${_gop_component}_FOUND)
           list(APPEND _gop_missing ${_gop_deb})
         endif()
+        # FindOpenGL records each component asked for in OPENGL_USE_<COMPONENT>; left set, it
+        # would make every later find_package(OpenGL) in this scope (the library's own among
+        # them) require that component too, whether or not this part is built.
+        string(TOUPPER "${_gop_name}_USE_${_gop_component}" _gop_use)
+        unset(${_gop_use})
       elseif(_gop_kind STREQUAL "PKGCONFIG")
         list(POP_FRONT _gop_args _gop_prefix _gop_module _gop_deb)
         find_package(PkgConfig QUIET)
         if(PkgConfig_FOUND)
           pkg_check_modules(${_gop_prefix} QUIET IMPORTED_TARGET ${_gop_module})
+        else()
+          # Without pkg-config the module cannot be looked for: name both packages, so that
+          # installing only the module's does not leave the same line behind.
+          list(APPEND _gop_missing pkg-config)
         endif()
         if(NOT ${_gop_prefix}_FOUND)
           list(APPEND _gop_missing ${_gop_deb})

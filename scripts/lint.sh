@@ -6,6 +6,9 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 "$root/scripts/setup.sh" lint
+# The files to check are the tracked ones: outside a git work tree there is nothing to list,
+# and an empty list must not pass as a clean check.
+git rev-parse --is-inside-work-tree >/dev/null
 
 mapfile -t cxx < <(git ls-files '*.cpp' '*.cc' '*.h' '*.hpp')
 echo "== clang-format: ${#cxx[@]} C++ files"

@@ -290,8 +290,12 @@ TEST(DemoWithoutWindowTest, FailsWithAMessageOnStandardError) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Environment environment;
+        // The console driver draws through curses, which ends the program with a message of its
+        // own when TERM is unset (a service or a CI runner); a known terminal type keeps the
+        // case the same wherever the suite runs.
         environment.unset("DISPLAY")
             .unset("SDL_VIDEODRIVER")
+            .set("TERM", "dumb")
             .set("SDL_AUDIODRIVER", "dummy")
             .set("ASAN_OPTIONS", "detect_leaks=0");
         if (c.videoDriver != nullptr)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Configures glintkit as on a machine with only a compiler, CMake and the GL development files,
-# by making find_package fail for every optional part's packages: each part left to AUTO is
+# Configures glintkit as on a machine with only a compiler, CMake and libgl-dev, by making
+# find_package fail for every optional part's packages and hiding libEGL and libOpenGL (which the
+# tests' probe for EGL must not make the library require): each part left to AUTO is
 # skipped with exactly one status line naming what it lacks (the demo's window tests, which
 # need both the tests and the demo, with none), and the library still builds.
 # Then each part asked for explicitly must stop the configure, naming its missing package.
@@ -20,6 +21,10 @@ without=(
   -DCMAKE_DISABLE_FIND_PACKAGE_nlohmann_json=ON
   -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON
   -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON
+  # libegl-dev and libopengl-dev: a library path set empty is not searched for, so the library
+  # falls back to libGL (libgl-dev) alone.
+  -DOPENGL_egl_LIBRARY=
+  -DOPENGL_opengl_LIBRARY=
 )
 fail() {
   echo "$1" >&2
@@ -32,12 +37,12 @@ cmake -S "$source_dir" -B "$work/library-only" -G "$generator" "${without[@]}" \
   -DGLINTKIT_BUILD_BENCH=AUTO >"$log" 2>&1 || fail "The library-only configure failed:" "$log"
 
 expected=(
-  "-- glintkit: skipping the test suite (GLINTKIT_BUILD_TESTS): missing Debian package(s) libgtest-dev"
+  "-- glintkit: skipping the test suite (GLINTKIT_BUILD_TESTS): missing Debian package(s) libgtest-dev, libegl-dev"
   "-- glintkit: skipping the demonstration program (GLINTKIT_BUILD_DEMO): missing Debian package(s) libsdl1.2-dev"
   "-- glintkit: skipping the effects library (effect files and a player) (GLINTKIT_BUILD_EFFECTS): missing Debian package(s) nlohmann-json3-dev"
-  "-- glintkit: skipping the core-profile renderer library (GLINTKIT_BUILD_GL3): missing Debian package(s) libepoxy-dev"
+  "-- glintkit: skipping the core-profile renderer library (GLINTKIT_BUILD_GL3): missing Debian package(s) pkg-config, libepoxy-dev"
   "-- glintkit: skipping the SDL 2 example (GLINTKIT_BUILD_EXAMPLES): missing Debian package(s) libsdl2-dev"
-  "-- glintkit: skipping the benchmarks (GLINTKIT_BUILD_BENCH): missing Debian package(s) libbenchmark-dev"
+  "-- glintkit: skipping the benchmarks (GLINTKIT_BUILD_BENCH): missing Debian package(s) libbenchmark-dev, libegl-dev"
 )
 for line in "${expected[@]}"; do
   grep -qxF -- "$line" "$log" || fail "Missing status line: $line" "$log"
