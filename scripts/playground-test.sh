@@ -25,4 +25,4 @@ GLINTKIT_PLAYGROUND_SITE="$site" \
   GLINTKIT_RENDER="$native/tools/glintkit-render/glintkit-render" \
   GLINTKIT_CHROMIUM_PROFILE="$web/chromium-profile" \
   XDG_CACHE_HOME="$web/test-cache" \
-  node --test --test-reporter=spec playground.test.mjs
+  node --test playground.test.mjs
