@@ -4,6 +4,7 @@
 # core_runtime; its unversioned link, the static archive, the header, the CMake package and the
 # pkg-config file to development.
 include(CMakePackageConfigHelpers)
+include(GlintkitInstallHelpers)
 
 set(GLINTKIT_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/glintkit")
 
@@ -27,26 +28,7 @@ install(FILES "${PROJECT_BINARY_DIR}/glintkitConfig.cmake"
               "${PROJECT_BINARY_DIR}/glintkitConfigVersion.cmake"
   DESTINATION ${GLINTKIT_CMAKE_DIR} COMPONENT development)
 
-# pkg-config paths: absolute install dirs are used as they are, relative ones hang from prefix.
-# With a relative library directory the prefix is found from the file's own place, so the file
-# stays right when the install prefix is chosen at install time (cmake --install --prefix) or
-# the installed tree is moved. Configured for /usr, as distribution packages are, the prefix is
-# written out: pkg-config then knows the directories for system ones and leaves them off the
-# flags.
-if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR CMAKE_INSTALL_PREFIX STREQUAL "/usr")
-  set(GLINTKIT_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
-else()
-  file(RELATIVE_PATH GLINTKIT_PC_UP "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
-  string(REGEX REPLACE "/$" "" GLINTKIT_PC_UP "${GLINTKIT_PC_UP}")
-  set(GLINTKIT_PC_PREFIX "\${pcfiledir}/${GLINTKIT_PC_UP}")
-endif()
-foreach(dir LIBDIR INCLUDEDIR)
-  if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
-    set(GLINTKIT_PC_${dir} "${CMAKE_INSTALL_${dir}}")
-  else()
-    set(GLINTKIT_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
-  endif()
-endforeach()
+glintkit_pc_directories()
 configure_file("${PROJECT_SOURCE_DIR}/cmake/glintkit.pc.in"
   "${PROJECT_BINARY_DIR}/glintkit.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/glintkit.pc"
