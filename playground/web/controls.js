@@ -27,6 +27,35 @@ const GLINTKIT_PARAMETERS = [
   { key: "userFlag", label: "user flag", unit: "", checkbox: true },
 ];
 
+// A channel value (clamped to 0..1) as two hex digits, and back with three decimals.
+function glintkitChannelHex(value) {
+  const byte = Math.round(Math.min(1, Math.max(0, Number(value))) * 255);
+  return byte.toString(16).padStart(2, "0");
+}
+
+function glintkitHexChannel(hex) {
+  return Math.round((parseInt(hex, 16) / 255) * 1000) / 1000;
+}
+
+// A colour picker for the start or end colour of an emitter, beside the six channel fields.
+function glintkitColourRow(index, emitter, which, handlers) {
+  const id = `e${index}-colour.${which}`;
+  const channels = ["red", "green", "blue"];
+  const picker = glintkitElement("input", { id, type: "color" });
+  picker.dataset.key = `colour.${which}`;
+  picker.value = "#" + channels.map((c) => glintkitChannelHex(emitter[c][which])).join("");
+  picker.addEventListener("change", () => {
+    channels.forEach((channel, i) => {
+      const value = glintkitHexChannel(picker.value.slice(1 + 2 * i, 3 + 2 * i));
+      handlers.onNumber(index, `${channel}.${which}`, value, picker);
+    });
+  });
+  return glintkitElement("div", { className: "row" }, [
+    glintkitElement("label", { htmlFor: id, textContent: `${which} colour` }), picker,
+    glintkitElement("span", { className: "unit", textContent: "sets red, green and blue" }),
+  ]);
+}
+
 function glintkitValueAt(object, key) {
   return key.split(".").reduce((node, part) => (node == null ? undefined : node[part]), object);
 }
@@ -83,6 +112,10 @@ function glintkitBuildEmitterControls(container, effect, handlers) {
         glintkitElement("label", { htmlFor: id, textContent: parameter.label }), input,
         glintkitElement("span", { className: "unit", textContent: parameter.unit }),
       ]));
+      if (parameter.key === "blue.end") {
+        fieldset.append(glintkitColourRow(index, emitter, "start", handlers));
+        fieldset.append(glintkitColourRow(index, emitter, "end", handlers));
+      }
     }
 
     const spriteId = `e${index}-sprite`;

@@ -101,6 +101,29 @@ describe("controls", () => {
     assert.deepEqual(page.problems, []);
   });
 
+  test("a colour picker sets the three channels of its colour", async () => {
+    await demoFrame(60);
+    // The demonstration's particles end green; an end colour of pure red turns them red.
+    await setControl("e0-colour.end", "#ff0000");
+    assert.equal(await messageText(), "");
+    const channel = (key) => page.$eval(`[id="e0-${key}"]`, (input) => Number(input.value));
+    assert.deepEqual([await channel("red.end"), await channel("green.end"), await channel("blue.end")],
+      [1, 0, 0]);
+    await h.framesFromStart(page, 120);
+    const image = await h.readCanvas(page);
+    let red = 0;
+    let green = 0;
+    for (let i = 0; i < image.data.length; i += 4) {
+      red += image.data[i];
+      green += image.data[i + 1];
+    }
+    assert.ok(red > green, `red ${red} against green ${green}`);
+    await setControl("e0-colour.end", "#00ff00");
+    assert.deepEqual([await channel("red.end"), await channel("green.end"), await channel("blue.end")],
+      [0, 1, 0]);
+    assert.deepEqual(page.problems, []);
+  });
+
   test("a setting the library refuses shows why and leaves the effect running as it was", async () => {
     const before = await demoFrame(60);
     const cases = [
