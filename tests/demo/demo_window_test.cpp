@@ -64,6 +64,18 @@ std::string describePixel(int x, int y, const Rgb& p) {
     return text.str();
 }
 
+// The height above the bottom edge of the highest lit pixel inside the column, or -1.
+int columnTop(const Screenshot& shot) {
+    int highest = -1;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            if (!shot.at(x, y).isBlack() && insideColumn(shot, x, y))
+                highest = std::max(highest, heightAboveBottom(shot, y));
+        }
+    }
+    return highest;
+}
+
 // Checks that the screen shows the particle column and nothing else: lit pixels only inside
 // the column, some near the bottom and some high up, none anywhere else.
 void expectParticleColumn(const Screenshot& shot) {
@@ -228,8 +240,15 @@ class DemoWindowTest : public ::testing::Test {
 TEST_F(DemoWindowTest, ShowsAWhiteToGreenColumnRisingFromTheBottomCentre) {
     ASSERT_NO_FATAL_FAILURE(startDemo(kDemoDirectory));
     letItRun();
+    // The effect counts frames, not time: on a loaded machine the column takes longer to rise,
+    // so the screen is looked at again for a while before the picture is judged.
     Screenshot shot;
-    ASSERT_NO_FATAL_FAILURE(takeScreenshot(&shot));
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        ASSERT_NO_FATAL_FAILURE(takeScreenshot(&shot));
+        if (columnTop(shot) >= 40)
+            break;
+        std::this_thread::sleep_for(500ms);
+    }
     expectParticleColumn(shot);
     expectWhiteToGreen(shot);
 

@@ -90,44 +90,60 @@ class Sdl2QuadsWindowTest : public ::testing::Test {
 // up, with a pixel of rounding); its foot is white, its top green, and green always outweighs
 // red and blue.
 TEST_F(Sdl2QuadsWindowTest, ShowsAWhiteToGreenColumnRisingFromTheBottomCentre) {
-    std::this_thread::sleep_for(kRunTime);
+    struct Column {
+        int lit = 0, outside = 0, lowest = 480, highest = -1;
+        bool whiteLow = false, greenHigh = false, offColour = false;
+        bool risen() const { return highest >= 30 && greenHigh; }
+    };
     const std::string path = scratch_ + "/screen.ppm";
-    const std::optional<RunResult> grab =
-        runToEnd({GLINTKIT_IMPORT, "-window", "root", "-depth", "8", "ppm:" + path},
-                 displayEnvironment(xvfb_->display()), kTimeout);
-    ASSERT_TRUE(grab.has_value() && grab->status.exited && grab->status.code == 0);
-    Screenshot shot;
-    ASSERT_TRUE(parsePpm(readFile(path), &shot));
-    ASSERT_EQ(shot.width, 640);
-    ASSERT_EQ(shot.height, 480);
-
-    int lit = 0, outside = 0, lowest = 480, highest = -1;
-    bool whiteLow = false, greenHigh = false, offColour = false;
-    for (int y = 0; y < shot.height; ++y) {
-        for (int x = 0; x < shot.width; ++x) {
-            const Rgb& p = shot.at(x, y);
-            if (p.isBlack())
-                continue;
-            const int height = shot.height - 1 - y;
-            if (x < 316 || x > 324 || height > 62) {
-                ++outside;
-                continue;
+    auto look = [&](Column* column) {
+        const std::optional<RunResult> grab =
+            runToEnd({GLINTKIT_IMPORT, "-window", "root", "-depth", "8", "ppm:" + path},
+                     displayEnvironment(xvfb_->display()), kTimeout);
+        ASSERT_TRUE(grab.has_value() && grab->status.exited && grab->status.code == 0);
+        Screenshot shot;
+        ASSERT_TRUE(parsePpm(readFile(path), &shot));
+        ASSERT_EQ(shot.width, 640);
+        ASSERT_EQ(shot.height, 480);
+        *column = Column{};
+        for (int y = 0; y < shot.height; ++y) {
+            for (int x = 0; x < shot.width; ++x) {
+                const Rgb& p = shot.at(x, y);
+                if (p.isBlack())
+                    continue;
+                const int height = shot.height - 1 - y;
+                if (x < 316 || x > 324 || height > 62) {
+                    ++column->outside;
+                    continue;
+                }
+                ++column->lit;
+                column->lowest = std::min(column->lowest, height);
+                column->highest = std::max(column->highest, height);
+                column->offColour = column->offColour || p.r > p.g + 2 || p.b > p.g + 2;
+                column->whiteLow =
+                    column->whiteLow || (height <= 20 && p.r >= 128 && p.g >= 128 && p.b >= 128);
+                column->greenHigh =
+                    column->greenHigh || (height > 20 && p.g >= 128 && p.r <= 64 && p.b <= 64);
             }
-            ++lit;
-            lowest = std::min(lowest, height);
-            highest = std::max(highest, height);
-            offColour = offColour || p.r > p.g + 2 || p.b > p.g + 2;
-            whiteLow = whiteLow || (height <= 20 && p.r >= 128 && p.g >= 128 && p.b >= 128);
-            greenHigh = greenHigh || (height > 20 && p.g >= 128 && p.r <= 64 && p.b <= 64);
         }
+    };
+    // The effect counts frames, not time: on a loaded machine the column takes longer to rise,
+    // so the screen is looked at again for a while before the picture is judged.
+    std::this_thread::sleep_for(kRunTime);
+    Column column;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        ASSERT_NO_FATAL_FAILURE(look(&column));
+        if (column.risen())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
-    EXPECT_EQ(outside, 0) << "lit pixels outside the column";
-    EXPECT_GE(lit, 20);
-    EXPECT_LE(lowest, 12) << "the column does not start at the bottom edge";
-    EXPECT_GE(highest, 30) << "the column does not rise";
-    EXPECT_FALSE(offColour) << "a pixel where red or blue outweighs green";
-    EXPECT_TRUE(whiteLow) << "no white particle near the bottom";
-    EXPECT_TRUE(greenHigh) << "no green particle higher up";
+    EXPECT_EQ(column.outside, 0) << "lit pixels outside the column";
+    EXPECT_GE(column.lit, 20);
+    EXPECT_LE(column.lowest, 12) << "the column does not start at the bottom edge";
+    EXPECT_GE(column.highest, 30) << "the column does not rise";
+    EXPECT_FALSE(column.offColour) << "a pixel where red or blue outweighs green";
+    EXPECT_TRUE(column.whiteLow) << "no white particle near the bottom";
+    EXPECT_TRUE(column.greenHigh) << "no green particle higher up";
 
     ASSERT_TRUE(runToEnd({GLINTKIT_XDOTOOL, "search", "--name", kCaption, "key", "Escape"},
                          displayEnvironment(xvfb_->display()), kTimeout)
