@@ -24,3 +24,24 @@ function(glintkit_target_options target)
   glintkit_warnings(${target})
   glintkit_sanitize(${target})
 endfunction()
+
+# The set-up every glintkit library shares: its include/ folder as the public include directory
+# (in the build tree and once installed), C++17, <building_define> while its own sources are
+# compiled (it selects the export side of the header's API macro), the version and soversion,
+# hidden symbols but the exported API, and position-independent code, since a static archive may
+# end up inside a user's shared library as well as in a program.
+function(glintkit_library_target target building_define)
+  target_include_directories(${target} PUBLIC
+    $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  target_compile_features(${target} PUBLIC cxx_std_17)
+  target_compile_definitions(${target} PRIVATE ${building_define})
+  set_target_properties(${target} PROPERTIES
+    VERSION ${PROJECT_VERSION}
+    SOVERSION ${PROJECT_VERSION_MAJOR}
+    CXX_EXTENSIONS OFF
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    POSITION_INDEPENDENT_CODE ON)
+  glintkit_target_options(${target})
+endfunction()
