@@ -4,6 +4,9 @@
 
 #include <glintkit/glintkit.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace Motewerk {
 namespace detail {
 
@@ -44,23 +47,62 @@ inline void writeQuad(ParticleVertex* corners, const Particle& p) {
 // Frees every particle from head on and leaves head, current and newest null.
 void releasePool(Particles* particles);
 
-// The update half of a frame: walks the pool in list order and, for every active particle,
-// calls UpdateParticle with current at it and then visit(). Leaves current null.
-template <typename Visit>
-void updateActive(Particles* particles, Visit&& visit) {
-    for (particles->current = particles->head; particles->current != nullptr;
-         particles->current = particles->current->next) {
-        if (particles->current->active) {
-            UpdateParticle(particles);
-            visit();
-        }
-    }
+// What a frame's updates read of the emitter, taken once per frame: the configuration does not
+// change while a frame runs. The channel differences are the floats UpdateParticle steps by.
+struct FrameConstants {
+    float gravity;
+    float drag;
+    float red;
+    float green;
+    float blue;
+};
+
+inline FrameConstants frameConstants(const Particles& e) {
+    return {e.gravity, e.drag, e.red.end - e.red.start, e.green.end - e.green.start,
+            e.blue.end - e.blue.start};
 }
+
+// UpdateParticle's step on one particle, without the respawn: motion, drift, drag, colour,
+// life, fade. Every operation, its order and its precision are UpdateParticle's.
+// \returns true when the fade is over and the particle respawns now.
+inline bool advance(const FrameConstants& k, Particle& p) {
+    p.x += p.vx;
+    p.y += p.vy;
+    p.y -= k.gravity;
+    if (p.vx > 0)
+        p.vx -= k.drag;
+    if (p.vx < 0)
+        p.vx += k.drag;
+
+    if (p.life > 0) {
+        // The channel difference is a float; the step and the sum are taken in double.
+        p.r = static_cast<float>(p.r + static_cast<double>(k.red) / p.lifeSpan);
+        p.g = static_cast<float>(p.g + static_cast<double>(k.green) / p.lifeSpan);
+        p.b = static_cast<float>(p.b + static_cast<double>(k.blue) / p.lifeSpan);
+    }
+
+    // Life keeps counting down while the particle fades; it stops at the smallest value
+    // rather than overflow when an opacity never fades out.
+    if (p.life > std::numeric_limits<std::int32_t>::min())
+        --p.life;
+
+    if (p.life <= 0) {
+        p.a = static_cast<float>(p.a - 0.1);
+        return p.a <= 0;
+    }
+    return false;
+}
+
+// Where a frame's walk found the end of the pool and the first particle not in play.
+struct EmissionScan {
+    Particle* last;
+    Particle* firstInactive;
+};
 
 // The emission half of a frame: while the last particle is still inactive, counts this frame
 // and, once emitCounter has reached emitInterval, activates the first inactive particle and
 // leaves current at it.
-void emitNext(Particles* particles);
+void emitNext(Particles* particles, const EmissionScan& scan);
 
 }  // namespace detail
 }  // namespace Motewerk

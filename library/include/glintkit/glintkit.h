@@ -220,6 +220,42 @@ GLINTKIT_API std::int32_t spawnSeed();
 /// record and every pixel. With several emitters, rebuild them all in the same order.
 GLINTKIT_API void setSpawnSeed(std::int32_t seed);
 
+/// How frames and builds reseed the generator. Every value they produce (records, quads, and
+/// what the caller's rand() returns afterwards) is the same either way; only the number of
+/// srand calls differs.
+enum class ReseedPath {
+    /// The default. Within one frame call (GenerateParticle, GenerateBatchedParticle,
+    /// GenerateParticleQuads and their threaded forms) or one build (InitParticle,
+    /// ReInitParticle), the values a spawn draws after its reseed are computed from its seed,
+    /// without srand, from the C library's published definition of its default generator; at
+    /// the end of the call srand is called once with the last spawn's seed and rand() as often
+    /// as that spawn drew, so the caller's rand() continues exactly as after one srand per
+    /// spawn. A frame's first respawn draws its life, which continues the sequence from before
+    /// the call, from rand() itself. Used only when, at first use, the computed values equal
+    /// those of srand and rand on a table of seeds and draw counts (in that process); on any
+    /// difference (another C library, another RAND_MAX) the library takes the reference path
+    /// for good. The check reseeds the C library's generator once, at the first spawn of a
+    /// frame or build, where that spawn's srand would have reseeded it anyway. A caller that
+    /// switches the generator's state with initstate or setstate is outside what the computed
+    /// path sees: select the reference path then.
+    Computed,
+    /// One srand per spawn and every value from rand(), in order, on the calling thread, as
+    /// initialise and resetMainCode do. Also selected, at the library's first spawn, by the
+    /// environment variable GLINTKIT_RESEED=reference (a later setReseedPath call overrides it).
+    Reference,
+};
+
+/// Selects how the following frames and builds reseed. Direct calls of initialise,
+/// resetMainCode, reset and UpdateParticle always take the reference path. Not to be called
+/// while a frame or build runs on another thread.
+GLINTKIT_API void setReseedPath(ReseedPath path);
+
+/// The path the next frame or build takes: ReseedPath::Computed only when it is selected and
+/// the first-use check found the computation equal to srand and rand. Runs that check when it
+/// has not run yet, which reseeds the C library's generator: ask before drawing rand() values of
+/// your own, not between them.
+GLINTKIT_API ReseedPath reseedPathInUse();
+
 // ---------------------------------------------------------------------------------------------
 // Set-up and pool
 // ---------------------------------------------------------------------------------------------

@@ -1,0 +1,45 @@
+// The update half of a frame, shared by every frame call: one walk of the pool in list order.
+#ifndef GLINTKIT_FRAME_WALK_H
+#define GLINTKIT_FRAME_WALK_H
+
+#include "internal.h"
+#include "spawn_rolls.h"
+
+namespace Motewerk {
+namespace detail {
+
+// Advances every active particle in list order, respawning those whose fade is over with the
+// run's draws, and calls visit(particle) after each update. The same walk notes the last
+// particle and the first inactive one, for the emission. Leaves current null.
+template <typename Visit>
+EmissionScan updateActive(Particles* particles, RunDraws& draws, Visit&& visit) {
+    const FrameConstants constants = frameConstants(*particles);
+    EmissionScan scan{nullptr, nullptr};
+    for (Particle* p = particles->head; p != nullptr; p = p->next) {
+        scan.last = p;
+        if (!p->active) {
+            if (scan.firstInactive == nullptr)
+                scan.firstInactive = p;
+            continue;
+        }
+        if (advance(constants, *p))
+            respawn(*particles, *p, draws);
+        visit(p);
+    }
+    particles->current = nullptr;
+    return scan;
+}
+
+// A whole frame: the update walk, the C library's generator caught up, the emission.
+template <typename Visit>
+void runFrame(Particles* particles, Visit&& visit) {
+    RunDraws draws;
+    const EmissionScan scan = updateActive(particles, draws, visit);
+    draws.finish();
+    emitNext(particles, scan);
+}
+
+}  // namespace detail
+}  // namespace Motewerk
+
+#endif  // GLINTKIT_FRAME_WALK_H
