@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
 #include "batch_scratch.h"
+#include "frame_threaded.h"
 #include "frame_walk.h"
 
 namespace Motewerk {
@@ -107,6 +109,24 @@ int GenerateBatchedParticle(unsigned int* texture, Particles* particles) {
     // (what a build makes) never allocates in the middle of its frame.
     batch.start(particles->particleCount);
     detail::runFrame(particles, [&](const Particle* p) { batch.add(*p); });
+    detail::drawBatch(*texture, batch);
+    return kResultDone;
+}
+
+int GenerateBatchedParticleThreaded(unsigned int* texture, Particles* particles,
+                                    const FrameThreads& threads) {
+    if (particles->head == nullptr)
+        return kResultRefused;
+    detail::BatchScratch& batch = detail::batchScratch();
+    detail::runThreadedFrame(particles, threads, [&](std::size_t n) {
+        batch.start(static_cast<std::int64_t>(n));
+        return detail::QuadTarget{batch.vertices.data(), n};
+    });
+    // The depths of the quads, read once the frame has placed every particle.
+    for (const Particle* p : detail::threadedFrameParticles()) {
+        batch.noteDepth(p->z);
+        ++batch.quads;
+    }
     detail::drawBatch(*texture, batch);
     return kResultDone;
 }

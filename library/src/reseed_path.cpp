@@ -52,9 +52,9 @@ bool computedMatchesPlatform() {
 namespace detail {
 
 bool computedDrawsUsable() {
-    if (choice == Choice::FromEnvironment)
-        choice = referenceAskedByEnvironment() ? Choice::Reference : Choice::Computed;
-    if (choice == Choice::Reference)
+    // The environment is read at every frame and build until a call chooses.
+    if (choice == Choice::Reference ||
+        (choice == Choice::FromEnvironment && referenceAskedByEnvironment()))
         return false;
     if (check == Check::NotRun)
         check = computedMatchesPlatform() ? Check::Matched : Check::Differed;

@@ -240,8 +240,8 @@ enum class ReseedPath {
     /// path sees: select the reference path then.
     Computed,
     /// One srand per spawn and every value from rand(), in order, on the calling thread, as
-    /// initialise and resetMainCode do. Also selected, at the library's first spawn, by the
-    /// environment variable GLINTKIT_RESEED=reference (a later setReseedPath call overrides it).
+    /// initialise and resetMainCode do. Also selected by the environment variable
+    /// GLINTKIT_RESEED=reference, read at every frame and build until setReseedPath is called.
     Reference,
 };
 
@@ -370,6 +370,69 @@ GLINTKIT_API int GenerateBatchedParticle(unsigned int* texture, Particles* parti
 ///          updated, and 0 (nothing happens) when the emitter has no pool.
 GLINTKIT_API int GenerateParticleQuads(ParticleVertex* vertices, int maxQuads,
                                        Particles* particles);
+
+// ---------------------------------------------------------------------------------------------
+// Threaded frames (opt-in)
+//
+// An addition to the library's original single-threaded design, made on purpose: a frame can
+// be shared out over several threads, giving exactly the records, quads, emission, current and
+// rand() sequence of the sequential frame call. Nothing here runs unless the caller asks for it:
+// the plain frame calls stay on the calling thread, and the library starts no thread until a
+// threaded call asks for more than one without a task runner of the caller's own.
+//
+// What is thread-safe: the threaded calls themselves do their parallel work on the emitter's own
+// particles and the caller's output only, and take every respawn's seed on the calling thread.
+// What is not: like every other call of the library, a threaded call must not run at the same
+// time as any other call that spawns (a frame or build of any emitter, initialise,
+// resetMainCode, reset, UpdateParticle) or as the caller's own srand or rand, since the spawn
+// counter and the C library's generator are shared by all. Run emitters one after the other,
+// each on several threads, rather than emitters side by side. The emitter's records are written
+// by the threads during the call: do not read or write them until it returns.
+// ---------------------------------------------------------------------------------------------
+
+/// A caller's task system: must call task(data, i) exactly once for every i in 0 ... count - 1,
+/// on any of its threads (the calling thread included), in any order and as concurrently as it
+/// likes, and return only after every call has returned. The tasks neither lock nor throw and
+/// must not call into the library themselves.
+using FrameTaskRunner = void (*)(void* runnerContext, int count,
+                                 void (*task)(void* data, int index), void* data);
+
+/// How a threaded frame call shares out its work. The default value runs it on the calling
+/// thread alone, like the plain call.
+struct FrameThreads {
+    /// Parts to split each phase of the frame into; 1 or less runs the sequential frame. Small
+    /// frames (fewer than a few thousand particles in play) also run sequentially, since
+    /// threads would cost more than they save.
+    int threads = 1;
+    /// The caller's own task system, or null for the library's pool: threads - 1 worker threads
+    /// started by the first call that needs them (grown when a later call asks for more), kept
+    /// waiting between frames and stopped when the library is unloaded.
+    FrameTaskRunner runner = nullptr;
+    /// Passed to runner as it is.
+    void* runnerContext = nullptr;
+};
+
+/// GenerateParticleQuads on several threads: the same frame, the same quads in the same places,
+/// the same result, the same records and rand() sequence afterwards. The list is walked once on
+/// the calling thread to find the particles in play; the updates and quads then run in parts; the
+/// respawns take their seeds in list order, the first respawn draws its life from rand() on the
+/// calling thread (it continues the sequence from before the call), and the others, computed
+/// from their seeds (see ReseedPath), run in parts too. With the reference reseed path, or when
+/// the computed path is unusable, every respawn runs on the calling thread, in order.
+/// Keeps a scratch index of the particles in play between calls (one pointer and one int per
+/// particle of the largest frame), shared by all emitters and never shrunk.
+/// \param threads how to share the work; see FrameThreads.
+/// \returns as GenerateParticleQuads.
+GLINTKIT_API int GenerateParticleQuadsThreaded(ParticleVertex* vertices, int maxQuads,
+                                               Particles* particles,
+                                               const FrameThreads& threads);
+
+/// GenerateBatchedParticle with its quads written on several threads as in
+/// GenerateParticleQuadsThreaded: the same frame, records, rand() sequence and GL calls; the GL
+/// calls themselves are made on the calling thread, which must have the context current.
+/// \returns as GenerateBatchedParticle.
+GLINTKIT_API int GenerateBatchedParticleThreaded(unsigned int* texture, Particles* particles,
+                                                 const FrameThreads& threads);
 
 /// Advances the particle at current by one frame, in this order:
 /// - x += vx; y += vy, then y -= gravity (a constant drift; vy never changes);
