@@ -1,6 +1,6 @@
-// The page's C++ that runs without a browser: its random generator against this platform's,
-// its sprite decoder against loadTGA on the same bytes, its parameter setter, and the float
-// text conversions the web build supplies against this platform's <charconv>.
+// The page's C++ that runs without a browser (its random generator is the core's, tested with
+// the core): its sprite decoder against loadTGA on the same bytes, its parameter setter, and
+// the float text conversions the web build supplies against this platform's <charconv>.
 #include <gtest/gtest.h>
 
 #include <glintkit/effects.h>
@@ -18,39 +18,14 @@
 
 #include "charconv_floats.h"
 #include "gl_test_fixture.h"
-#include "linux_rand.h"
 #include "parameter_edit.h"
 #include "tga_pixels.h"
 
 namespace {
 
 using Motewerk::playground::decodeTga;
-using Motewerk::playground::LinuxRand;
 using Motewerk::playground::setEmitterNumber;
 using Motewerk::playground::setEmitterText;
-
-TEST(LinuxRandTest, RollsWhatThisPlatformsRandRolls) {
-#if !defined(__GLIBC__)
-    GTEST_SKIP() << "the generator is glibc's; this C library has another";
-#else
-    // 0 (which both treat as 1), the spawn counter's first values, and seeds whose top bit
-    // is set: the library's counter wraps into them.
-    const unsigned int seeds[] = {0u,          1u,          2u,          51u,        12345u,
-                                  2147483647u, 2147483648u, 3000000000u, 4294967295u};
-    for (const unsigned int seed : seeds) {
-        SCOPED_TRACE(seed);
-        std::srand(seed);
-        LinuxRand generator(seed);
-        for (int i = 0; i < 1000; ++i)
-            ASSERT_EQ(generator.next(), std::rand()) << "value " << i;
-    }
-    LinuxRand reseeded(7);
-    reseeded.next();
-    reseeded.reseed(51);
-    std::srand(51);
-    EXPECT_EQ(reseeded.next(), std::rand());
-#endif
-}
 
 std::vector<std::uint8_t> tga(std::uint8_t type, std::uint16_t width, std::uint16_t height,
                               std::uint8_t bpp, std::size_t pixelBytes) {
