@@ -19,6 +19,15 @@
 
 #include <cstdint>
 
+// On x86-64 with GCC or Clang, the first values after a reseed are computed eight at a time
+// when the processor has AVX2 (checked once at run time); otherwise one at a time.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define GLINTKIT_ADDITIVE_AVX2 1
+#include <immintrin.h>
+#else
+#define GLINTKIT_ADDITIVE_AVX2 0
+#endif
+
 namespace Motewerk {
 namespace detail {
 
@@ -76,6 +85,9 @@ class AdditiveRand {
 // and the congruential powers 16807^i mod (2^31 - 1), all computed by the compiler.
 struct AdditiveCoefficients {
     std::uint32_t word[kAdditiveDegree][kAdditiveDegree];
+    // word transposed, by seed word: column[j][k] = word[k][j], with a 32nd k of zeros, so
+    // that eight consecutive words' coefficients of one seed word lie side by side.
+    std::uint32_t column[kAdditiveDegree][kAdditiveDegree + 1];
     std::uint32_t power[kAdditiveDegree];
 };
 
@@ -93,8 +105,10 @@ constexpr AdditiveCoefficients makeAdditiveCoefficients() {
         for (int j = 0; j < kAdditiveDegree; ++j)
             ring[slot][j] += ring[tap][j];  // r[i - 31] (in this slot) + r[i - 3]
         if (i >= kFirstDrawnWord) {
-            for (int j = 0; j < kAdditiveDegree; ++j)
+            for (int j = 0; j < kAdditiveDegree; ++j) {
                 result.word[i - kFirstDrawnWord][j] = ring[slot][j];
+                result.column[j][i - kFirstDrawnWord] = ring[slot][j];
+            }
         }
     }
     std::int64_t power = 1;
@@ -118,6 +132,7 @@ class SeededDraws {
     void reseed(unsigned int seed) {
         seed_ = seed;
         drawn_ = 0;
+        computed_ = 0;
     }
 
     unsigned int seed() const { return seed_; }
@@ -130,6 +145,15 @@ class SeededDraws {
         std::uint32_t word;
         const int slot = static_cast<int>(drawn_ % kAdditiveDegree);
         if (drawn_ < kAdditiveDegree) {
+#if GLINTKIT_ADDITIVE_AVX2
+            if (drawn_ % kBlock == 0 && hasAvx2())
+                computeBlockAvx2(static_cast<int>(drawn_));
+            if (drawn_ < computed_) {
+                word = words_[slot];
+                ++drawn_;
+                return static_cast<int>(word >> 1);
+            }
+#endif
             const std::uint32_t* coefficient = kAdditiveCoefficients.word[drawn_];
             word = 0;
             for (int j = 0; j < kAdditiveDegree; ++j)
@@ -167,8 +191,37 @@ class SeededDraws {
         return static_cast<std::uint32_t>(x >= m ? x - m : x);
     }
 
+#if GLINTKIT_ADDITIVE_AVX2
+    // Eight words at once, first ... first + 7 (those past 30 are not used), each the sum of
+    // the seed words times their coefficients: eight 32-bit products per instruction.
+    static constexpr int kBlock = 8;
+
+    static bool hasAvx2() {
+        static const bool has = __builtin_cpu_supports("avx2");
+        return has;
+    }
+
+    __attribute__((target("avx2"))) void computeBlockAvx2(int first) {
+        __m256i sum = _mm256_setzero_si256();
+        for (int j = 0; j < kAdditiveDegree; ++j) {
+            const __m256i seedWord = _mm256_set1_epi32(static_cast<int>(seedWords_[j]));
+            const __m256i coefficients = _mm256_loadu_si256(
+                reinterpret_cast<const __m256i*>(&kAdditiveCoefficients.column[j][first]));
+            sum = _mm256_add_epi32(sum, _mm256_mullo_epi32(seedWord, coefficients));
+        }
+        alignas(32) std::uint32_t block[kBlock];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(block), sum);
+        const int end = first + kBlock < kAdditiveDegree ? first + kBlock : kAdditiveDegree;
+        for (int k = first; k < end; ++k)
+            words_[k] = block[k - first];
+        computed_ = static_cast<std::uint64_t>(end);
+    }
+#endif
+
     unsigned int seed_ = 1;
     std::uint64_t drawn_ = 0;
+    // Words r[kFirstDrawnWord ... + computed_ - 1] already in words_ (the block path).
+    std::uint64_t computed_ = 0;
     std::uint32_t seedWords_[kAdditiveDegree] = {};
     std::uint32_t words_[kAdditiveDegree] = {};
 };

@@ -44,7 +44,8 @@ void UpdateParticle(Particles* particles) {
     Particle* p = particles->current;
     if (p == nullptr)
         return;
-    if (detail::advance(detail::frameConstants(*particles), *p))
+    static const detail::ColourSteps noSteps;
+    if (detail::advance(detail::frameConstants(*particles), noSteps, *p))
         reset(particles, kResetCurrent);
 }
 

@@ -34,6 +34,7 @@ Scratch& scratch() {
 struct Frame {
     const Particles* emitter;
     FrameConstants constants;
+    const ColourSteps* steps;
     Scratch* scratch;
     QuadTarget target;
     std::size_t updateParts;
@@ -61,7 +62,7 @@ void updatePart(void* data, int index) {
     respawns.clear();
     for (std::size_t i = partStart(total, frame.updateParts, part); i < end; ++i) {
         Particle& p = *frame.scratch->inPlay[i];
-        if (advance(frame.constants, p))
+        if (advance(frame.constants, *frame.steps, p))
             respawns.push_back(i);  // its quad follows the respawn
         else
             frame.writeQuadOf(i);
@@ -143,7 +144,9 @@ std::size_t runThreadedFrameWith(Particles* particles, const FrameThreads& threa
     }
     const std::size_t inPlay = s.inPlay.size();
 
-    Frame frame{particles, frameConstants(*particles), &s, prepare(context, inPlay), 1, 1, 0, {}};
+    const FrameConstants constants = frameConstants(*particles);
+    const ColourSteps steps(*particles, constants);
+    Frame frame{particles, constants, &steps, &s, prepare(context, inPlay), 1, 1, 0, {}};
     if (threads.threads > 1 && inPlay >= kSmallestThreadedFrame)
         frame.updateParts = static_cast<std::size_t>(threads.threads);
     if (s.respawnsOfPart.size() < frame.updateParts)

@@ -5,6 +5,14 @@
 #include "internal.h"
 #include "spawn_rolls.h"
 
+// The walk is written once for every frame call, and each call's visit keeps its own state
+// (where the next quad goes) in registers only when the walk is inlined into the call.
+#if defined(__GNUC__)
+#define GLINTKIT_FRAME_INLINE inline __attribute__((always_inline))
+#else
+#define GLINTKIT_FRAME_INLINE inline
+#endif
+
 namespace Motewerk {
 namespace detail {
 
@@ -12,8 +20,9 @@ namespace detail {
 // run's draws, and calls visit(particle) after each update. The same walk notes the last
 // particle and the first inactive one, for the emission. Leaves current null.
 template <typename Visit>
-EmissionScan updateActive(Particles* particles, RunDraws& draws, Visit&& visit) {
+GLINTKIT_FRAME_INLINE EmissionScan updateActive(Particles* particles, RunDraws& draws, Visit&& visit) {
     const FrameConstants constants = frameConstants(*particles);
+    const ColourSteps steps(*particles, constants);
     EmissionScan scan{nullptr, nullptr};
     for (Particle* p = particles->head; p != nullptr; p = p->next) {
         scan.last = p;
@@ -22,7 +31,7 @@ EmissionScan updateActive(Particles* particles, RunDraws& draws, Visit&& visit) 
                 scan.firstInactive = p;
             continue;
         }
-        if (advance(constants, *p))
+        if (advance(constants, steps, *p))
             respawn(*particles, *p, draws);
         visit(p);
     }
@@ -32,7 +41,7 @@ EmissionScan updateActive(Particles* particles, RunDraws& draws, Visit&& visit) 
 
 // A whole frame: the update walk, the C library's generator caught up, the emission.
 template <typename Visit>
-void runFrame(Particles* particles, Visit&& visit) {
+GLINTKIT_FRAME_INLINE void runFrame(Particles* particles, Visit&& visit) {
     RunDraws draws;
     const EmissionScan scan = updateActive(particles, draws, visit);
     draws.finish();

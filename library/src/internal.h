@@ -4,6 +4,7 @@
 
 #include <glintkit/glintkit.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -62,10 +63,47 @@ inline FrameConstants frameConstants(const Particles& e) {
             e.blue.end - e.blue.start};
 }
 
+// The colour steps (channel difference / lifeSpan, in double) of the lifeSpans a frame meets,
+// each divided once per frame instead of once per particle: the same division of the same
+// values, so the same doubles. The spans a life roll gives are minLife ... maxLife; a span
+// outside the table (a record written by the caller, a range wider than the table) is divided
+// where it is met.
+class ColourSteps {
+  public:
+    static constexpr std::int64_t kMostSpans = 256;
+
+    // An empty table: every span is divided where it is met.
+    ColourSteps() {}
+    ColourSteps(const Particles& e, const FrameConstants& k) {
+        if (e.minLife < 1)
+            return;  // the rolls give span 0, and a life of 0 takes no colour step
+        const std::int64_t last = e.maxLife < e.minLife ? e.minLife : e.maxLife;
+        first_ = e.minLife;
+        count_ = static_cast<std::uint32_t>(std::min(last - first_ + 1, kMostSpans));
+        for (std::uint32_t i = 0; i < count_; ++i) {
+            const std::int32_t span = static_cast<std::int32_t>(first_ + i);
+            steps_[i][0] = static_cast<double>(k.red) / span;
+            steps_[i][1] = static_cast<double>(k.green) / span;
+            steps_[i][2] = static_cast<double>(k.blue) / span;
+        }
+    }
+
+    // The three steps of this span, or null when the table does not hold it.
+    const double* find(std::int32_t span) const {
+        const std::uint32_t i = static_cast<std::uint32_t>(span) - static_cast<std::uint32_t>(first_);
+        return i < count_ ? steps_[i] : nullptr;
+    }
+
+  private:
+    std::int32_t first_ = 0;
+    std::uint32_t count_ = 0;
+    double steps_[kMostSpans][4];
+};
+
 // UpdateParticle's step on one particle, without the respawn: motion, drift, drag, colour,
 // life, fade. Every operation, its order and its precision are UpdateParticle's.
 // \returns true when the fade is over and the particle respawns now.
-inline bool advance(const FrameConstants& k, Particle& p) {
+inline bool advance(const FrameConstants& k, const ColourSteps& steps, Particle& p) {
     p.x += p.vx;
     p.y += p.vy;
     p.y -= k.gravity;
@@ -76,9 +114,15 @@ inline bool advance(const FrameConstants& k, Particle& p) {
 
     if (p.life > 0) {
         // The channel difference is a float; the step and the sum are taken in double.
-        p.r = static_cast<float>(p.r + static_cast<double>(k.red) / p.lifeSpan);
-        p.g = static_cast<float>(p.g + static_cast<double>(k.green) / p.lifeSpan);
-        p.b = static_cast<float>(p.b + static_cast<double>(k.blue) / p.lifeSpan);
+        if (const double* step = steps.find(p.lifeSpan)) {
+            p.r = static_cast<float>(p.r + step[0]);
+            p.g = static_cast<float>(p.g + step[1]);
+            p.b = static_cast<float>(p.b + step[2]);
+        } else {
+            p.r = static_cast<float>(p.r + static_cast<double>(k.red) / p.lifeSpan);
+            p.g = static_cast<float>(p.g + static_cast<double>(k.green) / p.lifeSpan);
+            p.b = static_cast<float>(p.b + static_cast<double>(k.blue) / p.lifeSpan);
+        }
     }
 
     // Life keeps counting down while the particle fades; it stops at the smallest value
