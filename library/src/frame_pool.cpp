@@ -1,4 +1,7 @@
 // A small pool of worker threads that share out the parts of a frame with the calling thread.
+// A frame hands out two rounds of parts in quick succession, so a worker that has finished its
+// parts, and the calling thread waiting for the workers, first watch for a short while before
+// they sleep: waking a sleeping thread costs more than a round's work on a busy machine.
 #include "frame_pool.h"
 
 #include <atomic>
@@ -8,9 +11,19 @@
 #include <thread>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define GLINTKIT_PAUSE() _mm_pause()
+#else
+#define GLINTKIT_PAUSE() std::this_thread::yield()
+#endif
+
 namespace Motewerk {
 namespace detail {
 namespace {
+
+// About 50 microseconds of watching before sleeping.
+constexpr int kWatchRounds = 4000;
 
 class FramePool {
   public:
@@ -21,7 +34,7 @@ class FramePool {
     ~FramePool() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
+            stopping_.store(true);
         }
         wake_.notify_all();
         for (std::thread& worker : workers_)
@@ -32,20 +45,24 @@ class FramePool {
         std::lock_guard<std::mutex> oneRun(runMutex_);
         const std::size_t wanted = threads > 1 ? static_cast<std::size_t>(threads - 1) : 0;
         {
-            std::unique_lock<std::mutex> lock(mutex_);
+            std::lock_guard<std::mutex> lock(mutex_);
             while (workers_.size() < wanted)
                 workers_.emplace_back([this] { work(); });
             task_ = task;
             data_ = data;
             count_ = count;
             next_.store(0);
-            busy_ = static_cast<int>(workers_.size());
-            ++generation_;
+            busy_.store(static_cast<int>(workers_.size()));
+            generation_.fetch_add(1);
         }
         wake_.notify_all();
         share();
-        std::unique_lock<std::mutex> lock(mutex_);
-        finished_.wait(lock, [this] { return busy_ == 0; });
+        for (int i = 0; i < kWatchRounds && busy_.load() != 0; ++i)
+            GLINTKIT_PAUSE();
+        if (busy_.load() != 0) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            finished_.wait(lock, [this] { return busy_.load() == 0; });
+        }
     }
 
   private:
@@ -57,17 +74,24 @@ class FramePool {
 
     void work() {
         std::uint64_t seen = 0;
-        std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-            if (stopping_)
-                return;
-            seen = generation_;
-            lock.unlock();
+            for (int i = 0; i < kWatchRounds && generation_.load() == seen && !stopping_.load();
+                 ++i)
+                GLINTKIT_PAUSE();
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [&] { return stopping_.load() || generation_.load() != seen; });
+                if (stopping_.load())
+                    return;
+                seen = generation_.load();
+            }
             share();
-            lock.lock();
-            if (--busy_ == 0)
+            if (busy_.fetch_sub(1) == 1) {
+                // Under the lock, so that the caller cannot miss the notice between its test
+                // and its wait.
+                std::lock_guard<std::mutex> lock(mutex_);
                 finished_.notify_one();
+            }
         }
     }
 
@@ -76,9 +100,9 @@ class FramePool {
     std::condition_variable wake_;
     std::condition_variable finished_;
     std::vector<std::thread> workers_;
-    std::uint64_t generation_ = 0;
-    bool stopping_ = false;
-    int busy_ = 0;
+    std::atomic<std::uint64_t> generation_{0};
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> busy_{0};
     void (*task_)(void*, int) = nullptr;
     void* data_ = nullptr;
     int count_ = 0;
