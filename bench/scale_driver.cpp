@@ -10,6 +10,7 @@
 #include <glintkit/glintkit.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -129,35 +130,77 @@ int builds(int count, int rounds, const std::string& path) {
     return 0;
 }
 
+// Threads that stay started and watch for work, so that the floor pays no thread start-up:
+// run(part) calls part(t) on threads 0 ... count - 1 (0 is the calling thread) and waits.
+class SpinningTeam {
+  public:
+    explicit SpinningTeam(int count) {
+        for (int t = 1; t < count; ++t)
+            helpers_.emplace_back([this, t] { watch(t); });
+    }
+    ~SpinningTeam() {
+        stopping_.store(true);
+        for (std::thread& helper : helpers_)
+            helper.join();
+    }
+    SpinningTeam(const SpinningTeam&) = delete;
+    SpinningTeam& operator=(const SpinningTeam&) = delete;
+
+    template <typename Part>
+    void run(Part& part) {
+        job_ = [](void* data, int t) { (*static_cast<Part*>(data))(t); };
+        data_ = &part;
+        pending_.store(static_cast<int>(helpers_.size()));
+        generation_.fetch_add(1);
+        part(0);
+        while (pending_.load() != 0) {
+        }
+    }
+
+  private:
+    void watch(int t) {
+        std::uint64_t seen = 0;
+        while (!stopping_.load()) {
+            if (generation_.load() == seen)
+                continue;
+            seen = generation_.load();
+            job_(data_, t);
+            pending_.fetch_sub(1);
+        }
+    }
+
+    std::vector<std::thread> helpers_;
+    std::atomic<std::uint64_t> generation_{0};
+    std::atomic<int> pending_{0};
+    std::atomic<bool> stopping_{false};
+    void (*job_)(void*, int) = nullptr;
+    void* data_ = nullptr;
+};
+
 // The bytes a frame must move, moved as fast as memory takes them, on the same number of
 // threads: every particle record read and written back (64 bytes) and its quad written (112).
 int copies(int count, int rounds, int threadCount) {
     const std::size_t n = static_cast<std::size_t>(count);
+    const std::size_t parts = static_cast<std::size_t>(std::max(1, threadCount));
     std::vector<Motewerk::Particle> records(n), copied(n);
     std::vector<Motewerk::ParticleVertex> quads(n * Motewerk::kVerticesPerQuad);
     const Motewerk::ParticleVertex corner{1.0f, 2.0f, 0, 1, 0.5f, 0.5f, 0.5f, 1.0f};
-    auto part = [&](std::size_t first, std::size_t end) {
+    auto part = [&](int t) {
+        const std::size_t first = n * static_cast<std::size_t>(t) / parts;
+        const std::size_t end = n * (static_cast<std::size_t>(t) + 1) / parts;
         std::memcpy(copied.data() + first, records.data() + first,
                     (end - first) * sizeof(Motewerk::Particle));
         std::fill(quads.begin() + static_cast<std::ptrdiff_t>(first * Motewerk::kVerticesPerQuad),
                   quads.begin() + static_cast<std::ptrdiff_t>(end * Motewerk::kVerticesPerQuad),
                   corner);
     };
-    auto copy = [&] {
-        std::vector<std::thread> helpers;
-        const std::size_t parts = static_cast<std::size_t>(std::max(1, threadCount));
-        for (std::size_t t = 1; t < parts; ++t)
-            helpers.emplace_back(part, n * t / parts, n * (t + 1) / parts);
-        part(0, n / parts);
-        for (std::thread& helper : helpers)
-            helper.join();
-    };
+    SpinningTeam team(static_cast<int>(parts));
     for (int i = 0; i < 3; ++i)
-        copy();
+        team.run(part);
     std::vector<double> seconds;
     for (int i = 0; i < rounds; ++i) {
         const Clock::time_point start = Clock::now();
-        copy();
+        team.run(part);
         seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     }
     report("copy", count, threadCount, "-", seconds);

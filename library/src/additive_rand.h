@@ -88,7 +88,8 @@ struct AdditiveCoefficients {
     // word transposed, by seed word: column[j][k] = word[k][j], with a 32nd k of zeros, so
     // that eight consecutive words' coefficients of one seed word lie side by side.
     std::uint32_t column[kAdditiveDegree][kAdditiveDegree + 1];
-    std::uint32_t power[kAdditiveDegree];
+    // 16807^i mod (2^31 - 1), with a 32nd power of 0 to fill the last group of four.
+    std::uint32_t power[kAdditiveDegree + 1];
 };
 
 constexpr AdditiveCoefficients makeAdditiveCoefficients() {
@@ -174,13 +175,20 @@ class SeededDraws {
     // gives for negative words too.
     void fillSeedWords() {
         const std::uint32_t bits = seed_ == 0 ? 1u : seed_;
-        seedWords_[0] = bits;
         std::int64_t residue = static_cast<std::int32_t>(bits) % kCongruentialModulus;
         if (residue < 0)
             residue += kCongruentialModulus;
         const std::uint64_t base = static_cast<std::uint64_t>(residue);
-        for (int i = 1; i < kAdditiveDegree; ++i)
-            seedWords_[i] = reduce(base * kAdditiveCoefficients.power[i]);
+#if GLINTKIT_ADDITIVE_AVX2
+        if (hasAvx2()) {
+            fillSeedWordsAvx2(base);
+        } else
+#endif
+        {
+            for (int i = 1; i < kAdditiveDegree; ++i)
+                seedWords_[i] = reduce(base * kAdditiveCoefficients.power[i]);
+        }
+        seedWords_[0] = bits;
     }
 
     // x mod (2^31 - 1) for x < 2^62, by folding the bits above 31 back in.
@@ -192,9 +200,9 @@ class SeededDraws {
     }
 
 #if GLINTKIT_ADDITIVE_AVX2
-    // Eight words at once, first ... first + 7 (those past 30 are not used), each the sum of
+    // Sixteen words at once, first ... first + 15 (those past 30 are not used), each the sum of
     // the seed words times their coefficients: eight 32-bit products per instruction.
-    static constexpr int kBlock = 8;
+    static constexpr int kBlock = 16;
 
     static bool hasAvx2() {
         static const bool has = __builtin_cpu_supports("avx2");
@@ -202,19 +210,45 @@ class SeededDraws {
     }
 
     __attribute__((target("avx2"))) void computeBlockAvx2(int first) {
-        __m256i sum = _mm256_setzero_si256();
+        __m256i low = _mm256_setzero_si256();
+        __m256i high = _mm256_setzero_si256();
         for (int j = 0; j < kAdditiveDegree; ++j) {
             const __m256i seedWord = _mm256_set1_epi32(static_cast<int>(seedWords_[j]));
-            const __m256i coefficients = _mm256_loadu_si256(
-                reinterpret_cast<const __m256i*>(&kAdditiveCoefficients.column[j][first]));
-            sum = _mm256_add_epi32(sum, _mm256_mullo_epi32(seedWord, coefficients));
+            const std::uint32_t* column = &kAdditiveCoefficients.column[j][first];
+            low = _mm256_add_epi32(
+                low, _mm256_mullo_epi32(seedWord, _mm256_loadu_si256(
+                                                      reinterpret_cast<const __m256i*>(column))));
+            high = _mm256_add_epi32(
+                high, _mm256_mullo_epi32(seedWord, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                                                       column + kBlock / 2))));
         }
-        alignas(32) std::uint32_t block[kBlock];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(block), sum);
-        const int end = first + kBlock < kAdditiveDegree ? first + kBlock : kAdditiveDegree;
-        for (int k = first; k < end; ++k)
-            words_[k] = block[k - first];
-        computed_ = static_cast<std::uint64_t>(end);
+        // Straight into the ring: word k of the first 31 lives in slot k (slot 31 is spare).
+        _mm256_store_si256(reinterpret_cast<__m256i*>(words_ + first), low);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(words_ + first + kBlock / 2), high);
+        computed_ = static_cast<std::uint64_t>(
+            first + kBlock < kAdditiveDegree ? first + kBlock : kAdditiveDegree);
+    }
+
+    // The seed words four at a time: the products in 64-bit lanes, folded as reduce() folds
+    // them. Writes seedWords_[0 ... 30] (fillSeedWords then puts the seed itself in word 0).
+    __attribute__((target("avx2"))) void fillSeedWordsAvx2(std::uint64_t base) {
+        const __m256i multiplier = _mm256_set1_epi64x(static_cast<long long>(base));
+        const __m256i m = _mm256_set1_epi64x(kCongruentialModulus);
+        const __m256i mMinusOne = _mm256_set1_epi64x(kCongruentialModulus - 1);
+        const __m256i lowWords = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+        alignas(16) std::uint32_t words[kAdditiveDegree + 1];
+        for (int i = 0; i < kAdditiveDegree + 1; i += 4) {
+            const __m256i power = _mm256_cvtepu32_epi64(_mm_loadu_si128(
+                reinterpret_cast<const __m128i*>(&kAdditiveCoefficients.power[i])));
+            __m256i x = _mm256_mul_epu32(multiplier, power);
+            x = _mm256_add_epi64(_mm256_and_si256(x, m), _mm256_srli_epi64(x, 31));
+            x = _mm256_add_epi64(_mm256_and_si256(x, m), _mm256_srli_epi64(x, 31));
+            x = _mm256_sub_epi64(x, _mm256_and_si256(_mm256_cmpgt_epi64(x, mMinusOne), m));
+            _mm_store_si128(reinterpret_cast<__m128i*>(&words[i]),
+                            _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(x, lowWords)));
+        }
+        for (int i = 0; i < kAdditiveDegree; ++i)
+            seedWords_[i] = words[i];
     }
 #endif
 
@@ -223,7 +257,8 @@ class SeededDraws {
     // Words r[kFirstDrawnWord ... + computed_ - 1] already in words_ (the block path).
     std::uint64_t computed_ = 0;
     std::uint32_t seedWords_[kAdditiveDegree] = {};
-    std::uint32_t words_[kAdditiveDegree] = {};
+    // The last 31 words drawn, word n in slot n % 31, and one spare slot for the block path.
+    alignas(32) std::uint32_t words_[kAdditiveDegree + 1] = {};
 };
 
 }  // namespace detail
