@@ -21,12 +21,7 @@
 #include <thread>
 #include <vector>
 
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_START_INSTRUMENTATION
-#define CALLGRIND_STOP_INSTRUMENTATION
-#endif
+#include "callgrind_marks.h"
 
 namespace {
 
@@ -38,9 +33,9 @@ constexpr int kWarmUpFrames = 60;
 
 int buildDemonstration(int count, Motewerk::Particles* e) {
     std::streambuf* kept = std::cout.rdbuf(nullptr);
-    const int result = Motewerk::InitParticle(50, 40, count, 0.0f, 5, {320, 0, 0, 1},
-                                              {1.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, 1.0f,
-                                              {0, 10}, {0, 8}, 1, false, e);
+    const int result =
+        Motewerk::InitParticle(50, 40, count, 0.0f, 5, {320, 0, 0, 1}, {1.0f, 0.0f}, {1.0f, 1.0f},
+                               {1.0f, 0.0f}, 1.0f, {0, 10}, {0, 8}, 1, false, e);
     std::cout.rdbuf(kept);
     return result;
 }
@@ -62,10 +57,11 @@ double median(std::vector<double> values) {
 
 void report(const std::string& mode, int count, int threads, const std::string& path,
             const std::vector<double>& seconds) {
-    std::printf("{\"mode\": \"%s\", \"particles\": %d, \"threads\": %d, \"path\": \"%s\", "
-                "\"runs\": %zu, \"median_seconds\": %.9g, \"min_seconds\": %.9g}\n",
-                mode.c_str(), count, threads, path.c_str(), seconds.size(), median(seconds),
-                *std::min_element(seconds.begin(), seconds.end()));
+    std::printf(
+        "{\"mode\": \"%s\", \"particles\": %d, \"threads\": %d, \"path\": \"%s\", "
+        "\"runs\": %zu, \"median_seconds\": %.9g, \"min_seconds\": %.9g}\n",
+        mode.c_str(), count, threads, path.c_str(), seconds.size(), median(seconds),
+        *std::min_element(seconds.begin(), seconds.end()));
 }
 
 void selectPath(const std::string& path) {
@@ -90,9 +86,9 @@ int frames(int count, int rounds, int threadCount, const std::string& path) {
     Motewerk::FrameThreads threads;
     threads.threads = threadCount;
     auto frame = [&] {
-        return threadCount > 1 ? Motewerk::GenerateParticleQuadsThreaded(quads.data(), count,
-                                                                         &emitter, threads)
-                               : Motewerk::GenerateParticleQuads(quads.data(), count, &emitter);
+        return threadCount > 1
+                   ? Motewerk::GenerateParticleQuadsThreaded(quads.data(), count, &emitter, threads)
+                   : Motewerk::GenerateParticleQuads(quads.data(), count, &emitter);
     };
 #endif
     for (int i = 0; i < kWarmUpFrames; ++i)

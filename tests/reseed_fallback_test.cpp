@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "emitter_expectations.h"
+#include "emitter_setup.h"
 
 namespace {
 
@@ -25,18 +26,14 @@ float demonstrationSpeed() {
     return static_cast<float>(roll / 10.0);
 }
 
+// The demonstration's emitter with every particle in play.
 void buildDemonstration(int count, Motewerk::Particles* e) {
+    glintkit_test::EmitterSetup setup;
+    setup.particleCount = count;
     testing::internal::CaptureStdout();
-    ASSERT_EQ(Motewerk::InitParticle(50, 40, count, 0.0f, 5, {320, 0, 0, 1}, {1.0f, 0.0f},
-                                     {1.0f, 1.0f}, {1.0f, 0.0f}, 1.0f, {0, 10}, {0, 8}, 1, false,
-                                     e),
-              Motewerk::kResultDone);
+    ASSERT_EQ(glintkit_test::configure(setup, e), Motewerk::kResultDone);
     testing::internal::GetCapturedStdout();
-    int i = 0;
-    for (Motewerk::Particle* p = e->head; p != nullptr; p = p->next, ++i) {
-        p->active = true;
-        p->life = 1 + i % p->lifeSpan;
-    }
+    glintkit_test::putAllInPlay(e);
 }
 
 }  // namespace
@@ -107,11 +104,7 @@ TEST(ReseedFallback, ThreadedFramesGiveTheSequentialFramesInOrder) {
             << "frame " << frame;
     }
     EXPECT_EQ(sequentialDraws, threadedDraws);
-    const std::vector<const Motewerk::Particle*> a = glintkit_test::listOf(sequential);
-    const std::vector<const Motewerk::Particle*> b = glintkit_test::listOf(threaded);
-    ASSERT_EQ(a.size(), b.size());
-    for (std::size_t i = 0; i < a.size(); ++i)
-        glintkit_test::expectSameParticle(*a[i], *b[i]);
+    glintkit_test::expectSameParticles(sequential, threaded);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "emitter_setup.h"
+
 using Motewerk::FrameThreads;
 using Motewerk::Particle;
 using Motewerk::Particles;
@@ -76,19 +78,19 @@ void asyncRunner(void*, int count, void (*task)(void*, int), void* data) {
 FrameThreads threadsFor(Driver driver) {
     FrameThreads threads;
     switch (driver) {
-    case Driver::Sequential:
-        break;
-    case Driver::LibraryPool:
-        threads.threads = 4;
-        break;
-    case Driver::ReversedTasks:
-        threads.threads = 3;
-        threads.runner = reversedRunner;
-        break;
-    case Driver::AsyncTasks:
-        threads.threads = 5;
-        threads.runner = asyncRunner;
-        break;
+        case Driver::Sequential:
+            break;
+        case Driver::LibraryPool:
+            threads.threads = 4;
+            break;
+        case Driver::ReversedTasks:
+            threads.threads = 3;
+            threads.runner = reversedRunner;
+            break;
+        case Driver::AsyncTasks:
+            threads.threads = 5;
+            threads.runner = asyncRunner;
+            break;
     }
     return threads;
 }
@@ -128,19 +130,13 @@ class Trace {
 
 void build(const EmitterSetup& s, Particles* e) {
     testing::internal::CaptureStdout();
-    const int result =
-        Motewerk::InitParticle(s.maxLife, s.minLife, s.count, s.gravity, s.maxSize,
-                               {320, 10, 0, 1}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.25f}, s.alpha,
-                               s.maxVelocity, s.minVelocity, 1, false, e);
+    const int result = Motewerk::InitParticle(
+        s.maxLife, s.minLife, s.count, s.gravity, s.maxSize, {320, 10, 0, 1}, {1.0f, 0.0f},
+        {1.0f, 1.0f}, {0.5f, 0.25f}, s.alpha, s.maxVelocity, s.minVelocity, 1, false, e);
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(result, Motewerk::kResultDone);
-    if (s.allInPlay) {
-        std::int32_t i = 0;
-        for (Particle* p = e->head; p != nullptr; p = p->next, ++i) {
-            p->active = true;
-            p->life = p->lifeSpan > 0 ? 1 + i % p->lifeSpan : -(i % 3);
-        }
-    }
+    if (s.allInPlay)
+        glintkit_test::putAllInPlay(e);
 }
 
 std::vector<unsigned char> run(const Scenario& scenario, const Way& way) {
@@ -216,22 +212,39 @@ const Scenario kScenarios[] = {
     {"caller_draws_between_frames", {withCount(kDemo, 200, true)}, 7, 60, true, false, -1},
     {"negative_and_zero_speed_bounds",
      {{30, 5, 100, 0.05f, 7, {-10, 0}, {-8, 5}, 0.5f, true}},
-     0, 60, true, false, -1},
+     0,
+     60,
+     true,
+     false,
+     -1},
     {"bounds_on_the_other_side_of_zero",
      {{20, 10, 80, 0.0f, 3, {10, -10}, {-5, 3}, 0.3f, true}},
-     0, 50, false, false, -1},
+     0,
+     50,
+     false,
+     false,
+     -1},
     {"rolls_near_the_draw_limit",
      {{3, 1, 3, 0.0f, 2, {1048576, 1048576}, {1048576, 1}, 0.1f, true}},
-     0, 10, true, false, -1},
+     0,
+     10,
+     true,
+     false,
+     -1},
     {"fixed_lives", {{7, 7, 120, 0.1f, 4, {6, 10}, {2, 8}, 0.2f, true}}, 0, 40, false, false, -1},
     {"one_particle", {withCount(kDemo, 1, true)}, 0, 130, true, false, -1},
     {"two_particles", {withCount(kDemo, 2, false)}, 0, 130, false, false, -1},
     {"thirty_one_particles", {withCount(kDemo, 31, true)}, 0, 70, false, false, -1},
     {"a_hundred_thousand_particles", {withCount(kDemo, 100000, true)}, 0, 8, true, false, -1},
     {"several_emitters_interleaved",
-     {withCount(kDemo, 5000, true), {12, 3, 6000, 0.0f, 9, {-4, 9}, {-1, 2}, 0.4f, true},
+     {withCount(kDemo, 5000, true),
+      {12, 3, 6000, 0.0f, 9, {-4, 9}, {-1, 2}, 0.4f, true},
       withCount(kDemo, 40, false)},
-     0, 25, true, false, -1},
+     0,
+     25,
+     true,
+     false,
+     -1},
     {"rebuilt_half_way", {withCount(kDemo, 120, true), kDemo}, 0, 60, true, true, -1},
     {"counter_crossing_2_31", {withCount(kDemo, 4500, true)}, kMaxInt - 3000, 40, true, false, -1},
     {"counter_crossing_2_32", {withCount(kDemo, 4500, true)}, -2000, 40, true, false, -1},
@@ -253,18 +266,15 @@ TEST_P(ReseedPaths, EveryWayGivesTheReferenceFramesByteForByte) {
     ASSERT_EQ(Motewerk::reseedPathInUse(), ReseedPath::Reference);
 #endif
     const Way ways[] = {
-        {ReseedPath::Computed, Driver::Sequential},
-        {ReseedPath::Computed, Driver::LibraryPool},
-        {ReseedPath::Computed, Driver::ReversedTasks},
-        {ReseedPath::Computed, Driver::AsyncTasks},
+        {ReseedPath::Computed, Driver::Sequential},    {ReseedPath::Computed, Driver::LibraryPool},
+        {ReseedPath::Computed, Driver::ReversedTasks}, {ReseedPath::Computed, Driver::AsyncTasks},
         {ReseedPath::Reference, Driver::LibraryPool},
     };
     for (const Way& way : ways) {
         const std::vector<unsigned char> trace = run(scenario, way);
         EXPECT_TRUE(trace == reference)
-            << "path " << static_cast<int>(way.path) << ", driver "
-            << static_cast<int>(way.driver) << ": first difference at "
-            << firstDifference(reference, trace);
+            << "path " << static_cast<int>(way.path) << ", driver " << static_cast<int>(way.driver)
+            << ": first difference at " << firstDifference(reference, trace);
     }
 #if defined(__GLIBC__)
     // Otherwise the comparison would have compared the reference path with itself.

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "emitter_list.h"
 #include "emitter_expectations.h"
+#include "emitter_setup.h"
 #include "framebuffer_pixels.h"
 #include "gl_test_fixture.h"
 
@@ -21,16 +21,16 @@ constexpr int kCount = 9000;
 // window, with runs of particles at a depth the projection clips (respawns bring them back to
 // depth 0), so that a depth run lost or misplaced shows in the picture.
 void build(Motewerk::Particles* e) {
+    glintkit_test::EmitterSetup setup;
+    setup.particleCount = kCount;
+    setup.maxVelocity = {3, 10};
+    setup.minVelocity = {1, 8};
     testing::internal::CaptureStdout();
-    ASSERT_EQ(Motewerk::InitParticle(50, 40, kCount, 0.0f, 5, {320, 0, 0, 1}, {1.0f, 0.0f},
-                                     {1.0f, 1.0f}, {1.0f, 0.0f}, 1.0f, {3, 10}, {1, 8}, 1, false,
-                                     e),
-              Motewerk::kResultDone);
+    ASSERT_EQ(glintkit_test::configure(setup, e), Motewerk::kResultDone);
     testing::internal::GetCapturedStdout();
+    glintkit_test::putAllInPlay(e);
     int i = 0;
     for (Motewerk::Particle* p = e->head; p != nullptr; p = p->next, ++i) {
-        p->active = true;
-        p->life = 1 + i % p->lifeSpan;
         p->x = static_cast<float>(i * 7 % 640);
         p->y = static_cast<float>(i * 13 % 480);
         p->z = (i / 700) % 3 == 1 ? -7.0f : 0.0f;  // beyond the far plane: not drawn
@@ -67,11 +67,7 @@ TEST_F(ThreadedBatch, DrawsWhatTheSequentialBatchDraws) {
         ASSERT_TRUE(glintkit_test::readFramebuffer() == expected);
         EXPECT_EQ(std::rand(), expectedDraw);
     }
-    const std::vector<const Motewerk::Particle*> a = glintkit_test::listOf(sequential);
-    const std::vector<const Motewerk::Particle*> b = glintkit_test::listOf(threaded);
-    ASSERT_EQ(a.size(), b.size());
-    for (std::size_t i = 0; i < a.size(); ++i)
-        glintkit_test::expectSameParticle(*a[i], *b[i]);
+    glintkit_test::expectSameParticles(sequential, threaded);
 }
 
 }  // namespace

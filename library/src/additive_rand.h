@@ -216,17 +216,18 @@ class SeededDraws {
             const __m256i seedWord = _mm256_set1_epi32(static_cast<int>(seedWords_[j]));
             const std::uint32_t* column = &kAdditiveCoefficients.column[j][first];
             low = _mm256_add_epi32(
-                low, _mm256_mullo_epi32(seedWord, _mm256_loadu_si256(
-                                                      reinterpret_cast<const __m256i*>(column))));
+                low, _mm256_mullo_epi32(
+                         seedWord, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(column))));
             high = _mm256_add_epi32(
-                high, _mm256_mullo_epi32(seedWord, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
-                                                       column + kBlock / 2))));
+                high,
+                _mm256_mullo_epi32(seedWord, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                                                 column + kBlock / 2))));
         }
         // Straight into the ring: word k of the first 31 lives in slot k (slot 31 is spare).
         _mm256_store_si256(reinterpret_cast<__m256i*>(words_ + first), low);
         _mm256_store_si256(reinterpret_cast<__m256i*>(words_ + first + kBlock / 2), high);
-        computed_ = static_cast<std::uint64_t>(
-            first + kBlock < kAdditiveDegree ? first + kBlock : kAdditiveDegree);
+        computed_ = static_cast<std::uint64_t>(first + kBlock < kAdditiveDegree ? first + kBlock
+                                                                                : kAdditiveDegree);
     }
 
     // The seed words four at a time: the products in 64-bit lanes, folded as reduce() folds
@@ -238,8 +239,8 @@ class SeededDraws {
         const __m256i lowWords = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
         alignas(16) std::uint32_t words[kAdditiveDegree + 1];
         for (int i = 0; i < kAdditiveDegree + 1; i += 4) {
-            const __m256i power = _mm256_cvtepu32_epi64(_mm_loadu_si128(
-                reinterpret_cast<const __m128i*>(&kAdditiveCoefficients.power[i])));
+            const __m256i power = _mm256_cvtepu32_epi64(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kAdditiveCoefficients.power[i])));
             __m256i x = _mm256_mul_epu32(multiplier, power);
             x = _mm256_add_epi64(_mm256_and_si256(x, m), _mm256_srli_epi64(x, 31));
             x = _mm256_add_epi64(_mm256_and_si256(x, m), _mm256_srli_epi64(x, 31));

@@ -115,8 +115,8 @@ void respawnInParts(Frame& frame, const FrameThreads& threads) {
     const std::size_t count = frame.scratch->respawns.size();
     frame.firstSeed = spawnCounter + 1;
     spawnCounter += static_cast<unsigned int>(count);
-    frame.respawnParts = std::min<std::size_t>(
-        frame.updateParts, std::max<std::size_t>(1, count / kRespawnsPerPart));
+    frame.respawnParts = std::min<std::size_t>(frame.updateParts,
+                                               std::max<std::size_t>(1, count / kRespawnsPerPart));
     runParts(threads, frame.respawnParts, respawnPart, &frame);
     RunDraws caughtUp;
     caughtUp.adopt(frame.lastDraws);
@@ -182,8 +182,9 @@ int GenerateParticleQuadsThreaded(ParticleVertex* vertices, int maxQuads, Partic
     if (particles->head == nullptr)
         return 0;
     const std::size_t room = maxQuads > 0 ? static_cast<std::size_t>(maxQuads) : 0;
-    const std::size_t updated = detail::runThreadedFrame(
-        particles, threads, [&](std::size_t) { return detail::QuadTarget{vertices, room}; });
+    const std::size_t updated = detail::runThreadedFrame(particles, threads, [&](std::size_t) {
+        return detail::QuadTarget{vertices, room};
+    });
     return static_cast<int>(std::min(updated, room));
 }
 

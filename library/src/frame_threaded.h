@@ -38,8 +38,7 @@ std::size_t runThreadedFrameWith(Particles* particles, const FrameThreads& threa
                                  void* context);
 
 template <typename Prepare>
-std::size_t runThreadedFrame(Particles* particles, const FrameThreads& threads,
-                             Prepare&& prepare) {
+std::size_t runThreadedFrame(Particles* particles, const FrameThreads& threads, Prepare&& prepare) {
     using Callable = std::remove_reference_t<Prepare>;
     Callable* callable = &prepare;
     return runThreadedFrameWith(

@@ -20,7 +20,8 @@ namespace detail {
 // run's draws, and calls visit(particle) after each update. The same walk notes the last
 // particle and the first inactive one, for the emission. Leaves current null.
 template <typename Visit>
-GLINTKIT_FRAME_INLINE EmissionScan updateActive(Particles* particles, RunDraws& draws, Visit&& visit) {
+GLINTKIT_FRAME_INLINE EmissionScan updateActive(Particles* particles, RunDraws& draws,
+                                                Visit&& visit) {
     const FrameConstants constants = frameConstants(*particles);
     const ColourSteps steps(*particles, constants);
     EmissionScan scan{nullptr, nullptr};

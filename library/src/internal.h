@@ -90,7 +90,8 @@ class ColourSteps {
 
     // The three steps of this span, or null when the table does not hold it.
     const double* find(std::int32_t span) const {
-        const std::uint32_t i = static_cast<std::uint32_t>(span) - static_cast<std::uint32_t>(first_);
+        const std::uint32_t i =
+            static_cast<std::uint32_t>(span) - static_cast<std::uint32_t>(first_);
         return i < count_ ? steps_[i] : nullptr;
     }
 

@@ -8,7 +8,15 @@
 //
 // All records are owned by the caller and passed by pointer; the library owns only the
 // particles hanging from an emitter. Every pointer argument must be non-null. Everything runs
-// on the thread that owns the GL context.
+// on the thread that owns the GL context, unless the caller asks for a threaded frame.
+//
+// Two additions go beyond the library's original contract, on purpose, for speed at a million
+// particles; neither changes a value the library produces (records, quads, emission, the
+// caller's rand() sequence). Frames and builds compute the random values behind each spawn's
+// reseed from the seed instead of calling srand once per spawn (see ReseedPath; the reference
+// path, one srand per spawn, stays selectable). And GenerateParticleQuads and
+// GenerateBatchedParticle have threaded forms (see FrameThreads), off unless asked for: by
+// default the library starts no thread.
 #ifndef GLINTKIT_GLINTKIT_H
 #define GLINTKIT_GLINTKIT_H
 
@@ -424,8 +432,7 @@ struct FrameThreads {
 /// \param threads how to share the work; see FrameThreads.
 /// \returns as GenerateParticleQuads.
 GLINTKIT_API int GenerateParticleQuadsThreaded(ParticleVertex* vertices, int maxQuads,
-                                               Particles* particles,
-                                               const FrameThreads& threads);
+                                               Particles* particles, const FrameThreads& threads);
 
 /// GenerateBatchedParticle with its quads written on several threads as in
 /// GenerateParticleQuadsThreaded: the same frame, records, rand() sequence and GL calls; the GL
