@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace glintkit_render {
 
@@ -15,6 +16,7 @@ struct Colour {
 
 struct RenderOptions {
     std::string effectPath;
+    std::vector<std::string> spriteDirs;  ///< --sprite-dir, in the order given
     std::string pngPath;    ///< -o: the last frame; empty when not asked for
     std::string gifPath;    ///< --gif: an animation; empty when not asked for
     std::string sheetPath;  ///< --sheet: a contact sheet; empty when not asked for
