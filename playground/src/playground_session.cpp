@@ -3,11 +3,11 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 
 #include "parameter_edit.h"
-#include "tga_pixels.h"
 
 namespace Motewerk {
 namespace playground {
@@ -119,9 +119,18 @@ bool Session::removeEmitter(std::size_t i) {
 }
 
 bool Session::addSprite(const std::string& path, const std::uint8_t* bytes, std::size_t length) {
+    // The file came over the network: the core's decoder reads it from memory, through a
+    // stream opened on the bytes (only read, whatever fmemopen's signature says).
+    if (bytes == nullptr || length == 0)
+        return refuse(path + ": Could not read file.");
+    std::FILE* stream = fmemopen(const_cast<std::uint8_t*>(bytes), length, "rb");
+    if (stream == nullptr)
+        return refuse(path + ": Unable to allocate image data.");
     TextureImage image{};
-    std::string why;
-    if (!decodeTga(bytes, length, &image, &why))
+    const char* why = nullptr;
+    const bool decoded = decodeTGAStream(&image, stream, &why);
+    std::fclose(stream);
+    if (!decoded)
         return refuse(path + ": " + why);
     const bool uploaded = UploadGl3Texture(&image);
     std::free(image.imageData);

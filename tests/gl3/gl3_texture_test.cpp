@@ -7,6 +7,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "core_context_fixture.h"
@@ -106,6 +109,41 @@ TEST_F(Gl3Texture, UploadsTightRowsAndRestoresTheCallersSettings) {
         glDeleteTextures(2, callers);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
+}
+
+// A core-profile program loads a sprite file without loadTGA: the core's decoder reads the
+// pixels, the upload makes the texture, and the texture holds the file's pixels as red, green,
+// blue, as loadTGA's would.
+TEST_F(Gl3Texture, ASpriteFileDecodedByTheCoreUploadsAsLoadTgaWouldMakeIt) {
+    const std::uint32_t width = 3, height = 2;
+    std::vector<std::uint8_t> file = {0, 0, 2, 0,     0, 0,      0, 0,  0,
+                                      0, 0, 0, width, 0, height, 0, 24, 0};
+    std::vector<std::uint8_t> expected;
+    for (std::uint8_t i = 0; i < width * height; ++i) {
+        const std::uint8_t blue = static_cast<std::uint8_t>(10 + i), green = 100,
+                           red = static_cast<std::uint8_t>(200 + i);
+        file.insert(file.end(), {blue, green, red});
+        expected.insert(expected.end(), {red, green, blue});
+    }
+    const std::string path = ::testing::TempDir() + "core_profile_sprite.tga";
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(file.data(), 1, file.size(), out);
+    std::fclose(out);
+
+    Motewerk::TextureImage image{};
+    const char* message = nullptr;
+    ASSERT_TRUE(Motewerk::decodeTGA(&image, path.c_str(), &message)) << message;
+    ASSERT_TRUE(Motewerk::UploadGl3Texture(&image));
+    std::free(image.imageData);
+    glBindTexture(GL_TEXTURE_2D, image.texID);
+    std::vector<std::uint8_t> stored(expected.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, stored.data());
+    EXPECT_EQ(stored, expected);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &image.texID);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // What cannot be a texture is refused before any GL object is made: texID and the binding are
