@@ -4,11 +4,13 @@
 // particles in a singly linked list. Each call of GenerateParticle is one frame: it advances
 // and draws every active particle with fixed-function OpenGL 1.1 and releases one more pooled
 // particle every emitInterval frames. loadTGA turns an uncompressed 24- or 32-bit TGA file into
-// a GL texture to draw the particles with.
+// a GL texture to draw the particles with; decodeTGA reads the same file into pixels, with no
+// GL, for textures the caller makes itself.
 //
 // All records are owned by the caller and passed by pointer; the library owns only the
-// particles hanging from an emitter. Every pointer argument must be non-null. Everything runs
-// on the thread that owns the GL context.
+// particles hanging from an emitter. Every pointer argument must be non-null, except where a
+// call says otherwise. Everything runs on the thread that owns the GL context, except the
+// decoders, which touch no state of the library's and may run on any thread.
 #ifndef GLINTKIT_GLINTKIT_H
 #define GLINTKIT_GLINTKIT_H
 
