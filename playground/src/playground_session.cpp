@@ -30,9 +30,9 @@ Session::~Session() {
 }
 
 bool Session::start() {
-    renderer_ = CreateGl3Renderer();
-    if (renderer_ == nullptr)
-        return refuse("WebGL 2 is there but the renderer could not be made (see the console)");
+    Gl3Error error;
+    if (CreateGl3Renderer(&renderer_, &error) != kResultDone)
+        return refuse("WebGL 2 is there but the renderer could not be made: " + error.message);
     return true;
 }
 
@@ -132,10 +132,11 @@ bool Session::addSprite(const std::string& path, const std::uint8_t* bytes, std:
     std::fclose(stream);
     if (!decoded)
         return refuse(path + ": " + why);
-    const bool uploaded = UploadGl3Texture(&image);
+    Gl3Error error;
+    const int uploaded = UploadGl3Texture(&image, &error);
     std::free(image.imageData);
-    if (!uploaded)
-        return refuse(path + ": Unable to create texture.");
+    if (uploaded != kResultDone)
+        return refuse(path + ": Unable to create texture: " + error.message);
     auto found = sprites_.find(path);
     if (found != sprites_.end())
         glDeleteTextures(1, &found->second);
@@ -174,11 +175,11 @@ void Session::frame() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     float projection[16];
-    Gl3OrthoProjection(0.0f, static_cast<float>(kWidth), 0.0f, static_cast<float>(kHeight),
-                       projection);
+    WriteGl3OrthoProjection(0.0f, static_cast<float>(kWidth), 0.0f, static_cast<float>(kHeight),
+                            projection);
     for (std::size_t i = 0; i < emitterCount(); ++i) {
-        unsigned int texture = spriteTexture(effect().emitters[i]);
-        GenerateGl3Particle(renderer_, projection, &texture, player_.emitter(i));
+        GenerateGl3Particle(renderer_, projection, spriteTexture(effect().emitters[i]),
+                            player_.emitter(i));
     }
     ++frames_;
 }
