@@ -324,8 +324,23 @@ TEST(StudioCommandLineTest, EndsWithAMessageWithoutADisplayOrOnBadArguments) {
     };
     const Case cases[] = {
         {"no display", {"demo.json"}, 3, "glintkit-studio: cannot open a window: "},
-        {"two files", {"a.json", "b.json"}, 2, "usage: glintkit-studio [EFFECT.json]"},
+        {"sprite folders, no display",
+         {"--sprite-dir", "a", "--sprite-dir=b", "demo.json"},
+         3,
+         "glintkit-studio: cannot open a window: "},
+        {"two files",
+         {"a.json", "b.json"},
+         2,
+         "usage: glintkit-studio [--sprite-dir DIR]... [EFFECT.json]"},
         {"unknown option", {"--frames"}, 2, "glintkit-studio: unknown option --frames"},
+        {"sprite folder missing",
+         {"demo.json", "--sprite-dir"},
+         2,
+         "glintkit-studio: --sprite-dir needs a folder"},
+        {"sprite folder empty",
+         {"--sprite-dir="},
+         2,
+         "glintkit-studio: --sprite-dir needs a folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
