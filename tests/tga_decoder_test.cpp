@@ -35,7 +35,8 @@ Bytes tga(std::uint8_t type, std::uint16_t width, std::uint16_t height, std::uin
 std::string writeTemporary(const Bytes& bytes) {
     const std::string path = ::testing::TempDir() + "decoded_sprite.tga";
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    if (!bytes.empty())
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
     return path;
 }
