@@ -70,6 +70,14 @@ TEST(RenderSpriteFolders, OwnFolderThenEachSpriteDirInOrderThenTheInstalledPrese
                 : c.chosen + "/dot.tga: error: cannot load the sprite: Could not read file.\n";
         EXPECT_EQ(run->err, expected);
     }
+    // The build tree's program has no presets installed beside it: they are neither searched
+    // nor listed.
+    const RunResult run =
+        runRender({effect, "--check", "--sprite-dir", first, "--sprite-dir=" + second});
+    EXPECT_EQ(run.err, own +
+                           "/dot.tga: error: cannot load the sprite: File does not exist. (also "
+                           "looked for " +
+                           first + "/dot.tga, " + second + "/dot.tga)\n");
 }
 
 TEST(RenderSpriteFolders, AnEmptySpriteDirIsAUsageError) {

@@ -1,9 +1,11 @@
+// Finding the installed presets from the running program's own path.
 #include "sprite_folders.h"
 
 #include <unistd.h>
 
 #include <climits>
 #include <filesystem>
+#include <system_error>
 
 namespace glintkit_tools {
 
@@ -20,8 +22,11 @@ std::string installedPresetsFolder() {
 
 std::vector<std::string> spriteSearchFolders(const std::vector<std::string>& given) {
     std::vector<std::string> folders = given;
+    // A program run from the build tree has no installed presets beside it: nothing to search,
+    // and nothing to list in a message.
     const std::string presets = installedPresetsFolder();
-    if (!presets.empty())
+    std::error_code error;
+    if (!presets.empty() && std::filesystem::is_directory(presets, error))
         folders.push_back(presets);
     return folders;
 }

@@ -15,7 +15,7 @@ namespace glintkit_tools {
 std::string installedPresetsFolder();
 
 /// The folders for EffectPlayerOptions::spriteDirs: given, in order, then
-/// installedPresetsFolder() (when it is known).
+/// installedPresetsFolder() when it is an existing folder.
 std::vector<std::string> spriteSearchFolders(const std::vector<std::string>& given);
 
 }  // namespace glintkit_tools
