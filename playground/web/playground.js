@@ -202,6 +202,7 @@
     for (const path of spritePaths(JSON.parse(text))) {
       const bytes = state.spriteBytes.get(path);
       if (!staysInside(path)) left.push(`${path} (a path outside the effect's folder)`);
+      else if (path === file) left.push(`${path} (the effect file's own name)`);
       else if (!bytes) left.push(`${path} (not available to the page)`);
       else entries.push({ name: `${stem}/${path}`, bytes });
     }
