@@ -177,6 +177,18 @@ TEST_F(StudioWindowTest, ScreenshotsMatchGlintkitRenderForAnotherSeedDrawnBatche
     EXPECT_NE(picture, rendered(file("demo.json"))) << "the seed made no difference";
 }
 
+// The sprite is not beside the effect file but in a folder named with --sprite-dir: the
+// preview draws it as glintkit-render draws the effect with the sprite beside it.
+TEST_F(StudioWindowTest, FindsTheSpriteInASpriteDirFolder) {
+    const std::string reference = rendered(file("demo.json"));
+    fs::create_directory(file("sprites"));
+    fs::rename(file("particleTGA.tga"), file("sprites/particleTGA.tga"));
+    ASSERT_EQ(session_->start({"--sprite-dir", "sprites", "demo.json"}), "");
+    ASSERT_TRUE(session_->waitForCaption(kCaption)) << session_->caption();
+    EXPECT_EQ(pictureAtFrame(), reference) << session_->err();
+    EXPECT_EQ(session_->err().find("cannot load the sprite"), std::string::npos) << session_->err();
+}
+
 TEST_F(StudioWindowTest, DraggingTheOriginInThePreviewMovesTheEmitter) {
     ASSERT_NO_FATAL_FAILURE(startOnDemo());
     session_->drag(kOriginX, kOriginY, kOriginX + 100, kOriginY - 100);
