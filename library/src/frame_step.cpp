@@ -44,8 +44,7 @@ void UpdateParticle(Particles* particles) {
     Particle* p = particles->current;
     if (p == nullptr)
         return;
-    static const detail::ColourSteps noSteps;
-    if (detail::advance(detail::frameConstants(*particles), noSteps, *p))
+    if (detail::advance(detail::frameConstants(*particles), detail::DividedColourSteps{}, *p))
         reset(particles, kResetCurrent);
 }
 

@@ -18,6 +18,8 @@ namespace {
 
 // Respawns per part below which splitting the respawn phase further does not pay.
 constexpr std::size_t kRespawnsPerPart = 256;
+constexpr std::size_t kPartsPerThread = 4;
+constexpr std::size_t kSmallestPart = 1024;
 
 struct Scratch {
     std::vector<Particle*> inPlay;
@@ -147,8 +149,13 @@ std::size_t runThreadedFrameWith(Particles* particles, const FrameThreads& threa
     const FrameConstants constants = frameConstants(*particles);
     const ColourSteps steps(*particles, constants);
     Frame frame{particles, constants, &steps, &s, prepare(context, inPlay), 1, 1, 0, {}};
-    if (threads.threads > 1 && inPlay >= kSmallestThreadedFrame)
-        frame.updateParts = static_cast<std::size_t>(threads.threads);
+    // Several parts per thread, taken in turn, so that a thread the system holds back for a
+    // while leaves its share to the others; none smaller than kSmallestPart.
+    if (threads.threads > 1 && inPlay >= kSmallestThreadedFrame) {
+        frame.updateParts = std::max<std::size_t>(
+            2, std::min(static_cast<std::size_t>(threads.threads) * kPartsPerThread,
+                        inPlay / kSmallestPart));
+    }
     if (s.respawnsOfPart.size() < frame.updateParts)
         s.respawnsOfPart.resize(frame.updateParts);
     for (std::size_t part = 0; part < frame.updateParts; ++part)

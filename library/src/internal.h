@@ -72,8 +72,6 @@ class ColourSteps {
   public:
     static constexpr std::int64_t kMostSpans = 256;
 
-    // An empty table: every span is divided where it is met.
-    ColourSteps() {}
     ColourSteps(const Particles& e, const FrameConstants& k) {
         if (e.minLife < 1)
             return;  // the rolls give span 0, and a life of 0 takes no colour step
@@ -101,10 +99,17 @@ class ColourSteps {
     double steps_[kMostSpans][4];
 };
 
+// No table: every colour step is divided where it is met (a single UpdateParticle call).
+struct DividedColourSteps {
+    const double* find(std::int32_t) const { return nullptr; }
+};
+
 // UpdateParticle's step on one particle, without the respawn: motion, drift, drag, colour,
-// life, fade. Every operation, its order and its precision are UpdateParticle's.
+// life, fade. Every operation, its order and its precision are UpdateParticle's. Steps is
+// ColourSteps or DividedColourSteps.
 // \returns true when the fade is over and the particle respawns now.
-inline bool advance(const FrameConstants& k, const ColourSteps& steps, Particle& p) {
+template <typename Steps>
+inline bool advance(const FrameConstants& k, const Steps& steps, Particle& p) {
     p.x += p.vx;
     p.y += p.vy;
     p.y -= k.gravity;
