@@ -4,6 +4,7 @@
 // they sleep: waking a sleeping thread costs more than a round's work on a busy machine.
 #include "frame_pool.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -21,6 +22,9 @@
 namespace Motewerk {
 namespace detail {
 namespace {
+
+// The pool never grows past this many threads, the calling thread included.
+constexpr int kMostThreads = 64;
 
 // About 50 microseconds of watching before sleeping.
 constexpr int kWatchRounds = 4000;
@@ -43,7 +47,8 @@ class FramePool {
 
     void run(int threads, int count, void (*task)(void*, int), void* data) {
         std::lock_guard<std::mutex> oneRun(runMutex_);
-        const std::size_t wanted = threads > 1 ? static_cast<std::size_t>(threads - 1) : 0;
+        const std::size_t wanted =
+            static_cast<std::size_t>(std::min(std::max(threads, 1), kMostThreads) - 1);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             while (workers_.size() < wanted)

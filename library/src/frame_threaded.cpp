@@ -156,6 +156,9 @@ std::size_t runThreadedFrameWith(Particles* particles, const FrameThreads& threa
             2, std::min(static_cast<std::size_t>(threads.threads) * kPartsPerThread,
                         inPlay / kSmallestPart));
     }
+    // Everything the frame may need is reserved before the first particle changes, so that a
+    // failed allocation leaves the emitter as it was.
+    s.respawns.reserve(inPlay);
     if (s.respawnsOfPart.size() < frame.updateParts)
         s.respawnsOfPart.resize(frame.updateParts);
     for (std::size_t part = 0; part < frame.updateParts; ++part)

@@ -417,8 +417,9 @@ struct FrameThreads {
     /// threads would cost more than they save.
     int threads = 1;
     /// The caller's own task system, or null for the library's pool: threads - 1 worker threads
-    /// started by the first call that needs them (grown when a later call asks for more), kept
-    /// waiting between frames and stopped when the library is unloaded.
+    /// (at most 63) started by the first call that needs them (grown when a later call asks
+    /// for more), kept waiting between frames (watching for about 50 microseconds after a part,
+    /// then asleep) and stopped when the library is unloaded.
     FrameTaskRunner runner = nullptr;
     /// Passed to runner as it is.
     void* runnerContext = nullptr;
@@ -431,8 +432,12 @@ struct FrameThreads {
 /// calling thread (it continues the sequence from before the call), and the others, computed
 /// from their seeds (see ReseedPath), run in parts too. With the reference reseed path, or when
 /// the computed path is unusable, every respawn runs on the calling thread, in order.
-/// Keeps a scratch index of the particles in play between calls (one pointer and one int per
-/// particle of the largest frame), shared by all emitters and never shrunk.
+/// Keeps a scratch index between calls, shared by all emitters and never shrunk: two words per
+/// particle in play of the largest frame (its address, and room for its place in the list
+/// should it respawn). A frame of n particles in play also reads each record once more than
+/// the sequential call (the walk that finds them), so on one thread it is slower than
+/// GenerateParticleQuads; it pays off when the threads have cores and memory bandwidth to
+/// spare.
 /// \param threads how to share the work; see FrameThreads.
 /// \returns as GenerateParticleQuads.
 GLINTKIT_API int GenerateParticleQuadsThreaded(ParticleVertex* vertices, int maxQuads,
