@@ -14,6 +14,7 @@
 #include "atomic_file.h"
 #include "document.h"
 #include "recovery.h"
+#include "replacing_save.h"
 
 namespace glintkit_studio {
 namespace {
@@ -95,6 +96,40 @@ TEST_F(StudioFilesTest, TheUnsavedMarkFollowsTheContentsAndASaveWritesThem) {
     ASSERT_TRUE(document.save(&error)) << error;
     EXPECT_FALSE(document.dirty());
     EXPECT_EQ(slurp(effectPath_), document.text());
+}
+
+// The document's save and the recovery file (which goes through the studio's own atomic write)
+// replace their files whole.
+TEST_F(StudioFilesTest, SavesReplaceTheFileInsteadOfWritingIntoIt) {
+    Document document;
+    Motewerk::EffectError loadError;
+    ASSERT_TRUE(document.open(effectPath_, &loadError)) << loadError.text();
+    document.edit().emitters[0].particles += 1;
+    document.changed();
+    const std::size_t halfway = document.text().size() / 2;
+    {
+        SCOPED_TRACE("the document");
+        glintkit_test::expectSaveReplacesTheFile(
+            effectPath_,
+            [&] {
+                std::string error;
+                return document.save(&error);
+            },
+            halfway);
+    }
+    SCOPED_TRACE("the recovery file");
+    document.edit().emitters[0].particles += 1;
+    document.changed();
+    glintkit_test::expectSaveReplacesTheFile(
+        recoveryPathFor(effectPath_),
+        [&] {
+            RecoveryKeeper keeper;
+            std::string error;
+            const RecoveryKeeper::Clock::time_point now = RecoveryKeeper::Clock::now();
+            return keeper.update(document, now, &error) &&
+                   keeper.update(document, now + RecoveryKeeper::kSettleTime, &error);
+        },
+        halfway);
 }
 
 TEST_F(StudioFilesTest, NothingIsWrittenOrReplacedByWhatCannotLoadAgain) {
