@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <glintkit/effects.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "document.h"
 #include "recovery.h"
 #include "replacing_save.h"
+#include "scratch_folder.h"
 
 namespace glintkit_studio {
 namespace {
@@ -34,9 +34,8 @@ void spill(const std::string& path, const std::string& bytes) {
 class StudioFilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "glintkit-studio-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        folder_ = scratch_.path();
+        ASSERT_FALSE(folder_.empty());
         Motewerk::Effect effect;
         effect.name = "test";
         effect.emitters.push_back(newEmitter("one"));
@@ -44,17 +43,11 @@ class StudioFilesTest : public ::testing::Test {
         std::string error;
         ASSERT_TRUE(Motewerk::saveEffectFile(effect, effectPath_, &error)) << error;
     }
-    void TearDown() override { fs::remove_all(folder_); }
 
     std::string path(const std::string& name) const { return (fs::path(folder_) / name).string(); }
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(folder_))
-            found.push_back(entry.path().filename().string());
-        std::sort(found.begin(), found.end());
-        return found;
-    }
+    std::vector<std::string> names() const { return scratch_.entries(); }
 
+    glintkit_test::ScratchFolder scratch_;
     std::string folder_;
     std::string effectPath_;
 };
