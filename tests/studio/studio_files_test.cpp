@@ -12,6 +12,7 @@
 
 #include "atomic_file.h"
 #include "document.h"
+#include "emitter_edits.h"
 #include "recovery.h"
 #include "replacing_save.h"
 #include "scratch_folder.h"
@@ -38,7 +39,7 @@ class StudioFilesTest : public ::testing::Test {
         ASSERT_FALSE(folder_.empty());
         Motewerk::Effect effect;
         effect.name = "test";
-        effect.emitters.push_back(newEmitter("one"));
+        effect.emitters.push_back(glintkit_edits::newEmitter("one"));
         effectPath_ = path("effect.json");
         std::string error;
         ASSERT_TRUE(Motewerk::saveEffectFile(effect, effectPath_, &error)) << error;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "imgui_sdl_bridge.h"
+#include "shortcuts.h"
 #include "studio.h"
 #include "studio_window.h"
 
@@ -18,12 +19,16 @@ constexpr int kExitUsage = 2;
 constexpr int kExitNoWindow = 3;
 constexpr Uint32 kFrameMs = 16;
 
-const char* const kUsage =
-    "usage: glintkit-studio [EFFECT.json]\n"
-    "Opens EFFECT.json (or a new effect) in the effect studio. A path that does not exist\n"
-    "yet is created at the first save.\n"
-    "Keys: Space pause, Right one frame, R restart, Ctrl+S save, Ctrl+O open, Ctrl+Q quit,\n"
-    "F12 screenshot of the preview.\n";
+// The usage's lines are at most this long.
+constexpr std::size_t kUsageWidth = 88;
+
+// The usage, with the keys from the table of shortcuts.
+std::string usage() {
+    return "usage: glintkit-studio [EFFECT.json]\n"
+           "Opens EFFECT.json (or a new effect) in the effect studio. A path that does not exist\n"
+           "yet is created at the first save.\n" +
+           glintkit_studio::keysHelp(kUsageWidth);
+}
 
 // \returns -1 when the studio should run with *path, otherwise the exit status.
 int parseArguments(int argc, char* argv[], std::string* path) {
@@ -32,7 +37,7 @@ int parseArguments(int argc, char* argv[], std::string* path) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (!optionsOver && (arg == "--help" || arg == "-h")) {
-            std::fputs(kUsage, stdout);
+            std::fputs(usage().c_str(), stdout);
             return 0;
         }
         if (!optionsOver && arg == "--") {
@@ -40,11 +45,12 @@ int parseArguments(int argc, char* argv[], std::string* path) {
             continue;
         }
         if (!optionsOver && arg.size() > 1 && arg[0] == '-') {
-            std::fprintf(stderr, "glintkit-studio: unknown option %s\n%s", arg.c_str(), kUsage);
+            std::fprintf(stderr, "glintkit-studio: unknown option %s\n%s", arg.c_str(),
+                         usage().c_str());
             return kExitUsage;
         }
         if (++positional > 1) {
-            std::fprintf(stderr, "glintkit-studio: one effect file at a time\n%s", kUsage);
+            std::fprintf(stderr, "glintkit-studio: one effect file at a time\n%s", usage().c_str());
             return kExitUsage;
         }
         *path = arg;
