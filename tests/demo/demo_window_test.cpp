@@ -155,9 +155,11 @@ class DemoWindowTest : public ::testing::Test {
             << demoOutput();
     }
 
-    // The program has drawn another frame since the keys, so it has read them and kept going.
+    // The program has drawn two more frames since the keys (it reads its events after each),
+    // so it has read them and kept going.
     void expectStillRunning() {
-        EXPECT_TRUE(harness_->waitForAnotherFrame(kFrameTimeout)) << "no frame drawn";
+        for (int frame = 0; frame < 2; ++frame)
+            EXPECT_TRUE(harness_->waitForAnotherFrame(kFrameTimeout)) << "no frame drawn";
         EXPECT_TRUE(harness_->running()) << "the program ended\n" << demoOutput();
     }
 

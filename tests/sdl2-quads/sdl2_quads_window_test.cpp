@@ -101,8 +101,10 @@ TEST_F(Sdl2QuadsWindowTest, ShowsAWhiteToGreenColumnRisingFromTheBottomCentre) {
 
 TEST_F(Sdl2QuadsWindowTest, OtherKeysDoNotEndItAndClosingTheWindowDoes) {
     ASSERT_TRUE(harness_->keys({"space", "q", "Return", "Up"}));
-    // Another frame drawn after the keys: the program has read them and kept going.
-    EXPECT_TRUE(harness_->waitForAnotherFrame(kTimeout)) << "no frame drawn";
+    // Two more frames drawn after the keys (it reads its events after each): the program has
+    // read them and kept going.
+    for (int frame = 0; frame < 2; ++frame)
+        EXPECT_TRUE(harness_->waitForAnotherFrame(kTimeout)) << "no frame drawn";
     EXPECT_TRUE(harness_->running());
     ASSERT_EQ(harness_->closeWindow(), "");
     expectCleanExit();

@@ -256,11 +256,15 @@ TEST_F(StudioWindowTest, QuittingWithUnsavedChangesAsksFirst) {
 
     ASSERT_EQ(session_->closeWindow(), "");
     // Frames drawn after the request: the studio has handled it and is still there.
-    EXPECT_TRUE(session_->harness().waitForAnotherFrame(20s));
+    const auto twoMoreFrames = [&] {
+        for (int frame = 0; frame < 2; ++frame)
+            EXPECT_TRUE(session_->harness().waitForAnotherFrame(20s)) << "no frame drawn";
+    };
+    twoMoreFrames();
     EXPECT_TRUE(session_->running()) << "closed with unsaved changes";
     session_->keys({"Escape"});
     session_->keys({"ctrl+q"});
-    EXPECT_TRUE(session_->harness().waitForAnotherFrame(20s));
+    twoMoreFrames();
     EXPECT_TRUE(session_->running()) << "cancel did not cancel";
     EXPECT_EQ(readFile(file("demo.json")), original_);
 
