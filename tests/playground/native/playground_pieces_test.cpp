@@ -20,6 +20,7 @@
 #include "gl_test_fixture.h"
 #include "linux_rand.h"
 #include "parameter_edit.h"
+#include "scratch_folder.h"
 #include "tga_pixels.h"
 
 namespace {
@@ -74,7 +75,8 @@ struct LoaderResult {
 };
 
 LoaderResult throughLoadTga(const std::vector<std::uint8_t>& bytes) {
-    const std::string path = ::testing::TempDir() + "playground_sprite.tga";
+    const glintkit_test::ScratchFolder scratch;
+    const std::string path = scratch.file("playground_sprite.tga");
     std::FILE* file = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
