@@ -76,7 +76,19 @@ bool parseColour(std::string_view text, Colour* colour) {
 }
 
 // The options that take a value, and what the value must look like.
-enum class Valued { None, Output, Gif, Sheet, Frames, Size, Seed, Background, Every, Columns };
+enum class Valued {
+    None,
+    Output,
+    Gif,
+    Sheet,
+    Frames,
+    Size,
+    Seed,
+    Background,
+    Every,
+    Columns,
+    SpriteDir
+};
 
 Valued valuedOption(std::string_view name) {
     if (name == "-o" || name == "--output")
@@ -97,6 +109,8 @@ Valued valuedOption(std::string_view name) {
         return Valued::Every;
     if (name == "--columns")
         return Valued::Columns;
+    if (name == "--sprite-dir")
+        return Valued::SpriteDir;
     return Valued::None;
 }
 
@@ -119,6 +133,13 @@ bool storeValue(Valued option, std::string_view name, std::string_view value,
             path = std::string(value);
             return true;
         }
+        case Valued::SpriteDir:
+            if (value.empty()) {
+                *error = "--sprite-dir needs a folder";
+                return false;
+            }
+            options->spriteDirs.emplace_back(value);
+            return true;
         case Valued::Frames:
             if (!parseInteger(value, 1, kMaxFrames, &number)) {
                 *error = "--frames takes a whole number from 1 to " + std::to_string(kMaxFrames) +
@@ -272,7 +293,8 @@ std::string usageText() {
     return "usage: glintkit-render EFFECT.json [-o OUT.png] [--gif OUT.gif] "
            "[--sheet OUT.png --every K]\n"
            "                      [--frames N] [--size WxH] [--seed S] [--batched]\n"
-           "                      [--background RRGGBB] [--every K] [--columns C] [--check]\n"
+           "                      [--background RRGGBB] [--every K] [--columns C]\n"
+           "                      [--sprite-dir DIR]... [--check]\n"
            "\n"
            "Runs an effect file headless and writes pictures of its frames.\n"
            "\n"
@@ -291,6 +313,9 @@ std::string usageText() {
            "  --background RRGGBB   clear colour in hexadecimal (default 000000, black)\n"
            "  --every K             frames between two pictures of the GIF or the sheet\n"
            "  --columns C           pictures per row of the sheet (default: a near-square grid)\n"
+           "  --sprite-dir DIR      a folder to look for sprites in when the effect file's own\n"
+           "                        folder lacks them; repeatable, searched in the order given,\n"
+           "                        the installed presets' folder last\n"
            "  -h, --help            print this help and exit\n"
            "\n"
            "Exit status: 0 done, 1 bad effect file, sprite or output file, 2 usage error,\n"

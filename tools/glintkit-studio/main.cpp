@@ -7,9 +7,11 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "imgui_sdl_bridge.h"
 #include "shortcuts.h"
+#include "sprite_folders.h"
 #include "studio.h"
 #include "studio_window.h"
 
@@ -24,14 +26,19 @@ constexpr std::size_t kUsageWidth = 88;
 
 // The usage, with the keys from the table of shortcuts.
 std::string usage() {
-    return "usage: glintkit-studio [EFFECT.json]\n"
+    return "usage: glintkit-studio [--sprite-dir DIR]... [EFFECT.json]\n"
            "Opens EFFECT.json (or a new effect) in the effect studio. A path that does not exist\n"
-           "yet is created at the first save.\n" +
+           "yet is created at the first save.\n"
+           "--sprite-dir DIR: a folder to look for sprites in when the effect file's own folder\n"
+           "lacks them; repeatable, searched in the order given, the installed presets' folder "
+           "last.\n" +
            glintkit_studio::keysHelp(kUsageWidth);
 }
 
-// \returns -1 when the studio should run with *path, otherwise the exit status.
-int parseArguments(int argc, char* argv[], std::string* path) {
+// \returns -1 when the studio should run with *path and the sprite folders *spriteDirs,
+// otherwise the exit status.
+int parseArguments(int argc, char* argv[], std::string* path,
+                   std::vector<std::string>* spriteDirs) {
     bool optionsOver = false;
     int positional = 0;
     for (int i = 1; i < argc; ++i) {
@@ -42,6 +49,22 @@ int parseArguments(int argc, char* argv[], std::string* path) {
         }
         if (!optionsOver && arg == "--") {
             optionsOver = true;
+            continue;
+        }
+        if (!optionsOver && (arg == "--sprite-dir" || arg.rfind("--sprite-dir=", 0) == 0)) {
+            const bool inlineValue = arg != "--sprite-dir";
+            if (!inlineValue && i + 1 >= argc) {
+                std::fprintf(stderr, "glintkit-studio: --sprite-dir needs a folder\n%s",
+                             usage().c_str());
+                return kExitUsage;
+            }
+            const std::string folder = inlineValue ? arg.substr(arg.find('=') + 1) : argv[++i];
+            if (folder.empty()) {
+                std::fprintf(stderr, "glintkit-studio: --sprite-dir needs a folder\n%s",
+                             usage().c_str());
+                return kExitUsage;
+            }
+            spriteDirs->push_back(folder);
             continue;
         }
         if (!optionsOver && arg.size() > 1 && arg[0] == '-') {
@@ -95,7 +118,8 @@ void handleEvent(const SDL_Event& event, glintkit_studio::ImGuiSdlBridge& bridge
 
 int main(int argc, char* argv[]) {
     std::string path;
-    const int status = parseArguments(argc, argv, &path);
+    std::vector<std::string> spriteDirs;
+    const int status = parseArguments(argc, argv, &path, &spriteDirs);
     if (status >= 0)
         return status;
 
@@ -117,6 +141,7 @@ int main(int argc, char* argv[]) {
 
     {
         glintkit_studio::Studio studio(std::cout, std::cerr);
+        studio.setSpriteSearchFolders(glintkit_tools::spriteSearchFolders(spriteDirs));
         std::string problem;
         if (!studio.start(path, SDL_GL_GetProcAddress, &problem)) {
             std::cerr << "glintkit-studio: " << problem << std::endl;
