@@ -120,7 +120,7 @@ void EffectPlayer::frame(EffectDraw draw) {
         Particles* emitter = state_->emitters[i].get();
         unsigned int* texture = &state_->textures[i];
         if (draw == EffectDraw::Batched)
-            GenerateBatchedParticle(texture, emitter);
+            GenerateBatchedParticleThreaded(texture, emitter, state_->options.threads);
         else
             GenerateParticle(texture, emitter);
     }

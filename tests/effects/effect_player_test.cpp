@@ -151,6 +151,21 @@ TEST_F(EffectPlayerTest, RestartReplaysRecordsAndPixels) {
     }
 }
 
+TEST_F(EffectPlayerTest, ThreadedBatchedFramesAreTheBatchedFrames) {
+    EffectPlayer sequential;
+    EffectError error{};
+    ASSERT_TRUE(sequential.load(twoEmitters("dot.tga"), options(55), &error)) << error.text();
+    const Frames expected = play(sequential, EffectDraw::Batched, 120);
+    const std::int32_t counterAfter = Motewerk::spawnSeed();
+
+    EffectPlayerOptions threaded = options(55);
+    threaded.threads.threads = 3;
+    EffectPlayer player;
+    ASSERT_TRUE(player.load(twoEmitters("dot.tga"), threaded, &error)) << error.text();
+    expectSameFrames(expected, play(player, EffectDraw::Batched, 120));
+    EXPECT_EQ(Motewerk::spawnSeed(), counterAfter);
+}
+
 // A restart in the middle of an interval, before the pool has filled, must count the next
 // activation from zero as a freshly loaded player does, not from where the counter stood.
 TEST_F(EffectPlayerTest, RestartInTheMiddleOfAnIntervalCountsItAgain) {

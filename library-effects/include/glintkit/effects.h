@@ -129,6 +129,9 @@ struct EffectPlayerOptions {
     std::vector<std::string> spriteDirs;
     std::int32_t seed = 0;    ///< spawn counter set before the first emitter is built
     bool loadSprites = true;  ///< load sprites with loadTGA (needs a current GL context)
+    /// Threads for EffectDraw::Batched frames (GenerateBatchedParticleThreaded, same frames);
+    /// the default runs them on the calling thread. EffectDraw::PerParticle ignores it.
+    FrameThreads threads;
 };
 
 /// Owns the emitters and sprite textures of one effect and runs its frames. Not copyable.
