@@ -42,10 +42,32 @@ bool lookUpAll(FboCalls* gl) {
            lookUp(gl->checkFramebufferStatus, "glCheckFramebufferStatus");
 }
 
+// Fences (GL 3.2, or ARB_sync) are looked up the same way.
+struct SyncCalls {
+    PFNGLFENCESYNCPROC fenceSync = nullptr;
+    PFNGLCLIENTWAITSYNCPROC clientWaitSync = nullptr;
+    PFNGLDELETESYNCPROC deleteSync = nullptr;
+};
+
+const SyncCalls& syncCalls() {
+    static const SyncCalls calls = [] {
+        SyncCalls found;
+        if (!lookUp(found.fenceSync, "glFenceSync") ||
+            !lookUp(found.clientWaitSync, "glClientWaitSync") ||
+            !lookUp(found.deleteSync, "glDeleteSync")) {
+            found = SyncCalls{};
+        }
+        return found;
+    }();
+    return calls;
+}
+
 }  // namespace
 
 HeadlessContext::~HeadlessContext() {
     if (context_ != nullptr) {
+        if (previousFrame_ != nullptr)
+            syncCalls().deleteSync(static_cast<GLsync>(previousFrame_));
         FboCalls gl;
         if (framebuffer_ != 0 && lookUpAll(&gl)) {
             gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -155,6 +177,30 @@ void HeadlessContext::applyDemoState(const Colour& background) {
 void HeadlessContext::beginFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
+}
+
+void HeadlessContext::endFrame() {
+    const SyncCalls& gl = syncCalls();
+    if (gl.fenceSync == nullptr) {
+        glFinish();
+        return;
+    }
+    GLsync thisFrame = gl.fenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (thisFrame == nullptr) {
+        glFinish();
+        return;
+    }
+    if (previousFrame_ != nullptr) {
+        GLsync previous = static_cast<GLsync>(previousFrame_);
+        // The flush bit hands this frame to the GL too, so that it is being drawn meanwhile.
+        GLenum waited = GL_TIMEOUT_EXPIRED;
+        while (waited == GL_TIMEOUT_EXPIRED)
+            waited = gl.clientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000);
+        gl.deleteSync(previous);
+    } else {
+        glFlush();
+    }
+    previousFrame_ = thisFrame;
 }
 
 void HeadlessContext::readPixels(Image* picture) {

@@ -33,6 +33,12 @@ class HeadlessContext {
     /// load the identity.
     void beginFrame();
 
+    /// Marks the end of a frame's drawing and waits until the GL has finished the frame before
+    /// it, so that the GL runs at most one frame behind the caller. A software GL queues every
+    /// frame it is given and holds the memory of each until it is drawn: without a wait a long
+    /// run grows by the queue, a frame of huge particles by hundreds of megabytes.
+    void endFrame();
+
     /// The framebuffer as a picture, rows from the top down. *picture is reused when it has
     /// the right size already.
     void readPixels(Image* picture);
@@ -43,6 +49,7 @@ class HeadlessContext {
   private:
     void* display_ = nullptr;
     void* context_ = nullptr;
+    void* previousFrame_ = nullptr;  ///< the fence after the frame before the last, or null
     unsigned int framebuffer_ = 0;
     unsigned int colour_ = 0;
     int width_ = 0;

@@ -24,6 +24,7 @@ bool runFrames(Motewerk::EffectPlayer& player, HeadlessContext& context, const F
             return false;
         context.beginFrame();
         player.frame(plan.draw);
+        context.endFrame();
         const bool wanted =
             (plan.every > 0 && frame % plan.every == 0) || (plan.lastFrame && frame == plan.frames);
         if (wanted) {
