@@ -78,6 +78,12 @@ TEST(RenderCommandLine, UsageErrorsPrintTheProblemAndTheUsageAndExitTwo) {
         {"every beyond the run",
          {demo, "--gif", "a.gif", "--every", "200"},
          "--every 200 leaves no frame of the 120 to show"},
+        {"every twice, once meant for each animation",
+         {demo, "--gif", "a.gif", "--every", "20", "--sheet", "s.png", "--every", "5"},
+         "--every given twice, '20' and '5': give it once"},
+        {"an output twice under its two names",
+         {demo, "-o", "a.png", "--output=b.png"},
+         "--output given twice, 'a.png' and 'b.png': give it once"},
         {"sheet too large",
          {demo, "--sheet", "s.png", "--every", "1", "--frames", "1000"},
          "the sheet would be 20546x15426 pixels, more than 134217728: raise --every or lower "

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <string_view>
 
 namespace glintkit_render {
@@ -211,6 +212,9 @@ bool checkCombination(const RenderOptions& options, std::string* error) {
 ParseResult parseOptions(int argc, const char* const* argv, RenderOptions* options,
                          std::string* error) {
     RenderOptions parsed;
+    // Each option that takes a value is given once: a second value would silently replace the
+    // first (two --every meant for --gif and --sheet, say), so it is refused instead.
+    std::map<Valued, std::string> given;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -259,6 +263,13 @@ ParseResult parseOptions(int argc, const char* const* argv, RenderOptions* optio
             }
             value = argv[++i];
         }
+        const auto earlier = given.find(option);
+        if (earlier != given.end()) {
+            *error = std::string(name) + " given twice, '" + earlier->second + "' and '" +
+                     std::string(value) + "': give it once";
+            return ParseResult::Error;
+        }
+        given.emplace(option, std::string(value));
         if (!storeValue(option, name, value, &parsed, error))
             return ParseResult::Error;
     }
