@@ -1,5 +1,5 @@
 // Animated GIF output through giflib, written frame by frame so that a long run is never held
-// in memory. Each frame gets its own palette of up to 256 colours (median cut).
+// in memory. Each frame gets its own palette of up to 256 colours, dithered (see frame_palette.h).
 #ifndef GLINTKIT_RENDER_GIF_WRITER_H
 #define GLINTKIT_RENDER_GIF_WRITER_H
 
