@@ -35,7 +35,9 @@ TEST(RenderCommandLine, UsageErrorsPrintTheProblemAndTheUsageAndExitTwo) {
     const std::string demo = preset("demo");
     const std::vector<UsageCase> cases = {
         {"no arguments", {}, "no effect file given"},
-        {"nothing to write", {demo}, "nothing to write: give -o, --gif or --sheet (or --check)"},
+        {"nothing to write",
+         {demo},
+         "nothing to write: give -o, --gif, --webp or --sheet (or --check)"},
         {"unknown option", {demo, "-o", "x.png", "--fast"}, "unknown option '--fast'"},
         {"option without its value", {demo, "-o"}, "-o needs a value"},
         {"two effect files",
@@ -71,7 +73,7 @@ TEST(RenderCommandLine, UsageErrorsPrintTheProblemAndTheUsageAndExitTwo) {
         {"sheet without every", {demo, "--sheet", "s.png"}, "--sheet needs --every K"},
         {"every without an animation",
          {demo, "-o", "x.png", "--every", "5"},
-         "--every needs --gif or --sheet"},
+         "--every needs --gif, --webp or --sheet"},
         {"columns without a sheet",
          {demo, "--gif", "a.gif", "--columns", "3"},
          "--columns needs --sheet"},

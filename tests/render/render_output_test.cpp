@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <webp/demux.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -196,6 +197,68 @@ TEST(RenderOutput, TheGifKeepsTheShadesOfFaintSmoke) {
     EXPECT_LE(largestBlockDifference(gifFrame(gif, 0), last, 8), 2);
     EXPECT_GT(last.countOtherThan(0), 10000);
     DGifCloseFile(gif, &error);
+}
+
+// The WebP keeps the particles alone, with their coverage as alpha: laid over the background
+// of the run, its last frame is the PNG's picture up to the rounding of taking the background
+// out; where nothing was drawn it is transparent; and its colours are not reduced to a palette.
+TEST(RenderOutput, TheWebpIsEveryKthFrameLosslessWithAlpha) {
+    ScratchDir scratch;
+    const std::vector<std::string> run = {preset("fire"), "--frames",     "60",    "--size",
+                                          "320x240",      "--background", "102030"};
+    std::vector<std::string> withWebp = run;
+    withWebp.insert(withWebp.end(), {"--every", "20", "--webp", scratch.file("a.webp"), "-o",
+                                     scratch.file("a.png")});
+    const RunResult ran = runRender(withWebp);
+    ASSERT_EQ(describe(ran.status), describe({true, 0, 0})) << ran.err;
+    // Keeping coverage in alpha leaves the colours drawn as they were, to the bit.
+    renderPng(run, scratch.file("b.png"));
+    EXPECT_TRUE(readFile(scratch.file("a.png")) == readFile(scratch.file("b.png")));
+
+    const std::string bytes = readFile(scratch.file("a.webp"));
+    WebPAnimDecoderOptions options;
+    ASSERT_TRUE(WebPAnimDecoderOptionsInit(&options));
+    options.color_mode = MODE_RGBA;
+    const WebPData data = {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
+    ASSERT_NE(decoder, nullptr) << "not a WebP animation";
+    WebPAnimInfo info;
+    ASSERT_TRUE(WebPAnimDecoderGetInfo(decoder, &info));
+    EXPECT_EQ(info.canvas_width, 320u);
+    EXPECT_EQ(info.canvas_height, 240u);
+    EXPECT_EQ(info.frame_count, 3u);
+    EXPECT_EQ(info.loop_count, 0u) << "loops for ever";
+    std::uint8_t* rgba = nullptr;
+    int timestamp = 0;
+    for (int frame = 1; frame <= 3; ++frame) {
+        ASSERT_TRUE(WebPAnimDecoderGetNext(decoder, &rgba, &timestamp));
+        EXPECT_EQ(timestamp, 400 * frame) << "20 frames at 20 ms each";
+    }
+
+    RgbPicture last;
+    std::string error;
+    ASSERT_TRUE(readPng(scratch.file("a.png"), &last, &error)) << error;
+    const int background[3] = {0x10, 0x20, 0x30};
+    int largest = 0;
+    int transparent = 0;
+    int partial = 0;
+    std::vector<std::uint32_t> colours;
+    for (int i = 0; i < 320 * 240; ++i) {
+        const std::uint8_t* pixel = rgba + 4 * i;
+        transparent += pixel[3] == 0 ? 1 : 0;
+        partial += pixel[3] > 0 && pixel[3] < 255 ? 1 : 0;
+        colours.push_back(pixel[0] << 16 | pixel[1] << 8 | pixel[2]);
+        for (int c = 0; c < 3; ++c) {
+            const int over = (pixel[c] * pixel[3] + background[c] * (255 - pixel[3]) + 127) / 255;
+            largest = std::max(largest, std::abs(over - last.rgb[3 * i + c]));
+        }
+    }
+    WebPAnimDecoderDelete(decoder);
+    EXPECT_LE(largest, 2);
+    EXPECT_GT(transparent, 320 * 240 / 2);
+    EXPECT_GT(partial, 1000);
+    std::sort(colours.begin(), colours.end());
+    EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 256);
 }
 
 TEST(RenderOutput, TheBatchedCallDrawsTheSamePictureButForRounding) {

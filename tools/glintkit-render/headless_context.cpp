@@ -203,15 +203,36 @@ void HeadlessContext::endFrame() {
     previousFrame_ = thisFrame;
 }
 
-void HeadlessContext::readPixels(Image* picture) {
+void HeadlessContext::keepCoverageInAlpha() {
+    PFNGLBLENDFUNCSEPARATEPROC blendFuncSeparate = nullptr;
+    if (lookUp(blendFuncSeparate, "glBlendFuncSeparate"))
+        blendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void HeadlessContext::readPixels(Image* picture, bool withAlpha) {
     if (picture->width != width_ || picture->height != height_)
         *picture = Image(width_, height_);
+    const std::size_t pixels = static_cast<std::size_t>(width_) * height_;
+    const int channels = withAlpha ? 4 : 3;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    std::vector<std::uint8_t> bottomUp(picture->rgb.size());
-    glReadPixels(0, 0, width_, height_, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 3;
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(picture->row(y), bottomUp.data() + (height_ - 1 - y) * rowBytes, rowBytes);
+    std::vector<std::uint8_t> bottomUp(pixels * channels);
+    glReadPixels(0, 0, width_, height_, withAlpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
+                 bottomUp.data());
+    picture->alpha.resize(withAlpha ? pixels : 0);
+    const std::size_t rowPixels = static_cast<std::size_t>(width_);
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* from = bottomUp.data() + (height_ - 1 - y) * rowPixels * channels;
+        std::uint8_t* to = picture->row(y);
+        if (!withAlpha) {
+            std::memcpy(to, from, rowPixels * 3);
+            continue;
+        }
+        std::uint8_t* alpha = picture->alpha.data() + y * rowPixels;
+        for (std::size_t x = 0; x < rowPixels; ++x) {
+            std::memcpy(to + 3 * x, from + 4 * x, 3);
+            alpha[x] = from[4 * x + 3];
+        }
+    }
 }
 
 }  // namespace glintkit_render

@@ -39,9 +39,14 @@ class HeadlessContext {
     /// run grows by the queue, a frame of huge particles by hundreds of megabytes.
     void endFrame();
 
-    /// The framebuffer as a picture, rows from the top down. *picture is reused when it has
-    /// the right size already.
-    void readPixels(Image* picture);
+    /// Blends alpha as an "over" of coverage (source 1, destination 1 - source alpha) while
+    /// colours blend as before: the colours drawn stay the same to the bit, and the
+    /// framebuffer's alpha then says how much of each pixel the particles cover.
+    void keepCoverageInAlpha();
+
+    /// The framebuffer as a picture, rows from the top down, with its alpha when withAlpha.
+    /// *picture is reused when it has the right size already.
+    void readPixels(Image* picture, bool withAlpha = false);
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -73,8 +73,10 @@ int render(const RenderOptions& options) {
     FramePlan plan;
     plan.frames = options.frames;
     plan.draw = options.batched ? Motewerk::EffectDraw::Batched : Motewerk::EffectDraw::PerParticle;
-    plan.every =
-        options.gifPath.empty() && options.sheetPath.empty() ? 0 : captureInterval(options);
+    plan.every = takesEveryKth(options) ? captureInterval(options) : 0;
+    plan.alpha = !options.webpPath.empty();
+    if (plan.alpha)
+        context.keepCoverageInAlpha();
     plan.lastFrame = !options.pngPath.empty();
     ProgressBar progress(stderr, options.frames);
     const bool ran = runFrames(

@@ -77,13 +77,27 @@ bool parseColour(std::string_view text, Colour* colour) {
 }
 
 // The options that take a value, and what the value must look like.
-enum class Valued { None, Output, Gif, Sheet, Frames, Size, Seed, Background, Every, Columns };
+enum class Valued {
+    None,
+    Output,
+    Gif,
+    Webp,
+    Sheet,
+    Frames,
+    Size,
+    Seed,
+    Background,
+    Every,
+    Columns
+};
 
 Valued valuedOption(std::string_view name) {
     if (name == "-o" || name == "--output")
         return Valued::Output;
     if (name == "--gif")
         return Valued::Gif;
+    if (name == "--webp")
+        return Valued::Webp;
     if (name == "--sheet")
         return Valued::Sheet;
     if (name == "--frames")
@@ -109,6 +123,7 @@ bool storeValue(Valued option, std::string_view name, std::string_view value,
     switch (option) {
         case Valued::Output:
         case Valued::Gif:
+        case Valued::Webp:
         case Valued::Sheet: {
             if (value.empty()) {
                 *error = std::string(name) + " needs a file name";
@@ -116,6 +131,7 @@ bool storeValue(Valued option, std::string_view name, std::string_view value,
             }
             std::string& path = option == Valued::Output ? options->pngPath
                                 : option == Valued::Gif  ? options->gifPath
+                                : option == Valued::Webp ? options->webpPath
                                                          : options->sheetPath;
             path = std::string(value);
             return true;
@@ -172,9 +188,8 @@ bool checkCombination(const RenderOptions& options, std::string* error) {
         *error = "no effect file given";
         return false;
     }
-    if (!options.check && options.pngPath.empty() && options.gifPath.empty() &&
-        options.sheetPath.empty()) {
-        *error = "nothing to write: give -o, --gif or --sheet (or --check)";
+    if (!options.check && options.pngPath.empty() && !takesEveryKth(options)) {
+        *error = "nothing to write: give -o, --gif, --webp or --sheet (or --check)";
         return false;
     }
     if (!options.sheetPath.empty() && options.every == 0) {
@@ -185,8 +200,8 @@ bool checkCombination(const RenderOptions& options, std::string* error) {
         *error = "--columns needs --sheet";
         return false;
     }
-    if (options.every != 0 && options.gifPath.empty() && options.sheetPath.empty()) {
-        *error = "--every needs --gif or --sheet";
+    if (options.every != 0 && !takesEveryKth(options)) {
+        *error = "--every needs --gif, --webp or --sheet";
         return false;
     }
     if (options.every > options.frames) {
@@ -280,16 +295,17 @@ ParseResult parseOptions(int argc, const char* const* argv, RenderOptions* optio
 }
 
 std::string usageText() {
-    return "usage: glintkit-render EFFECT.json [-o OUT.png] [--gif OUT.gif] "
-           "[--sheet OUT.png --every K]\n"
-           "                      [--frames N] [--size WxH] [--seed S] [--batched]\n"
-           "                      [--background RRGGBB] [--every K] [--columns C] [--check]\n"
+    return "usage: glintkit-render EFFECT.json [-o OUT.png] [--gif OUT.gif] [--webp OUT.webp]\n"
+           "                      [--sheet OUT.png --every K] [--frames N] [--size WxH]\n"
+           "                      [--seed S] [--batched] [--background RRGGBB] [--every K]\n"
+           "                      [--columns C] [--check]\n"
            "\n"
            "Runs an effect file headless and writes pictures of its frames.\n"
            "\n"
            "Outputs (at least one, unless --check):\n"
            "  -o, --output OUT.png  the last frame\n"
            "  --gif OUT.gif         an animation of every K-th frame (K: --every, default 1)\n"
+           "  --webp OUT.webp       the same animation lossless, in full colour, with alpha\n"
            "  --sheet OUT.png       a contact sheet of every K-th frame (needs --every)\n"
            "  --check               validate the effect and its sprites only: print the\n"
            "                        error or nothing; the exit status tells\n"
@@ -306,6 +322,10 @@ std::string usageText() {
            "\n"
            "Exit status: 0 done, 1 bad effect file, sprite or output file, 2 usage error,\n"
            "3 no GL context could be made.\n";
+}
+
+bool takesEveryKth(const RenderOptions& options) {
+    return !options.gifPath.empty() || !options.webpPath.empty() || !options.sheetPath.empty();
 }
 
 int captureInterval(const RenderOptions& options) {

@@ -37,6 +37,12 @@ bool Outputs::open() {
         if (!gif_->ok())
             return failed(options_.gifPath, gif_->error());
     }
+    if (!options_.webpPath.empty()) {
+        webp_ = std::make_unique<WebpWriter>(options_.webpPath, options_.width, options_.height,
+                                             options_.background);
+        if (!webp_->ok())
+            return failed(options_.webpPath, webp_->error());
+    }
     return true;
 }
 
@@ -47,6 +53,8 @@ bool Outputs::take(int frameNumber, const Image& picture) {
             sheet_->place(frameNumber / every - 1, picture);
         if (gif_ != nullptr && !gif_->addFrame(picture, kFrameDelay * every))
             return failed(options_.gifPath, gif_->error());
+        if (webp_ != nullptr && !webp_->addFrame(picture, 10 * kFrameDelay * every))
+            return failed(options_.webpPath, webp_->error());
     }
     if (frameNumber == options_.frames && png_ != nullptr)
         last_ = picture;
@@ -69,6 +77,8 @@ bool Outputs::finish() {
     }
     if (gif_ != nullptr && !gif_->finish())
         return failed(options_.gifPath, gif_->error());
+    if (webp_ != nullptr && !webp_->finish())
+        return failed(options_.webpPath, webp_->error());
     return true;
 }
 

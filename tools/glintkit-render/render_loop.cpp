@@ -28,7 +28,7 @@ bool runFrames(Motewerk::EffectPlayer& player, HeadlessContext& context, const F
         const bool wanted =
             (plan.every > 0 && frame % plan.every == 0) || (plan.lastFrame && frame == plan.frames);
         if (wanted) {
-            context.readPixels(&picture);
+            context.readPixels(&picture, plan.alpha);
             if (!capture(frame, picture))
                 return false;
         }

@@ -20,6 +20,7 @@ struct FramePlan {
     Motewerk::EffectDraw draw = Motewerk::EffectDraw::PerParticle;
     int every = 0;          ///< read back every K-th frame (K, 2K, ...); 0: none of them
     bool lastFrame = true;  ///< read back the last frame
+    bool alpha = false;     ///< read the framebuffer's alpha back too
 };
 
 /// Called with the number (from 1) and the picture of each frame read back. \returns false
