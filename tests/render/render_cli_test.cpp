@@ -108,7 +108,7 @@ TEST(RenderCommandLine, HelpPrintsTheUsageOnStandardOutput) {
         const RunResult run = runRender({preset("demo"), option}, false);
         EXPECT_EQ(describe(run.status), describe({true, 0, 0}));
         EXPECT_EQ(run.out.rfind("usage: glintkit-render EFFECT.json", 0), 0u) << run.out;
-        EXPECT_NE(run.out.find("Exit status: 0 done, 1 bad effect file"), std::string::npos);
+        EXPECT_NE(run.out.find("Exit status:\n  0                     done\n"), std::string::npos);
         EXPECT_EQ(run.err, "");
     }
 }

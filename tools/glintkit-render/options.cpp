@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include "contact_sheet.h"
+#include "glintkit_help.h"
 
 #include <cerrno>
 #include <cmath>
@@ -295,33 +296,7 @@ ParseResult parseOptions(int argc, const char* const* argv, RenderOptions* optio
 }
 
 std::string usageText() {
-    return "usage: glintkit-render EFFECT.json [-o OUT.png] [--gif OUT.gif] [--webp OUT.webp]\n"
-           "                      [--sheet OUT.png --every K] [--frames N] [--size WxH]\n"
-           "                      [--seed S] [--batched] [--background RRGGBB] [--every K]\n"
-           "                      [--columns C] [--check]\n"
-           "\n"
-           "Runs an effect file headless and writes pictures of its frames.\n"
-           "\n"
-           "Outputs (at least one, unless --check):\n"
-           "  -o, --output OUT.png  the last frame\n"
-           "  --gif OUT.gif         an animation of every K-th frame (K: --every, default 1)\n"
-           "  --webp OUT.webp       the same animation lossless, in full colour, with alpha\n"
-           "  --sheet OUT.png       a contact sheet of every K-th frame (needs --every)\n"
-           "  --check               validate the effect and its sprites only: print the\n"
-           "                        error or nothing; the exit status tells\n"
-           "\n"
-           "Options:\n"
-           "  --frames N            frames to run (default 120)\n"
-           "  --size WxH            picture size in pixels (default 640x480)\n"
-           "  --seed S              spawn counter to start from (default 0)\n"
-           "  --batched             draw with the batched call instead of the per-particle one\n"
-           "  --background RRGGBB   clear colour in hexadecimal (default 000000, black)\n"
-           "  --every K             frames between two pictures of the GIF or the sheet\n"
-           "  --columns C           pictures per row of the sheet (default: a near-square grid)\n"
-           "  -h, --help            print this help and exit\n"
-           "\n"
-           "Exit status: 0 done, 1 bad effect file, sprite or output file, 2 usage error,\n"
-           "3 no GL context could be made.\n";
+    return glintkit_help::kText;
 }
 
 bool takesEveryKth(const RenderOptions& options) {

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "glintkit_help.h"
 #include "imgui_sdl_bridge.h"
 #include "studio.h"
 #include "studio_window.h"
@@ -18,12 +19,8 @@ constexpr int kExitUsage = 2;
 constexpr int kExitNoWindow = 3;
 constexpr Uint32 kFrameMs = 16;
 
-const char* const kUsage =
-    "usage: glintkit-studio [EFFECT.json]\n"
-    "Opens EFFECT.json (or a new effect) in the effect studio. A path that does not exist\n"
-    "yet is created at the first save.\n"
-    "Keys: Space pause, Right one frame, R restart, Ctrl+S save, Ctrl+O open, Ctrl+Q quit,\n"
-    "F12 screenshot of the preview.\n";
+// The usage, from help.txt, which also makes the manual page.
+const char* const kUsage = glintkit_help::kText;
 
 // \returns -1 when the studio should run with *path, otherwise the exit status.
 int parseArguments(int argc, char* argv[], std::string* path) {
