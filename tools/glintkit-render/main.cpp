@@ -10,7 +10,6 @@
 #include "options.h"
 #include "outputs.h"
 #include "progress_bar.h"
-#include "quiet_stdout.h"
 #include "render_loop.h"
 
 using namespace glintkit_render;
@@ -51,12 +50,8 @@ int render(const RenderOptions& options) {
     playerOptions.spriteDir = folderOf(options.effectPath);
     playerOptions.seed = options.seed;
     playerOptions.loadSprites = true;
-    bool loaded = false;
-    {
-        QuietStdout quiet;
-        loaded = player.load(effect, playerOptions, &error);
-    }
-    if (!loaded) {
+    playerOptions.quietStdout = true;
+    if (!player.load(effect, playerOptions, &error)) {
         std::fprintf(stderr, "%s\n", error.text().c_str());
         return kExitBadInput;
     }

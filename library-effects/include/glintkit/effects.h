@@ -123,6 +123,12 @@ struct EffectPlayerOptions {
     std::string spriteDir;    ///< folder the sprite paths are relative to (the file's folder)
     std::int32_t seed = 0;    ///< spawn counter set before the first emitter is built
     bool loadSprites = true;  ///< load sprites with loadTGA (needs a current GL context)
+    /// Keep the core's status lines ("Memory allocation finished.", one per emitter built) off
+    /// standard output during load and restart: a program whose standard output is its own
+    /// (a tool writing data there) sets it. They are caught at the descriptor, so while a load
+    /// or restart runs, other threads' standard output is caught with them. Sprite loading
+    /// never prints: loadTGA's line goes into the error instead.
+    bool quietStdout = false;
 };
 
 /// Owns the emitters and sprite textures of one effect and runs its frames. Not copyable.
