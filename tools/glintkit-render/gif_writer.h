@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "atomic_file.h"
+#include <glintkit_support/atomic_file.h>
+
 #include "image.h"
 
 struct GifFileType;
@@ -38,7 +39,7 @@ class GifWriter {
 
     int width_;
     int height_;
-    AtomicFile out_;
+    glintkit_support::AtomicFile out_;
     GifFileType* gif_ = nullptr;
     std::string error_;
 };

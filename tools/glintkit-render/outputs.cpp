@@ -21,12 +21,12 @@ bool Outputs::failed(const std::string& path, const std::string& why) {
 
 bool Outputs::open() {
     if (!options_.pngPath.empty()) {
-        png_ = std::make_unique<AtomicFile>(options_.pngPath);
+        png_ = std::make_unique<glintkit_support::AtomicFile>(options_.pngPath);
         if (png_->file() == nullptr)
             return failed(options_.pngPath, png_->error());
     }
     if (!options_.sheetPath.empty()) {
-        sheetFile_ = std::make_unique<AtomicFile>(options_.sheetPath);
+        sheetFile_ = std::make_unique<glintkit_support::AtomicFile>(options_.sheetPath);
         if (sheetFile_->file() == nullptr)
             return failed(options_.sheetPath, sheetFile_->error());
         sheet_ = std::make_unique<ContactSheet>(options_.width, options_.height,

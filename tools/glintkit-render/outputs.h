@@ -9,7 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "atomic_file.h"
+#include <glintkit_support/atomic_file.h>
+
 #include "contact_sheet.h"
 #include "gif_writer.h"
 #include "image.h"
@@ -42,8 +43,8 @@ class Outputs {
     bool failed(const std::string& path, const std::string& why);
 
     RenderOptions options_;
-    std::unique_ptr<AtomicFile> png_;
-    std::unique_ptr<AtomicFile> sheetFile_;
+    std::unique_ptr<glintkit_support::AtomicFile> png_;
+    std::unique_ptr<glintkit_support::AtomicFile> sheetFile_;
     std::unique_ptr<ContactSheet> sheet_;
     std::unique_ptr<GifWriter> gif_;
     std::unique_ptr<WebpWriter> webp_;

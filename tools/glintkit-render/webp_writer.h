@@ -13,7 +13,8 @@
 #include <cstdint>
 #include <string>
 
-#include "atomic_file.h"
+#include <glintkit_support/atomic_file.h>
+
 #include "image.h"
 #include "options.h"
 
@@ -44,7 +45,7 @@ class WebpWriter {
     int width_;
     int height_;
     Colour background_;
-    AtomicFile out_;
+    glintkit_support::AtomicFile out_;
     std::uint64_t size_ = 0;  ///< bytes written so far
     std::string error_;
 };
