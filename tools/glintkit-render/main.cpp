@@ -1,11 +1,12 @@
 // glintkit-render: runs an effect file headless and writes pictures of its frames.
 #include <glintkit/effects.h>
+#include <glintkit_support/demo_state.h>
+#include <glintkit_support/headless_context.h>
 
 #include <cstdio>
 #include <string>
 
 #include "exit_status.h"
-#include "headless_context.h"
 #include "interruption.h"
 #include "options.h"
 #include "outputs.h"
@@ -36,13 +37,15 @@ int render(const RenderOptions& options) {
         return kExitBadInput;
     }
 
-    HeadlessContext context;
+    glintkit_support::HeadlessContext context;
     const std::string why = context.open(options.width, options.height);
     if (!why.empty()) {
         complain("cannot make a GL context: " + why);
         return kExitNoContext;
     }
-    context.applyDemoState(options.background);
+    const Colour& background = options.background;
+    glintkit_support::setDemoState(options.width, options.height,
+                                   {background.red, background.green, background.blue});
 
     // Declared after the context: its sprite textures are deleted while the context lives.
     Motewerk::EffectPlayer player;
@@ -71,7 +74,7 @@ int render(const RenderOptions& options) {
     plan.every = takesEveryKth(options) ? captureInterval(options) : 0;
     plan.alpha = !options.webpPath.empty();
     if (plan.alpha)
-        context.keepCoverageInAlpha();
+        keepCoverageInAlpha();
     plan.lastFrame = !options.pngPath.empty();
     ProgressBar progress(stderr, options.frames);
     const bool ran = runFrames(

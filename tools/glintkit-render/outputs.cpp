@@ -1,6 +1,6 @@
 #include "outputs.h"
 
-#include "png_writer.h"
+#include <glintkit_support/png.h>
 
 namespace glintkit_render {
 namespace {
@@ -64,13 +64,14 @@ bool Outputs::take(int frameNumber, const Image& picture) {
 bool Outputs::finish() {
     std::string why;
     if (png_ != nullptr) {
-        if (!writePng(png_->file(), last_, &why))
+        if (!glintkit_support::writePng(png_->file(), last_.rgb, last_.width, last_.height, &why))
             return failed(options_.pngPath, why);
         if (!png_->commit())
             return failed(options_.pngPath, png_->error());
     }
     if (sheet_ != nullptr) {
-        if (!writePng(sheetFile_->file(), sheet_->image(), &why))
+        if (!glintkit_support::writePng(sheetFile_->file(), sheet_->image().rgb,
+                                        sheet_->image().width, sheet_->image().height, &why))
             return failed(options_.sheetPath, why);
         if (!sheetFile_->commit())
             return failed(options_.sheetPath, sheetFile_->error());

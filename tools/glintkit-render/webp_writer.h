@@ -4,7 +4,7 @@
 // held in memory.
 //
 // The pictures carry the particles alone: the framebuffer keeps the particles' coverage in its
-// alpha (see HeadlessContext::keepCoverageInAlpha), and the background colour is taken out of
+// alpha (see keepCoverageInAlpha in render_loop.h), and the background colour is taken out of
 // each pixel again, so a pixel where nothing was drawn is transparent and a pixel laid over the
 // background colour gives back what the PNG shows, up to rounding.
 #ifndef GLINTKIT_RENDER_WEBP_WRITER_H

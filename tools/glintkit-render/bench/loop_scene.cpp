@@ -1,6 +1,7 @@
 #include "loop_scene.h"
 
 #include <GL/gl.h>
+#include <glintkit_support/demo_state.h>
 #include <glintkit_support/stdout_capture.h>
 
 #include <cstdio>
@@ -32,7 +33,7 @@ LoopScene::LoopScene(const std::string& path) {
     const std::string why = context_.open(640, 480);
     if (!why.empty())
         die("no GL context: " + why);
-    context_.applyDemoState(glintkit_render::Colour{});
+    glintkit_support::setDemoState(640, 480);
 
     glintkit_support::StdoutCapture quiet(glintkit_support::StdoutCapture::Caught::Dropped);
     for (const Motewerk::EffectEmitter& emitter : effect.emitters) {

@@ -1,14 +1,11 @@
-#include "headless_context.h"
+#include "glintkit_support/headless_context.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <cstring>
-#include <vector>
-
-namespace glintkit_render {
+namespace glintkit_support {
 namespace {
 
 // Framebuffer objects are past GL 1.1, so their entry points are looked up at run time.
@@ -81,7 +78,7 @@ HeadlessContext::~HeadlessContext() {
         eglTerminate(display_);
 }
 
-std::string HeadlessContext::open(int width, int height) {
+std::string HeadlessContext::open(int width, int height, GlProfile profile, int major, int minor) {
     if (display_ != nullptr)
         return "the context is already open";
     EGLDisplay display =
@@ -113,16 +110,20 @@ std::string HeadlessContext::open(int width, int height) {
         configs < 1) {
         return "no EGL configuration for desktop OpenGL with 8-bit RGBA";
     }
-    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
-                                        2,
-                                        EGL_CONTEXT_MINOR_VERSION,
-                                        1,
-                                        EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                        EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
-                                        EGL_NONE};
+    const bool core = profile == GlProfile::Core;
+    const EGLint contextAttributes[] = {
+        EGL_CONTEXT_MAJOR_VERSION,
+        major,
+        EGL_CONTEXT_MINOR_VERSION,
+        minor,
+        EGL_CONTEXT_OPENGL_PROFILE_MASK,
+        core ? EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT : EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
+        EGL_NONE};
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
-    if (context == EGL_NO_CONTEXT)
-        return "no OpenGL compatibility context";
+    if (context == EGL_NO_CONTEXT) {
+        return "no OpenGL " + std::to_string(major) + "." + std::to_string(minor) +
+               (core ? " core-profile" : " compatibility") + " context";
+    }
     context_ = context;
     if (eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) != EGL_TRUE)
         return "the context cannot be made current without a surface";
@@ -158,27 +159,6 @@ std::string HeadlessContext::open(int width, int height) {
     return "";
 }
 
-void HeadlessContext::applyDemoState(const Colour& background) {
-    glClearColor(background.red / 255.0f, background.green / 255.0f, background.blue / 255.0f,
-                 0.0f);
-    glClearDepth(1.0);
-    glViewport(0, 0, width_, height_);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, width_, 0, height_, 0, 5);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_TEXTURE_2D);
-    glShadeModel(GL_SMOOTH);
-}
-
-void HeadlessContext::beginFrame() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
-}
-
 void HeadlessContext::endFrame() {
     const SyncCalls& gl = syncCalls();
     if (gl.fenceSync == nullptr) {
@@ -203,36 +183,9 @@ void HeadlessContext::endFrame() {
     previousFrame_ = thisFrame;
 }
 
-void HeadlessContext::keepCoverageInAlpha() {
-    PFNGLBLENDFUNCSEPARATEPROC blendFuncSeparate = nullptr;
-    if (lookUp(blendFuncSeparate, "glBlendFuncSeparate"))
-        blendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+std::string rendererName() {
+    const GLubyte* name = glGetString(GL_RENDERER);
+    return name == nullptr ? std::string() : reinterpret_cast<const char*>(name);
 }
 
-void HeadlessContext::readPixels(Image* picture, bool withAlpha) {
-    if (picture->width != width_ || picture->height != height_)
-        *picture = Image(width_, height_);
-    const std::size_t pixels = static_cast<std::size_t>(width_) * height_;
-    const int channels = withAlpha ? 4 : 3;
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    std::vector<std::uint8_t> bottomUp(pixels * channels);
-    glReadPixels(0, 0, width_, height_, withAlpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
-                 bottomUp.data());
-    picture->alpha.resize(withAlpha ? pixels : 0);
-    const std::size_t rowPixels = static_cast<std::size_t>(width_);
-    for (int y = 0; y < height_; ++y) {
-        const std::uint8_t* from = bottomUp.data() + (height_ - 1 - y) * rowPixels * channels;
-        std::uint8_t* to = picture->row(y);
-        if (!withAlpha) {
-            std::memcpy(to, from, rowPixels * 3);
-            continue;
-        }
-        std::uint8_t* alpha = picture->alpha.data() + y * rowPixels;
-        for (std::size_t x = 0; x < rowPixels; ++x) {
-            std::memcpy(to + 3 * x, from + 4 * x, 3);
-            alpha[x] = from[4 * x + 3];
-        }
-    }
-}
-
-}  // namespace glintkit_render
+}  // namespace glintkit_support
