@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <imgui_impl_opengl2.h>
 
+#include <glintkit_support/png.h>
 #include <cmath>
 #include <filesystem>
 #include <ostream>
@@ -11,7 +12,6 @@
 #include "atomic_file.h"
 #include "effect_list.h"
 #include "panel.h"
-#include "png_image.h"
 
 namespace glintkit_studio {
 
@@ -483,7 +483,8 @@ void Studio::writeScreenshot() {
                              (playback_.batched() ? "-batched" : "") + ".png";
     std::string png;
     std::string error;
-    if (!encodePng(preview_.readPixels(), Preview::kWidth, Preview::kHeight, &png, &error) ||
+    if (!glintkit_support::encodePng(preview_.readPixels(), Preview::kWidth, Preview::kHeight, &png,
+                                     &error) ||
         !writeFileAtomically(name, png, &error)) {
         warn("screenshot not written: " + error);
         return;
