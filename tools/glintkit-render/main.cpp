@@ -12,6 +12,7 @@
 #include "outputs.h"
 #include "progress_bar.h"
 #include "render_loop.h"
+#include "sprite_folders.h"
 
 using namespace glintkit_render;
 
@@ -51,6 +52,7 @@ int render(const RenderOptions& options) {
     Motewerk::EffectPlayer player;
     Motewerk::EffectPlayerOptions playerOptions;
     playerOptions.spriteDir = folderOf(options.effectPath);
+    playerOptions.spriteDirs = glintkit_tools::spriteSearchFolders(options.spriteDirs);
     playerOptions.seed = options.seed;
     playerOptions.loadSprites = true;
     playerOptions.quietStdout = true;

@@ -89,7 +89,8 @@ enum class Valued {
     Seed,
     Background,
     Every,
-    Columns
+    Columns,
+    SpriteDir
 };
 
 Valued valuedOption(std::string_view name) {
@@ -113,6 +114,8 @@ Valued valuedOption(std::string_view name) {
         return Valued::Every;
     if (name == "--columns")
         return Valued::Columns;
+    if (name == "--sprite-dir")
+        return Valued::SpriteDir;
     return Valued::None;
 }
 
@@ -137,6 +140,13 @@ bool storeValue(Valued option, std::string_view name, std::string_view value,
             path = std::string(value);
             return true;
         }
+        case Valued::SpriteDir:
+            if (value.empty()) {
+                *error = "--sprite-dir needs a folder";
+                return false;
+            }
+            options->spriteDirs.emplace_back(value);
+            return true;
         case Valued::Frames:
             if (!parseInteger(value, 1, kMaxFrames, &number)) {
                 *error = "--frames takes a whole number from 1 to " + std::to_string(kMaxFrames) +
@@ -228,8 +238,9 @@ bool checkCombination(const RenderOptions& options, std::string* error) {
 ParseResult parseOptions(int argc, const char* const* argv, RenderOptions* options,
                          std::string* error) {
     RenderOptions parsed;
-    // Each option that takes a value is given once: a second value would silently replace the
-    // first (two --every meant for --gif and --sheet, say), so it is refused instead.
+    // Each option that takes a value is given once, but for --sprite-dir, which adds a folder
+    // each time: a second value would silently replace the first (two --every meant for --gif
+    // and --sheet, say), so it is refused instead.
     std::map<Valued, std::string> given;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -280,7 +291,7 @@ ParseResult parseOptions(int argc, const char* const* argv, RenderOptions* optio
             value = argv[++i];
         }
         const auto earlier = given.find(option);
-        if (earlier != given.end()) {
+        if (earlier != given.end() && option != Valued::SpriteDir) {
             *error = std::string(name) + " given twice, '" + earlier->second + "' and '" +
                      std::string(value) + "': give it once";
             return ParseResult::Error;

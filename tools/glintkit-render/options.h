@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace glintkit_render {
 
@@ -15,11 +16,12 @@ struct Colour {
 
 struct RenderOptions {
     std::string effectPath;
-    std::string pngPath;    ///< -o: the last frame; empty when not asked for
-    std::string gifPath;    ///< --gif: an animation; empty when not asked for
-    std::string sheetPath;  ///< --sheet: a contact sheet; empty when not asked for
-    std::string webpPath;   ///< --webp: an animation with alpha; empty when not asked for
-    bool check = false;     ///< --check: validate only
+    std::vector<std::string> spriteDirs;  ///< --sprite-dir, in the order given
+    std::string pngPath;                  ///< -o: the last frame; empty when not asked for
+    std::string gifPath;                  ///< --gif: an animation; empty when not asked for
+    std::string sheetPath;                ///< --sheet: a contact sheet; empty when not asked for
+    std::string webpPath;                 ///< --webp: an animation with alpha; empty when not asked
+    bool check = false;                   ///< --check: validate only
     int frames = 120;
     int width = 640;
     int height = 480;

@@ -7,9 +7,11 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "glintkit_help.h"
 #include "imgui_sdl_bridge.h"
+#include "sprite_folders.h"
 #include "studio.h"
 #include "studio_window.h"
 
@@ -22,8 +24,10 @@ constexpr Uint32 kFrameMs = 16;
 // The usage, from help.txt, which also makes the manual page.
 const char* const kUsage = glintkit_help::kText;
 
-// \returns -1 when the studio should run with *path, otherwise the exit status.
-int parseArguments(int argc, char* argv[], std::string* path) {
+// \returns -1 when the studio should run with *path and the sprite folders *spriteDirs,
+// otherwise the exit status.
+int parseArguments(int argc, char* argv[], std::string* path,
+                   std::vector<std::string>* spriteDirs) {
     bool optionsOver = false;
     int positional = 0;
     for (int i = 1; i < argc; ++i) {
@@ -34,6 +38,20 @@ int parseArguments(int argc, char* argv[], std::string* path) {
         }
         if (!optionsOver && arg == "--") {
             optionsOver = true;
+            continue;
+        }
+        if (!optionsOver && (arg == "--sprite-dir" || arg.rfind("--sprite-dir=", 0) == 0)) {
+            const bool inlineValue = arg != "--sprite-dir";
+            if (!inlineValue && i + 1 >= argc) {
+                std::fprintf(stderr, "glintkit-studio: --sprite-dir needs a folder\n%s", kUsage);
+                return kExitUsage;
+            }
+            const std::string folder = inlineValue ? arg.substr(arg.find('=') + 1) : argv[++i];
+            if (folder.empty()) {
+                std::fprintf(stderr, "glintkit-studio: --sprite-dir needs a folder\n%s", kUsage);
+                return kExitUsage;
+            }
+            spriteDirs->push_back(folder);
             continue;
         }
         if (!optionsOver && arg.size() > 1 && arg[0] == '-') {
@@ -86,7 +104,8 @@ void handleEvent(const SDL_Event& event, glintkit_studio::ImGuiSdlBridge& bridge
 
 int main(int argc, char* argv[]) {
     std::string path;
-    const int status = parseArguments(argc, argv, &path);
+    std::vector<std::string> spriteDirs;
+    const int status = parseArguments(argc, argv, &path, &spriteDirs);
     if (status >= 0)
         return status;
 
@@ -108,6 +127,7 @@ int main(int argc, char* argv[]) {
 
     {
         glintkit_studio::Studio studio(std::cout, std::cerr);
+        studio.setSpriteSearchFolders(glintkit_tools::spriteSearchFolders(spriteDirs));
         std::string problem;
         if (!studio.start(path, SDL_GL_GetProcAddress, &problem)) {
             std::cerr << "glintkit-studio: " << problem << std::endl;

@@ -8,6 +8,7 @@ bool Playback::load(const Motewerk::Effect& effect, const std::string& spriteFol
                     Motewerk::EffectError* error) {
     Motewerk::EffectPlayerOptions options;
     options.spriteDir = spriteFolder;
+    options.spriteDirs = searchFolders_;
     options.seed = seed_;
     // The studio's standard output carries what it is asked for (Copy as C++), nothing else.
     options.quietStdout = true;
