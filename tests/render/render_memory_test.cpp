@@ -35,15 +35,19 @@ TEST(RenderMemory, HugeParticlesNeedNoMoreMemoryThanSmallOnes) {
     writeText(scratch.file("small.json"), columnOfSize("5"));
     writeText(scratch.file("huge.json"), columnOfSize("2000000000"));
     const std::vector<std::string> run = {"--size", "64x48", "--frames", "600"};
+    // The runs make a GL context (whose driver leaks a little at exit), and under
+    // AddressSanitizer freed blocks wait in a quarantine that would count as held memory.
+    const Environment environment =
+        Environment().set("ASAN_OPTIONS", "detect_leaks=0:quarantine_size_mb=0");
 
     std::vector<std::string> small = run;
     small.insert(small.end(), {scratch.file("small.json"), "-o", scratch.file("small.png")});
-    ASSERT_EQ(describe(runRender(small).status), describe({true, 0, 0}));
+    ASSERT_EQ(describe(runRender(small, false, environment).status), describe({true, 0, 0}));
     const long smallPeak = largestChildKilobytes();
 
     std::vector<std::string> huge = run;
     huge.insert(huge.end(), {scratch.file("huge.json"), "-o", scratch.file("huge.png")});
-    ASSERT_EQ(describe(runRender(huge).status), describe({true, 0, 0}));
+    ASSERT_EQ(describe(runRender(huge, false, environment).status), describe({true, 0, 0}));
     // The largest of both runs: above the small run's only if the huge one took more.
     EXPECT_LT(largestChildKilobytes() - smallPeak, 32 * 1024)
         << "the small run's peak was " << smallPeak << " kB";
