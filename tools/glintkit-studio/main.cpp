@@ -11,6 +11,7 @@
 
 #include "glintkit_help.h"
 #include "imgui_sdl_bridge.h"
+#include "shortcuts.h"
 #include "sprite_folders.h"
 #include "studio.h"
 #include "studio_window.h"
@@ -21,8 +22,14 @@ constexpr int kExitUsage = 2;
 constexpr int kExitNoWindow = 3;
 constexpr Uint32 kFrameMs = 16;
 
-// The usage, from help.txt, which also makes the manual page.
-const char* const kUsage = glintkit_help::kText;
+// The usage's lines are at most this long.
+constexpr std::size_t kUsageWidth = 88;
+
+// The usage: help.txt (from which, with the keys, the manual page is made too), then the keys
+// from the table of shortcuts.
+std::string usage() {
+    return std::string(glintkit_help::kText) + "\n" + glintkit_studio::keysHelp(kUsageWidth);
+}
 
 // \returns -1 when the studio should run with *path and the sprite folders *spriteDirs,
 // otherwise the exit status.
@@ -33,7 +40,7 @@ int parseArguments(int argc, char* argv[], std::string* path,
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (!optionsOver && (arg == "--help" || arg == "-h")) {
-            std::fputs(kUsage, stdout);
+            std::fputs(usage().c_str(), stdout);
             return 0;
         }
         if (!optionsOver && arg == "--") {
@@ -43,23 +50,26 @@ int parseArguments(int argc, char* argv[], std::string* path,
         if (!optionsOver && (arg == "--sprite-dir" || arg.rfind("--sprite-dir=", 0) == 0)) {
             const bool inlineValue = arg != "--sprite-dir";
             if (!inlineValue && i + 1 >= argc) {
-                std::fprintf(stderr, "glintkit-studio: --sprite-dir needs a folder\n%s", kUsage);
+                std::fprintf(stderr, "glintkit-studio: --sprite-dir needs a folder\n%s",
+                             usage().c_str());
                 return kExitUsage;
             }
             const std::string folder = inlineValue ? arg.substr(arg.find('=') + 1) : argv[++i];
             if (folder.empty()) {
-                std::fprintf(stderr, "glintkit-studio: --sprite-dir needs a folder\n%s", kUsage);
+                std::fprintf(stderr, "glintkit-studio: --sprite-dir needs a folder\n%s",
+                             usage().c_str());
                 return kExitUsage;
             }
             spriteDirs->push_back(folder);
             continue;
         }
         if (!optionsOver && arg.size() > 1 && arg[0] == '-') {
-            std::fprintf(stderr, "glintkit-studio: unknown option %s\n%s", arg.c_str(), kUsage);
+            std::fprintf(stderr, "glintkit-studio: unknown option %s\n%s", arg.c_str(),
+                         usage().c_str());
             return kExitUsage;
         }
         if (++positional > 1) {
-            std::fprintf(stderr, "glintkit-studio: one effect file at a time\n%s", kUsage);
+            std::fprintf(stderr, "glintkit-studio: one effect file at a time\n%s", usage().c_str());
             return kExitUsage;
         }
         *path = arg;

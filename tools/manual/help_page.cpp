@@ -1,7 +1,9 @@
 // Turns a tool's help text, the one source of its usage, into what the build needs of it:
-//   glintkit_help_page cpp HELP.txt OUT.cpp          the text as glintkit_help::kText, which the
-//                                                     tool prints for --help
-//   glintkit_help_page man HELP.txt OUT.1 VERSION    the manual page, in roff
+//   glintkit_help_page cpp HELP.txt OUT.cpp            the text as glintkit_help::kText, which
+//                                                       the tool prints for --help (with what
+//                                                       it adds, as the studio its keys)
+//   glintkit_help_page man PROGRAM OUT.1 VERSION       the manual page, in roff, of what
+//                                                       PROGRAM --help prints
 //
 // The help text is plain text in paragraphs separated by blank lines:
 // - the first starts with "usage: NAME ...": the synopsis (continuation lines indented);
@@ -9,9 +11,12 @@
 //   is also the page's one-line summary);
 // - a line of its own ending in ':' (as "Options:") starts a section; a heading with a remark
 //   in parentheses, "Outputs (at least one):", keeps the remark as the section's first line;
+//   a paragraph that starts with a heading of a word or two and text ("Keys: Space pause, ...")
+//   is a section of that text;
 // - a line indented by two spaces, a term, two or more spaces and its meaning, is an item;
 //   lines indented as far as the meaning continue it.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -66,6 +71,23 @@ std::string upper(std::string text) {
 bool isHeading(const std::string& line) {
     return !line.empty() && line[0] >= 'A' && line[0] <= 'Z' && line.back() == ':' &&
            line.find(": ") == std::string::npos;
+}
+
+// "Keys: text": the heading's length, or 0 when the line does not start with one of at most two
+// words.
+std::size_t inlineHeading(const std::string& line) {
+    const std::size_t colon = line.find(": ");
+    if (line.empty() || line[0] < 'A' || line[0] > 'Z' || colon == std::string::npos)
+        return 0;
+    int spaces = 0;
+    for (std::size_t i = 0; i < colon; ++i) {
+        const char c = line[i];
+        if (c == ' ')
+            ++spaces;
+        else if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return 0;
+    }
+    return spaces <= 1 ? colon : 0;
 }
 
 // "  TERM  MEANING": where the meaning starts, or 0 when the line is no item.
@@ -139,6 +161,14 @@ std::string manualPage(const std::vector<std::string>& lines, const std::string&
             continuation = 0;
             continue;
         }
+        const std::size_t inlineTitle = paragraphOpen ? 0 : inlineHeading(line);
+        if (inlineTitle != 0) {
+            page << ".SH " << roff(upper(line.substr(0, inlineTitle))) << "\n"
+                 << roff(line.substr(inlineTitle + 2)) << "\n";
+            paragraphOpen = true;
+            continuation = 0;
+            continue;
+        }
         if (continuation != 0 && indentOf(line) == continuation) {
             page << roff(line.substr(continuation)) << "\n";
             continue;
@@ -177,25 +207,52 @@ std::string cppSource(const std::string& text) {
     return out.str();
 }
 
+// What program --help prints, with leak reports of a sanitizer build off.
+bool helpOf(const std::string& program, std::string* text) {
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string options =
+        std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0";
+    ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+    std::string quoted = "'";
+    for (const char c : program)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    quoted += "' --help";
+    std::FILE* pipe = ::popen(quoted.c_str(), "r");
+    if (pipe == nullptr)
+        return false;
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        text->append(buffer, got);
+    return ::pclose(pipe) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (!((mode == "cpp" && argc == 4) || (mode == "man" && argc == 5))) {
         std::cerr << "usage: glintkit_help_page cpp HELP.txt OUT.cpp\n"
-                     "       glintkit_help_page man HELP.txt OUT.1 VERSION\n";
+                     "       glintkit_help_page man PROGRAM OUT.1 VERSION\n";
         return 2;
     }
-    std::ifstream in(argv[2], std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        std::cerr << "glintkit_help_page: cannot read " << argv[2] << "\n";
+    std::string text;
+    if (mode == "cpp") {
+        std::ifstream in(argv[2], std::ios::binary);
+        std::stringstream read;
+        read << in.rdbuf();
+        if (!in) {
+            std::cerr << "glintkit_help_page: cannot read " << argv[2] << "\n";
+            return 1;
+        }
+        text = read.str();
+    } else if (!helpOf(argv[2], &text)) {
+        std::cerr << "glintkit_help_page: " << argv[2] << " --help failed\n";
         return 1;
     }
     std::string error;
     const std::string out =
-        mode == "cpp" ? cppSource(text.str()) : manualPage(linesOf(text.str()), argv[4], &error);
+        mode == "cpp" ? cppSource(text) : manualPage(linesOf(text), argv[4], &error);
     if (!error.empty()) {
         std::cerr << argv[2] << ": " << error << "\n";
         return 1;
