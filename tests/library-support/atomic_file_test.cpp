@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "scratch_folder.h"
 
 namespace {
 
@@ -16,38 +16,21 @@ namespace fs = std::filesystem;
 
 class AtomicFileTest : public testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = std::string(GLINTKIT_TEST_SCRATCH) + "/" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    std::string path(const std::string& name) const { return folder_ + "/" + name; }
-    static std::string slurp(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    static void spill(const std::string& file, const std::string& text) {
-        std::ofstream(file, std::ios::binary) << text;
-    }
+    std::string path(const std::string& name) const { return folder_.file(name); }
+    static std::string slurp(const std::string& file) { return glintkit_test::readFile(file); }
     static mode_t modeOf(const std::string& file) {
         struct stat s {};
         ::stat(file.c_str(), &s);
         return s.st_mode & 07777;
     }
-    std::size_t entries() const {
-        return static_cast<std::size_t>(
-            std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
-    }
-    std::string folder_;
+    std::size_t entries() const { return folder_.entries().size(); }
+    glintkit_test::ScratchFolder folder_;
 };
 
 // A write in place would change what a second hard link to the old file reads; a new file
 // renamed over the target leaves the old one whole under the other name.
 TEST_F(AtomicFileTest, ReplacesTheTargetWithANewFileOfTheSameMode) {
-    spill(path("a.txt"), "old contents, longer than the new ones");
+    glintkit_test::writeFile(path("a.txt"), "old contents, longer than the new ones");
     ASSERT_EQ(::chmod(path("a.txt").c_str(), 0640), 0);
     ASSERT_EQ(::link(path("a.txt").c_str(), path("old-link").c_str()), 0);
     std::string error;
