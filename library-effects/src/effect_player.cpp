@@ -5,8 +5,10 @@
 #include <GL/gl.h>
 
 #include <glintkit/effects.h>
+#include <glintkit_support/stdout_capture.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,9 +81,14 @@ bool EffectPlayer::load(const Effect& effect, const EffectPlayerOptions& options
     next->effect = effect;
     next->options = options;
     setSpawnSeed(options.seed);
-    for (const EffectEmitter& e : effect.emitters) {
-        next->emitters.push_back(std::make_unique<Particles>());
-        buildEmitter(e, next->emitters.back().get());
+    {
+        std::optional<glintkit_support::StdoutCapture> quiet;
+        if (options.quietStdout)
+            quiet.emplace(glintkit_support::StdoutCapture::Caught::Dropped);
+        for (const EffectEmitter& e : effect.emitters) {
+            next->emitters.push_back(std::make_unique<Particles>());
+            buildEmitter(e, next->emitters.back().get());
+        }
     }
 
     next->textures.assign(effect.emitters.size(), 0);
@@ -131,6 +138,9 @@ void EffectPlayer::restart() {
     if (!state_)
         return;
     setSpawnSeed(state_->options.seed);
+    std::optional<glintkit_support::StdoutCapture> quiet;
+    if (state_->options.quietStdout)
+        quiet.emplace(glintkit_support::StdoutCapture::Caught::Dropped);
     for (std::size_t i = 0; i < state_->emitters.size(); ++i) {
         Particles* emitter = state_->emitters[i].get();
         DeleteParticle(emitter);

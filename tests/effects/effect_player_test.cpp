@@ -1,6 +1,7 @@
 // The effect player in the headless GL context: exact restarts, the same frames as the
 // InitParticle and GenerateParticle calls it stands for, sprites and their failures.
 #include <glintkit/effects.h>
+#include <glintkit_support/stdout_capture.h>
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -130,6 +131,28 @@ class EffectPlayerTest : public glintkit_test::GlTest {
 
     std::string folder_;
 };
+
+// The core prints a line for every emitter it builds; a player asked for quiet keeps them off
+// standard output through the load and every restart, and a player not asked leaves them
+// there as the core's contract says.
+TEST_F(EffectPlayerTest, QuietStdoutKeepsTheCoresLinesOffStandardOutput) {
+    const std::string twoBuilds = "Memory allocation finished.\nMemory allocation finished.\n";
+    for (const bool quiet : {true, false}) {
+        SCOPED_TRACE(quiet ? "quiet" : "not quiet");
+        EffectPlayerOptions o = options();
+        o.quietStdout = quiet;
+        EffectPlayer player;
+        EffectError error{};
+        glintkit_support::StdoutCapture seen;
+        ASSERT_TRUE(player.load(twoEmitters("dot.tga"), o, &error)) << error.text();
+        const std::string atLoad = seen.finish();
+        glintkit_support::StdoutCapture seenAtRestart;
+        player.restart();
+        const std::string atRestart = seenAtRestart.finish();
+        EXPECT_EQ(atLoad, quiet ? "" : twoBuilds);
+        EXPECT_EQ(atRestart, quiet ? "" : twoBuilds);
+    }
+}
 
 TEST_F(EffectPlayerTest, RestartReplaysRecordsAndPixels) {
     for (EffectDraw draw : {EffectDraw::PerParticle, EffectDraw::Batched}) {

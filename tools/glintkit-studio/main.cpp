@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "glintkit_help.h"
 #include "imgui_sdl_bridge.h"
 #include "shortcuts.h"
 #include "sprite_folders.h"
@@ -24,15 +25,10 @@ constexpr Uint32 kFrameMs = 16;
 // The usage's lines are at most this long.
 constexpr std::size_t kUsageWidth = 88;
 
-// The usage, with the keys from the table of shortcuts.
+// The usage: help.txt (from which, with the keys, the manual page is made too), then the keys
+// from the table of shortcuts.
 std::string usage() {
-    return "usage: glintkit-studio [--sprite-dir DIR]... [EFFECT.json]\n"
-           "Opens EFFECT.json (or a new effect) in the effect studio. A path that does not exist\n"
-           "yet is created at the first save.\n"
-           "--sprite-dir DIR: a folder to look for sprites in when the effect file's own folder\n"
-           "lacks them; repeatable, searched in the order given, the installed presets' folder "
-           "last.\n" +
-           glintkit_studio::keysHelp(kUsageWidth);
+    return std::string(glintkit_help::kText) + "\n" + glintkit_studio::keysHelp(kUsageWidth);
 }
 
 // \returns -1 when the studio should run with *path and the sprite folders *spriteDirs,
