@@ -295,6 +295,59 @@ INSTANTIATE_TEST_SUITE_P(Configurations, ReseedPaths, testing::ValuesIn(kScenari
                              return std::string(info.param.name);
                          });
 
+// FNV-1a, 64 bits: a fingerprint of a whole run.
+std::uint64_t digest(const std::vector<unsigned char>& bytes) {
+    std::uint64_t hash = 14695981039346656037u;
+    for (const unsigned char byte : bytes) {
+        hash ^= byte;
+        hash *= 1099511628211u;
+    }
+    return hash;
+}
+
+// What the reference runs of the set-ups above gave with the frame as first written on one walk
+// (records, quads, the caller's rand() values), kept as fingerprints: every way of running a
+// frame is compared with the reference path above, and this holds the reference path itself to
+// the values it has always produced, whatever is done to make the update or the quads cheaper.
+// The rolls are the GNU C library's.
+struct RecordedRun {
+    const char* name;
+    std::uint64_t digest;
+};
+
+const RecordedRun kRecordedRuns[] = {
+    {"demonstration", 8781144008571590488u},
+    {"demonstration_all_in_play", 8310684783034075731u},
+    {"caller_draws_between_frames", 4457742313833769144u},
+    {"negative_and_zero_speed_bounds", 17628617461934597980u},
+    {"bounds_on_the_other_side_of_zero", 3723789083476373617u},
+    {"rolls_near_the_draw_limit", 4607438138510477876u},
+    {"fixed_lives", 3582263255247874652u},
+    {"one_particle", 11909082050060234654u},
+    {"two_particles", 15158332957456584257u},
+    {"thirty_one_particles", 3386774133864164359u},
+    {"a_hundred_thousand_particles", 8747494483477260846u},
+    {"several_emitters_interleaved", 4579800051664136027u},
+    {"rebuilt_half_way", 11719822818105096890u},
+    {"counter_crossing_2_31", 13725400370429204179u},
+    {"counter_crossing_2_32", 9649638584428300715u},
+    {"less_room_than_particles", 8479784249914114432u},
+    {"no_room", 831179456516529527u},
+};
+
+#if defined(__GLIBC__)
+TEST(ReseedPathsRecorded, TheReferencePathGivesTheRecordedRuns) {
+    ASSERT_EQ(sizeof(kRecordedRuns) / sizeof(kRecordedRuns[0]),
+              sizeof(kScenarios) / sizeof(kScenarios[0]));
+    for (std::size_t i = 0; i < sizeof(kScenarios) / sizeof(kScenarios[0]); ++i) {
+        ASSERT_STREQ(kRecordedRuns[i].name, kScenarios[i].name);
+        EXPECT_EQ(digest(run(kScenarios[i], {ReseedPath::Reference, Driver::Sequential})),
+                  kRecordedRuns[i].digest)
+            << kScenarios[i].name;
+    }
+}
+#endif
+
 // The environment variable selects the reference path until a call chooses.
 TEST(ReseedPathSelection, TheEnvironmentAsksForTheReferencePath) {
     ASSERT_EQ(setenv("GLINTKIT_RESEED", "reference", 1), 0);
