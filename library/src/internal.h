@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cfenv>
 #include <cstring>
 #include <limits>
 
@@ -83,6 +84,14 @@ inline void writeQuad(ParticleVertex* corners, const Particle& p) {
 
 // Frees every particle from head on and leaves head, current and newest null.
 void releasePool(Particles* particles);
+
+// Whether subtracting the gravity can change a y: not when it is +0, except under downward
+// rounding, where +0 - +0 is -0.
+inline bool gravityDrifts(float gravity) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &gravity, sizeof bits);
+    return bits != 0 || std::fegetround() == FE_DOWNWARD;
+}
 
 // What a frame's updates read of the emitter, taken once per frame: the configuration does not
 // change while a frame runs. The channel differences are the floats UpdateParticle steps by.
@@ -177,12 +186,15 @@ inline bool isZero(float value) {
 // UpdateParticle's step on one particle, without the respawn: motion, drift, drag, colour,
 // life, fade. Every operation, its order and its precision are UpdateParticle's. Steps is
 // ColourSteps or DividedColourSteps.
-// \returns true when the fade is over and the particle respawns now.
-template <typename Steps>
-inline bool advance(const FrameConstants& k, const Steps& steps, Particle& p) {
+// \returns true when the fade is over and the particle respawns now. A frame that has found
+// with gravityDrifts that the drift cannot change y passes kDrift false, which leaves out the
+// subtraction of the zero gravity.
+template <bool kDrift, typename Steps>
+inline bool advanceDrifting(const FrameConstants& k, const Steps& steps, Particle& p) {
     p.x += p.vx;
     p.y += p.vy;
-    p.y -= k.gravity;
+    if (kDrift)
+        p.y -= k.gravity;
     // Both tests fail for a speed of zero, of either sign (a particle that only rises): one
     // look at its bits skips them.
     if (!isZero(p.vx)) {
@@ -213,6 +225,12 @@ inline bool advance(const FrameConstants& k, const Steps& steps, Particle& p) {
         return p.a <= 0;
     }
     return false;
+}
+
+// advanceDrifting with the drift always subtracted.
+template <typename Steps>
+inline bool advance(const FrameConstants& k, const Steps& steps, Particle& p) {
+    return advanceDrifting<true>(k, steps, p);
 }
 
 // Where a frame's walk found the end of the pool and the first particle not in play.
