@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "frame_pool.h"
+#include "frame_walk.h"
 #include "spawn_rolls.h"
 
 namespace Motewerk {
@@ -55,20 +56,44 @@ std::size_t partStart(std::size_t total, std::size_t count, std::size_t part) {
     return total / count * part + std::min(part, total % count);
 }
 
-void updatePart(void* data, int index) {
-    Frame& frame = *static_cast<Frame*>(data);
-    const std::size_t part = static_cast<std::size_t>(index);
+template <bool kDrift>
+GLINTKIT_FRAME_INLINE void updateRange(Frame& frame, std::size_t part) {
     const std::size_t total = frame.scratch->inPlay.size();
     const std::size_t end = partStart(total, frame.updateParts, part + 1);
     std::vector<std::size_t>& respawns = frame.scratch->respawnsOfPart[part];
     respawns.clear();
     for (std::size_t i = partStart(total, frame.updateParts, part); i < end; ++i) {
         Particle& p = *frame.scratch->inPlay[i];
-        if (advance(frame.constants, *frame.steps, p))
+        if (advanceDrifting<kDrift>(frame.constants, *frame.steps, p))
             respawns.push_back(i);  // its quad follows the respawn
         else
             frame.writeQuadOf(i);
     }
+}
+
+// One part of the update phase, with the drift subtracted or not (see advanceDrifting), for
+// any processor or, chosen at run time, for one with AVX2.
+template <bool kDrift>
+void updatePart(void* data, int index) {
+    updateRange<kDrift>(*static_cast<Frame*>(data), static_cast<std::size_t>(index));
+}
+
+#if GLINTKIT_ADDITIVE_AVX2
+template <bool kDrift>
+__attribute__((target("avx2"))) void updatePartAvx2(void* data, int index) {
+    updateRange<kDrift>(*static_cast<Frame*>(data), static_cast<std::size_t>(index));
+}
+#endif
+
+using PartTask = void (*)(void*, int);
+
+PartTask updateTask(float gravity) {
+    const bool drifts = gravityDrifts(gravity);
+#if GLINTKIT_ADDITIVE_AVX2
+    if (__builtin_cpu_supports("avx2"))
+        return drifts ? updatePartAvx2<true> : updatePartAvx2<false>;
+#endif
+    return drifts ? updatePart<true> : updatePart<false>;
 }
 
 // Respawn j's speeds from seed j, then respawn j + 1's life from the same sequence.
@@ -163,7 +188,7 @@ std::size_t runThreadedFrameWith(Particles* particles, const FrameThreads& threa
         s.respawnsOfPart.resize(frame.updateParts);
     for (std::size_t part = 0; part < frame.updateParts; ++part)
         s.respawnsOfPart[part].reserve(inPlay / frame.updateParts + 1);
-    runParts(threads, frame.updateParts, updatePart, &frame);
+    runParts(threads, frame.updateParts, updateTask(constants.gravity), &frame);
 
     s.respawns.clear();
     for (std::size_t part = 0; part < frame.updateParts; ++part)
