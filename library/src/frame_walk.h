@@ -44,10 +44,9 @@ GLINTKIT_FRAME_INLINE EmissionScan updateActive(Particles* particles, RunDraws& 
                                                 Visit&& visit) {
     const FrameConstants constants = frameConstants(*particles);
     const ColourSteps steps(*particles, constants);
-    const EmissionScan scan =
-        gravityDrifts(constants.gravity)
-            ? walkActive<true>(particles, constants, steps, draws, visit)
-            : walkActive<false>(particles, constants, steps, draws, visit);
+    const EmissionScan scan = gravityDrifts(constants.gravity)
+                                  ? walkActive<true>(particles, constants, steps, draws, visit)
+                                  : walkActive<false>(particles, constants, steps, draws, visit);
     particles->current = nullptr;
     return scan;
 }

@@ -5,9 +5,9 @@
 #include <glintkit/glintkit.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cstddef>
 #include <cstdint>
-#include <cfenv>
 #include <cstring>
 #include <limits>
 
