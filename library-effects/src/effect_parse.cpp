@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "json_document.h"
 #include "json_places.h"
 #include "key_suggestion.h"
+#include "particle_budget.h"
 #include "text_place.h"
 
 namespace Motewerk {
@@ -76,6 +78,7 @@ struct Failure {
     std::vector<std::string> fieldKeys;
     bool atKey = false;
     std::string message;
+    EffectErrorKind kind = EffectErrorKind::Invalid;
 };
 
 std::size_t offsetOf(const Failure& failure, const JsonPlaces& root) {
@@ -106,9 +109,12 @@ std::size_t offsetOf(const Failure& failure, const JsonPlaces& root) {
 
 class EffectReader {
   public:
-    explicit EffectReader(const std::string& text) : text_(text) {}
+    EffectReader(const std::string& text, const EffectLimits& limits)
+        : text_(text), limits_(limits) {}
 
     const Failure& failure() const { return failure_; }
+    // Where each warning lies, as a failure would; only kept for a read that succeeds.
+    const std::vector<Failure>& warnings() const { return warnings_; }
 
     bool readEffect(const JsonValue& root, Effect* effect) {
         if (!root.is_object())
@@ -436,6 +442,9 @@ class EffectReader {
         detail::EmitterProblem problem;
         if (detail::findEmitterProblem(e, &problem))
             return fail(problem.cause, false, problem.field);
+        for (detail::EmitterProblem& warning : detail::findEmitterWarnings(e))
+            warnings_.push_back(Failure{steps_, std::move(warning.field), false,
+                                        std::move(warning.cause)});
         *out = std::move(e);
         return true;
     }
@@ -446,10 +455,19 @@ class EffectReader {
         if (value.empty())
             return fail("\"emitters\" must hold at least one emitter");
         std::vector<EffectEmitter> emitters(value.size());
+        std::int64_t particles = 0;
         for (std::size_t i = 0; i < value.size(); ++i) {
             steps_.push_back(Step{i, false});
             if (!readEmitter(value[i], &emitters[i]))
                 return false;
+            // The count that passes the budget is the one to lower.
+            particles += emitters[i].particles;
+            if (particles > limits_.maxParticles) {
+                failure_.kind = EffectErrorKind::ParticleBudget;
+                return fail("\"particles\" brings the effect to " +
+                                detail::overBudget(particles, limits_.maxParticles),
+                            false, {"particles"});
+            }
             steps_.pop_back();
         }
         *out = std::move(emitters);
@@ -457,6 +475,8 @@ class EffectReader {
     }
 
     const std::string& text_;
+    const EffectLimits& limits_;
+    std::vector<Failure> warnings_;
     std::vector<Step> steps_;
     std::vector<const std::string*> names_;
     std::size_t nameBase_ = 0;
@@ -464,7 +484,8 @@ class EffectReader {
 };
 
 void fillError(const std::string& fileName, const std::string& text, std::size_t offset,
-               const std::string& message, EffectError* error) {
+               const std::string& message, EffectError* error,
+               EffectErrorKind kind = EffectErrorKind::Invalid) {
     if (error == nullptr)
         return;
     const detail::TextPlace place = detail::placeOf(text, offset);
@@ -472,12 +493,12 @@ void fillError(const std::string& fileName, const std::string& text, std::size_t
     error->line = place.line;
     error->column = place.column;
     error->message = message;
+    error->kind = kind;
 }
 
-}  // namespace
-
-bool parseEffect(const std::string& text, const std::string& fileName, Effect* effect,
-                 EffectError* error) {
+bool parseEffectText(const std::string& text, const std::string& fileName, Effect* effect,
+                     EffectError* error, const EffectLimits& limits,
+                     std::vector<EffectError>* warnings) {
     JsonValue document;
     bool duplicate = false;
     std::size_t offset = 0;
@@ -493,16 +514,45 @@ bool parseEffect(const std::string& text, const std::string& fileName, Effect* e
         fillError(fileName, text, duplicateOffset, "duplicate key " + keyText(duplicateKey), error);
         return false;
     }
-    EffectReader reader(text);
+    EffectReader reader(text, limits);
     Effect read;
     if (!reader.readEffect(document, &read)) {
         const JsonPlaces places = detail::scanJsonPlaces(text, nullptr, nullptr);
         fillError(fileName, text, offsetOf(reader.failure(), places), reader.failure().message,
-                  error);
+                  error, reader.failure().kind);
         return false;
     }
+    std::vector<EffectError> found;
+    if (!reader.warnings().empty()) {
+        const JsonPlaces places = detail::scanJsonPlaces(text, nullptr, nullptr);
+        for (const Failure& warning : reader.warnings()) {
+            found.emplace_back();
+            fillError(fileName, text, offsetOf(warning, places), warning.message, &found.back(),
+                      EffectErrorKind::Warning);
+        }
+    }
     *effect = std::move(read);
+    if (warnings != nullptr)
+        *warnings = std::move(found);
     return true;
+}
+
+}  // namespace
+
+bool parseEffect(const std::string& text, const std::string& fileName, Effect* effect,
+                 EffectError* error, const EffectLimits& limits,
+                 std::vector<EffectError>* warnings) {
+    // A file from anywhere can hold more than memory takes, under any limit: running out is
+    // one more reason for a file not to load.
+    try {
+        return parseEffectText(text, fileName, effect, error, limits, warnings);
+    } catch (const std::bad_alloc&) {
+        if (error != nullptr) {
+            *error = EffectError{fileName, 0, 0, "not enough memory to read the effect",
+                                 EffectErrorKind::OutOfMemory};
+        }
+        return false;
+    }
 }
 
 }  // namespace Motewerk

@@ -7,11 +7,13 @@
 #include <glintkit/effects.h>
 
 #include <map>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "emitter_rules.h"
+#include "particle_budget.h"
 #include "sprite_loading.h"
 
 namespace Motewerk {
@@ -43,16 +45,16 @@ std::string spritePath(const std::string& folder, const std::string& sprite) {
     return folder.back() == '/' ? folder + sprite : folder + "/" + sprite;
 }
 
-std::string emitterLabel(std::size_t i, const EffectEmitter& e) {
-    std::string label = "emitter " + std::to_string(i);
-    if (!e.name.empty())
-        label += " \"" + e.name + "\"";
-    return label;
+using detail::emitterLabel;
+
+void setError(EffectError* error, std::string file, std::string message,
+              EffectErrorKind kind = EffectErrorKind::Invalid) {
+    if (error != nullptr)
+        *error = EffectError{std::move(file), 0, 0, std::move(message), kind};
 }
 
-void setError(EffectError* error, std::string file, std::string message) {
-    if (error != nullptr)
-        *error = EffectError{std::move(file), 0, 0, std::move(message)};
+std::string overPlayerBudget(std::int64_t particles, std::int64_t budget) {
+    return "the effect's emitters hold " + detail::overBudget(particles, budget);
 }
 
 }  // namespace
@@ -69,7 +71,26 @@ bool EffectPlayer::load(const Effect& effect, const EffectPlayerOptions& options
             return false;
         }
     }
+    const std::int64_t particles = detail::totalParticles(effect);
+    if (particles > options.maxParticles) {
+        setError(error, "", overPlayerBudget(particles, options.maxParticles),
+                 EffectErrorKind::ParticleBudget);
+        return false;
+    }
+    // The core lets running out of memory escape; an effect from a file may well ask for more
+    // than there is, and a player that cannot build it stays as it was.
+    try {
+        return loadChecked(effect, options, error);
+    } catch (const std::bad_alloc&) {
+        setError(error, "", "not enough memory to build the effect's " +
+                                std::to_string(particles) + " particles",
+                 EffectErrorKind::OutOfMemory);
+        return false;
+    }
+}
 
+bool EffectPlayer::loadChecked(const Effect& effect, const EffectPlayerOptions& options,
+                               EffectError* error) {
     auto next = std::make_unique<State>();
     next->effect = effect;
     next->options = options;
@@ -93,7 +114,8 @@ bool EffectPlayer::load(const Effect& effect, const EffectPlayerOptions& options
                 unsigned int texture = 0;
                 std::string line;
                 if (!detail::loadSpriteTexture(path, &texture, &line)) {
-                    setError(error, path, "cannot load the sprite: " + line);
+                    setError(error, path, "cannot load the sprite: " + line,
+                             EffectErrorKind::Unreadable);
                     return false;
                 }
                 next->ownedTextures.push_back(texture);
@@ -103,6 +125,41 @@ bool EffectPlayer::load(const Effect& effect, const EffectPlayerOptions& options
         }
     }
     state_ = std::move(next);
+    return true;
+}
+
+bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter,
+                                  EffectError* error) {
+    if (i >= emitterCount()) {
+        setError(error, "", "there is no emitter " + std::to_string(i));
+        return false;
+    }
+    detail::EmitterProblem problem;
+    if (detail::findEmitterProblem(emitter, &problem)) {
+        setError(error, "", emitterLabel(i, emitter) + ": " + problem.cause);
+        return false;
+    }
+    Effect edited = state_->effect;
+    edited.emitters[i] = emitter;
+    const std::int64_t particles = detail::totalParticles(edited);
+    if (particles > state_->options.maxParticles) {
+        setError(error, "", overPlayerBudget(particles, state_->options.maxParticles),
+                 EffectErrorKind::ParticleBudget);
+        return false;
+    }
+    // Built beside the old one, which keeps playing when memory runs out; the part built is
+    // freed before the message is made.
+    try {
+        auto rebuilt = std::make_unique<Particles>();
+        buildEmitter(emitter, rebuilt.get());
+        state_->effect.emitters[i] = emitter;
+        state_->emitters[i] = std::move(rebuilt);
+    } catch (const std::bad_alloc&) {
+        setError(error, "", emitterLabel(i, emitter) + ": not enough memory for " +
+                                std::to_string(emitter.particles) + " particles",
+                 EffectErrorKind::OutOfMemory);
+        return false;
+    }
     return true;
 }
 

@@ -64,7 +64,41 @@ bool speedAxisProblem(const char* axis, std::int32_t upper, std::int32_t lower,
     return false;
 }
 
+// Bounds on both sides of zero: the roll starts at 0, which already reaches a negative lower
+// bound, so the speed is 0. The mirrored pair of emitters does what such bounds were meant for.
+void speedAxisWarning(const char* axis, std::int32_t upper, std::int32_t lower,
+                      std::vector<EmitterProblem>* warnings) {
+    if ((upper > 0 && lower < 0) || (upper < 0 && lower > 0)) {
+        const std::vector<std::string> lowerField{"speed", "min", axis};
+        const std::vector<std::string> upperField{"speed", "max", axis};
+        const std::int32_t positive = upper > 0 ? upper : lower;
+        const std::int32_t negative = upper < 0 ? upper : lower;
+        warnings->push_back(EmitterProblem{
+            lowerField, keyText(lowerField) + " " + std::to_string(lower) + " and " +
+                            keyText(upperField) + " " + std::to_string(upper) +
+                            " lie on both sides of zero, which gives every particle speed 0 on " +
+                            axis + "; for speeds both ways use two mirrored emitters, one with " +
+                            "\"min\" 1 and \"max\" " + std::to_string(positive) +
+                            ", the other with \"min\" -1 and \"max\" " +
+                            std::to_string(negative)});
+    }
+}
+
 }  // namespace
+
+std::vector<EmitterProblem> findEmitterWarnings(const EffectEmitter& e) {
+    std::vector<EmitterProblem> warnings;
+    speedAxisWarning("x", e.maxSpeed.x, e.minSpeed.x, &warnings);
+    speedAxisWarning("y", e.maxSpeed.y, e.minSpeed.y, &warnings);
+    return warnings;
+}
+
+std::string emitterLabel(std::size_t i, const EffectEmitter& e) {
+    std::string label = "emitter " + std::to_string(i);
+    if (!e.name.empty())
+        label += " \"" + e.name + "\"";
+    return label;
+}
 
 bool findEmitterProblem(const EffectEmitter& e, EmitterProblem* problem) {
     if (e.particles < 1) {
@@ -109,6 +143,19 @@ EffectEmitter defaultEmitter() {
     e.userFlag = false;
     e.sprite = "";
     return e;
+}
+
+std::vector<EffectError> effectWarnings(const Effect& effect) {
+    std::vector<EffectError> warnings;
+    for (std::size_t i = 0; i < effect.emitters.size(); ++i) {
+        for (const detail::EmitterProblem& w : detail::findEmitterWarnings(effect.emitters[i])) {
+            EffectError warning;
+            warning.message = detail::emitterLabel(i, effect.emitters[i]) + ": " + w.cause;
+            warning.kind = EffectErrorKind::Warning;
+            warnings.push_back(std::move(warning));
+        }
+    }
+    return warnings;
 }
 
 int checkEmitter(const EffectEmitter& emitter, std::string* why) {

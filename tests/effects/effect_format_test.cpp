@@ -49,10 +49,13 @@ Effect demoEffect() {
     return Effect{"demonstration column", "particleTGA.tga", {e}};
 }
 
+// Files written by code may hold any count; the budget is the loader's own rule.
 Effect reparsed(const std::string& text) {
     Effect effect;
     EffectError error{};
-    EXPECT_TRUE(parseEffect(text, "saved.json", &effect, &error)) << error.text();
+    Motewerk::EffectLimits anyCount;
+    anyCount.maxParticles = std::numeric_limits<std::int64_t>::max();
+    EXPECT_TRUE(parseEffect(text, "saved.json", &effect, &error, anyCount)) << error.text();
     return effect;
 }
 

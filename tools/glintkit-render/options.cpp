@@ -76,7 +76,19 @@ bool parseColour(std::string_view text, Colour* colour) {
 }
 
 // The options that take a value, and what the value must look like.
-enum class Valued { None, Output, Gif, Sheet, Frames, Size, Seed, Background, Every, Columns };
+enum class Valued {
+    None,
+    Output,
+    Gif,
+    Sheet,
+    Frames,
+    Size,
+    Seed,
+    Background,
+    Every,
+    Columns,
+    MaxParticles
+};
 
 Valued valuedOption(std::string_view name) {
     if (name == "-o" || name == "--output")
@@ -97,6 +109,8 @@ Valued valuedOption(std::string_view name) {
         return Valued::Every;
     if (name == "--columns")
         return Valued::Columns;
+    if (name == "--max-particles")
+        return Valued::MaxParticles;
     return Valued::None;
 }
 
@@ -159,6 +173,13 @@ bool storeValue(Valued option, std::string_view name, std::string_view value,
                 static_cast<int>(number);
             return true;
         }
+        case Valued::MaxParticles:
+            if (!parseInteger(value, 1, std::numeric_limits<std::int64_t>::max(), &number)) {
+                *error = "--max-particles takes a whole number of at least 1, not " + quoted;
+                return false;
+            }
+            options->maxParticles = number;
+            return true;
         case Valued::None:
             break;
     }
@@ -273,6 +294,7 @@ std::string usageText() {
            "[--sheet OUT.png --every K]\n"
            "                      [--frames N] [--size WxH] [--seed S] [--batched]\n"
            "                      [--background RRGGBB] [--every K] [--columns C] [--check]\n"
+           "                      [--max-particles N]\n"
            "\n"
            "Runs an effect file headless and writes pictures of its frames.\n"
            "\n"
@@ -281,7 +303,7 @@ std::string usageText() {
            "  --gif OUT.gif         an animation of every K-th frame (K: --every, default 1)\n"
            "  --sheet OUT.png       a contact sheet of every K-th frame (needs --every)\n"
            "  --check               validate the effect and its sprites only: print the\n"
-           "                        error or nothing; the exit status tells\n"
+           "                        error and any warnings, or nothing; the exit status tells\n"
            "\n"
            "Options:\n"
            "  --frames N            frames to run (default 120)\n"
@@ -291,6 +313,8 @@ std::string usageText() {
            "  --background RRGGBB   clear colour in hexadecimal (default 000000, black)\n"
            "  --every K             frames between two pictures of the GIF or the sheet\n"
            "  --columns C           pictures per row of the sheet (default: a near-square grid)\n"
+           "  --max-particles N     particles all emitters may hold together (default " +
+           std::to_string(Motewerk::kDefaultMaxParticles) + ")\n"
            "  -h, --help            print this help and exit\n"
            "\n"
            "Exit status: 0 done, 1 bad effect file, sprite or output file, 2 usage error,\n"
