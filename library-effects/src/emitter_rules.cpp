@@ -145,6 +145,13 @@ EffectEmitter defaultEmitter() {
     return e;
 }
 
+std::vector<std::string> emitterWarnings(const EffectEmitter& emitter) {
+    std::vector<std::string> causes;
+    for (detail::EmitterProblem& w : detail::findEmitterWarnings(emitter))
+        causes.push_back(std::move(w.cause));
+    return causes;
+}
+
 std::vector<EffectError> effectWarnings(const Effect& effect) {
     std::vector<EffectError> warnings;
     for (std::size_t i = 0; i < effect.emitters.size(); ++i) {

@@ -52,9 +52,11 @@ void Document::settle(const std::string& savedText) {
     ++revision_;
 }
 
-bool Document::open(const std::string& path, Motewerk::EffectError* error) {
+bool Document::open(const std::string& path, Motewerk::EffectError* error,
+                    const Motewerk::EffectLimits& limits,
+                    std::vector<Motewerk::EffectError>* warnings) {
     Motewerk::Effect loaded;
-    if (!Motewerk::loadEffectFile(path, &loaded, error))
+    if (!Motewerk::loadEffectFile(path, &loaded, error, limits, warnings))
         return false;
     effect_ = std::move(loaded);
     path_ = path;

@@ -110,6 +110,11 @@ void drawEmitterControls(Studio& studio) {
             if (!problem.empty())
                 ImGui::TextColored(ImVec4(1.0f, 0.35f, 0.3f, 1.0f), "not rebuilt: %s",
                                    problem.c_str());
+            for (const std::string& warning : Motewerk::emitterWarnings(emitters[i])) {
+                ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.8f, 0.3f, 1.0f));
+                ImGui::TextWrapped("warning: %s", warning.c_str());
+                ImGui::PopStyleColor();
+            }
             if (ImGui::Button("Duplicate")) {
                 change = Change::Duplicate;
                 target = i;

@@ -3,6 +3,7 @@
 #include <imgui.h>
 #include <imgui_impl_opengl2.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -18,33 +19,63 @@ constexpr int kExitUsage = 2;
 constexpr int kExitNoWindow = 3;
 constexpr Uint32 kFrameMs = 16;
 
-const char* const kUsage =
+const std::string kUsage =
     "usage: glintkit-studio [EFFECT.json]\n"
     "Opens EFFECT.json (or a new effect) in the effect studio. A path that does not exist\n"
     "yet is created at the first save.\n"
+    "Options: --max-particles N: particles all emitters may hold together (default " +
+    std::to_string(Motewerk::kDefaultMaxParticles) +
+    ").\n"
     "Keys: Space pause, Right one frame, R restart, Ctrl+S save, Ctrl+O open, Ctrl+Q quit,\n"
     "F12 screenshot of the preview.\n";
 
+// A whole number of at least 1, as --max-particles takes it.
+bool parseCount(const std::string& text, std::int64_t* count) {
+    if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    *count = std::stoll(text);
+    return *count >= 1;
+}
+
 // \returns -1 when the studio should run with *path, otherwise the exit status.
-int parseArguments(int argc, char* argv[], std::string* path) {
+int parseArguments(int argc, char* argv[], std::string* path, std::int64_t* maxParticles) {
     bool optionsOver = false;
     int positional = 0;
+    const std::string maxOption = "--max-particles";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (!optionsOver && (arg == "--help" || arg == "-h")) {
-            std::fputs(kUsage, stdout);
+            std::fputs(kUsage.c_str(), stdout);
             return 0;
         }
         if (!optionsOver && arg == "--") {
             optionsOver = true;
             continue;
         }
+        if (!optionsOver && arg.compare(0, maxOption.size(), maxOption) == 0 &&
+            (arg.size() == maxOption.size() || arg[maxOption.size()] == '=')) {
+            std::string value;
+            if (arg.size() > maxOption.size())
+                value = arg.substr(maxOption.size() + 1);
+            else if (i + 1 < argc)
+                value = argv[++i];
+            if (!parseCount(value, maxParticles)) {
+                std::fprintf(stderr,
+                             "glintkit-studio: --max-particles takes a whole number of at least "
+                             "1, not '%s'\n%s",
+                             value.c_str(), kUsage.c_str());
+                return kExitUsage;
+            }
+            continue;
+        }
         if (!optionsOver && arg.size() > 1 && arg[0] == '-') {
-            std::fprintf(stderr, "glintkit-studio: unknown option %s\n%s", arg.c_str(), kUsage);
+            std::fprintf(stderr, "glintkit-studio: unknown option %s\n%s", arg.c_str(),
+                         kUsage.c_str());
             return kExitUsage;
         }
         if (++positional > 1) {
-            std::fprintf(stderr, "glintkit-studio: one effect file at a time\n%s", kUsage);
+            std::fprintf(stderr, "glintkit-studio: one effect file at a time\n%s",
+                         kUsage.c_str());
             return kExitUsage;
         }
         *path = arg;
@@ -89,7 +120,8 @@ void handleEvent(const SDL_Event& event, glintkit_studio::ImGuiSdlBridge& bridge
 
 int main(int argc, char* argv[]) {
     std::string path;
-    const int status = parseArguments(argc, argv, &path);
+    std::int64_t maxParticles = Motewerk::kDefaultMaxParticles;
+    const int status = parseArguments(argc, argv, &path, &maxParticles);
     if (status >= 0)
         return status;
 
@@ -111,6 +143,7 @@ int main(int argc, char* argv[]) {
 
     {
         glintkit_studio::Studio studio(std::cout, std::cerr);
+        studio.setMaxParticles(maxParticles);
         std::string problem;
         if (!studio.start(path, SDL_GL_GetProcAddress, &problem)) {
             std::cerr << "glintkit-studio: " << problem << std::endl;

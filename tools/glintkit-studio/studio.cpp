@@ -74,11 +74,19 @@ void Studio::stop() {
     preview_.destroy();
 }
 
+void Studio::setMaxParticles(std::int64_t maxParticles) {
+    limits_.maxParticles = maxParticles;
+    playback_.setMaxParticles(maxParticles);
+}
+
 bool Studio::openNow(const std::string& path, bool quiet) {
     Document opened;
     Motewerk::EffectError error;
-    if (!opened.open(path, &error)) {
-        warn(error.text());
+    std::vector<Motewerk::EffectError> warnings;
+    if (!opened.open(path, &error, limits_, &warnings)) {
+        warn(error.kind == Motewerk::EffectErrorKind::ParticleBudget
+                 ? error.text() + " (--max-particles N raises the budget)"
+                 : error.text());
         return false;
     }
     const std::string previousPath = document_.path();
@@ -90,6 +98,8 @@ bool Studio::openNow(const std::string& path, bool quiet) {
     if (!quiet)
         tell("opened " + path);
     rebuildAll();
+    for (const Motewerk::EffectError& warning : warnings)
+        warn(warning.text());
     return true;
 }
 
@@ -112,6 +122,7 @@ void Studio::rebuildAll() {
     if (!playback_.load(document_.effect(), document_.folder(), &error))
         warn(error.text());
 }
+
 
 void Studio::openFile(const std::string& path) {
     if (path.empty()) {

@@ -130,8 +130,12 @@ GLINTKIT_EFFECTS_API bool loadEffectFile(const std::string& path, Effect* effect
                                          const EffectLimits& limits = EffectLimits(),
                                          std::vector<EffectError>* warnings = nullptr);
 
-/// The warnings parseEffect gives for an effect built in code, without places.
+/// The warnings parseEffect gives for an effect built in code, without places, each naming
+/// its emitter ("emitter 0 \"name\": ...").
 GLINTKIT_EFFECTS_API std::vector<EffectError> effectWarnings(const Effect& effect);
+
+/// The causes of the warnings for one emitter, as effectWarnings words them after the name.
+GLINTKIT_EFFECTS_API std::vector<std::string> emitterWarnings(const EffectEmitter& emitter);
 
 /// The effect as the text of an effect file: every key, in a stable order, floats in the
 /// shortest form that reads back to the same float.
