@@ -60,6 +60,21 @@ EMSCRIPTEN_KEEPALIVE const char* glintkit_error() {
     return hand(session ? session->error() : startError);
 }
 
+// The warnings of the running effect, one per line (empty: none).
+EMSCRIPTEN_KEEPALIVE const char* glintkit_warnings() {
+    return hand(session ? session->warnings() : std::string());
+}
+
+// Sets the particle budget of the changes that follow. \returns 1; 0 for a count that is not
+// a whole number of at least 1 (the budget is left as it was).
+EMSCRIPTEN_KEEPALIVE int glintkit_set_max_particles(double count) {
+    if (!session || !(count >= 1.0) || count != static_cast<double>(static_cast<long long>(
+                                                     count < 9.0e18 ? count : 0.5)))
+        return 0;
+    session->setMaxParticles(static_cast<std::int64_t>(count));
+    return 1;
+}
+
 EMSCRIPTEN_KEEPALIVE int glintkit_load(const char* text, const char* fileName) {
     return session && session->loadEffect(text, fileName) ? 1 : 0;
 }

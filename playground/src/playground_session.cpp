@@ -41,7 +41,16 @@ bool Session::refuse(const std::string& why) {
     return false;
 }
 
-bool Session::play(const Effect& candidate) {
+// The page has no command line: a budget is raised through its address.
+bool Session::refuse(const EffectError& error) {
+    if (error.kind == EffectErrorKind::ParticleBudget) {
+        return refuse(error.text() + " (open the page with ?max-particles=N to raise the "
+                                     "budget)");
+    }
+    return refuse(error.text());
+}
+
+bool Session::play(const Effect& candidate, const std::vector<EffectError>* fileWarnings) {
     // The player stops at InitParticle's refusal; checking first names the emitter.
     for (std::size_t i = 0; i < candidate.emitters.size(); ++i) {
         std::string why;
@@ -52,20 +61,30 @@ bool Session::play(const Effect& candidate) {
     }
     EffectPlayerOptions options;
     options.loadSprites = false;
+    options.maxParticles = maxParticles_;
     EffectError error{};
     if (!player_.load(candidate, options, &error))
-        return refuse(error.text());
+        return refuse(error);
     frames_ = 0;
     error_.clear();
+    // A file's warnings have places; an edit's name the emitter.
+    const std::vector<EffectError> warnings =
+        fileWarnings != nullptr ? *fileWarnings : effectWarnings(candidate);
+    warnings_.clear();
+    for (const EffectError& warning : warnings)
+        warnings_ += (warnings_.empty() ? "" : "\n") + warning.text();
     return true;
 }
 
 bool Session::loadEffect(const std::string& text, const std::string& fileName) {
     Effect candidate;
     EffectError error{};
-    if (!parseEffect(text, fileName, &candidate, &error))
-        return refuse(error.text());
-    return play(candidate);
+    EffectLimits limits;
+    limits.maxParticles = maxParticles_;
+    std::vector<EffectError> warnings;
+    if (!parseEffect(text, fileName, &candidate, &error, limits, &warnings))
+        return refuse(error);
+    return play(candidate, &warnings);
 }
 
 bool Session::setNumber(std::size_t i, const std::string& key, double value) {

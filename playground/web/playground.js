@@ -30,6 +30,8 @@
       module,
       start: c("glintkit_start", "number", ["string"]),
       error: c("glintkit_error", "string", []),
+      warnings: c("glintkit_warnings", "string", []),
+      setMaxParticles: c("glintkit_set_max_particles", "number", ["number"]),
       load: c("glintkit_load", "number", ["string", "string"]),
       setNumber: c("glintkit_set_number", "number", ["number", "string", "number"]),
       setText: c("glintkit_set_text", "number", ["number", "string", "string"]),
@@ -109,7 +111,8 @@
       showMessage(why);
       return false;
     }
-    showMessage("");
+    // What works but surely not as meant (speeds that cancel out) is said, not refused.
+    showMessage(state.lib.warnings(), true);
     refreshControls();
     await provideSprites();
     drawIfPaused();
@@ -306,9 +309,13 @@
       showMessage(`The playground needs WebGL 2: ${state.lib.error()}`);
       throw new Error(state.lib.error());
     }
+    // The page's particle budget: ?max-particles=N raises (or lowers) it.
+    const budget = new URLSearchParams(window.location.search).get("max-particles");
+    const budgetTaken = budget === null || state.lib.setMaxParticles(Number(budget)) === 1;
     wireUp();
     await fillPresets();
     await loadPreset("demo.json");
+    if (!budgetTaken) showMessage(`?max-particles takes a whole number of at least 1, not "${budget}"`);
     requestAnimationFrame(tick);
   })();
 })();
