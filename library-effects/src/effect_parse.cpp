@@ -2,6 +2,7 @@
 // document order against what the file format allows. The reader keeps the path to the value
 // it is at; only when something is wrong is the text scanned for where that path lies, so a
 // good file costs no second pass.
+#include <glintkit/effect_schema.h>
 #include <glintkit/effects.h>
 
 #include <charconv>
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <new>
 #include <string>
 #include <utility>
@@ -366,74 +368,60 @@ class EffectReader {
         return std::fabs(d - mid) <= tolerance;
     }
 
-    // An object of whole numbers under the given keys, each optional.
-    bool readInts(const JsonValue& value, const std::vector<std::string>& keys,
-                  const std::vector<std::int32_t*>& outs) {
-        return forEachMember(value, keys, [&](const std::string& key, const JsonValue& v) {
-            for (std::size_t k = 0; k < keys.size(); ++k) {
-                if (keys[k] == key)
-                    return readInt(v, outs[k]);
+    // The keys of an object of an emitter, as the table has them ("" for the emitter).
+    static const std::vector<std::string>& keysOf(const std::string& objectPath) {
+        static const std::map<std::string, std::vector<std::string>> objects = [] {
+            std::map<std::string, std::vector<std::string>> found{{"", listObjectKeys("")}};
+            for (const EffectKey& key : listEmitterKeys()) {
+                const std::string path = key.path;
+                for (std::size_t dot = path.find('.'); dot != std::string::npos;
+                     dot = path.find('.', dot + 1)) {
+                    const std::string object = path.substr(0, dot);
+                    if (found.count(object) == 0)
+                        found[object] = listObjectKeys(object);
+                }
             }
-            return true;
-        });
+            return found;
+        }();
+        return objects.at(objectPath);
     }
 
-    bool readColour(const JsonValue& value, particleColor* out) {
-        return forEachMember(value, detail::colourKeys(),
+    bool readKey(const EffectKey& key, const JsonValue& v, EffectEmitter* e) {
+        switch (key.kind) {
+            case EffectValueKind::Text:
+                return readString(v, key.text(*e));
+            case EffectValueKind::Integer:
+                return readInt(v, key.integer(*e));
+            case EffectValueKind::Number:
+                return readFloat(v, key.number(*e));
+            case EffectValueKind::Flag:
+                return readBool(v, key.flag(*e));
+        }
+        return true;
+    }
+
+    // An object of an emitter (the emitter itself at ""): each member a key of the table or
+    // an object of keys, in document order.
+    bool readEmitterObject(const JsonValue& value, const std::string& objectPath,
+                           EffectEmitter* e) {
+        return forEachMember(value, keysOf(objectPath),
                              [&](const std::string& key, const JsonValue& v) {
-                                 return readFloat(v, key == "start" ? &out->start : &out->end);
+                                 const std::string path =
+                                     objectPath.empty() ? key : objectPath + "." + key;
+                                 if (const EffectKey* row = findEmitterKey(path))
+                                     return readKey(*row, v, e);
+                                 return readEmitterObject(v, path, e);
                              });
-    }
-
-    bool readSpeed(const JsonValue& value, EffectEmitter* e) {
-        return forEachMember(
-            value, detail::speedKeys(), [&](const std::string& key, const JsonValue& v) {
-                particleVelocity* bound = key == "min" ? &e->minSpeed : &e->maxSpeed;
-                return readInts(v, detail::speedBoundKeys(), {&bound->x, &bound->y});
-            });
-    }
-
-    bool readEmitterMember(const std::string& key, const JsonValue& v, EffectEmitter* e) {
-        if (key == "name")
-            return readString(v, &e->name);
-        if (key == "particles")
-            return readInt(v, &e->particles);
-        if (key == "life")
-            return readInts(v, detail::lifeKeys(), {&e->minLife, &e->maxLife});
-        if (key == "maxSize")
-            return readInt(v, &e->maxSize);
-        if (key == "gravity")
-            return readFloat(v, &e->gravity);
-        if (key == "origin")
-            return readInts(v, detail::originKeys(), {&e->origin.x, &e->origin.y, &e->origin.z});
-        if (key == "red")
-            return readColour(v, &e->red);
-        if (key == "green")
-            return readColour(v, &e->green);
-        if (key == "blue")
-            return readColour(v, &e->blue);
-        if (key == "alpha")
-            return readFloat(v, &e->alpha);
-        if (key == "speed")
-            return readSpeed(v, e);
-        if (key == "drag")
-            return readInt(v, &e->drag);
-        if (key == "userFlag")
-            return readBool(v, &e->userFlag);
-        return readString(v, &e->sprite);
     }
 
     bool readEmitter(const JsonValue& value, EffectEmitter* out) {
         if (!value.is_object())
             return fail("each of \"emitters\" must be an object, not " + kindOf(value));
-        EffectEmitter e = defaultEmitter();
+        EffectEmitter e;
         // Messages name an emitter's keys from the emitter down.
         const std::size_t outerBase = nameBase_;
         nameBase_ = names_.size();
-        const bool membersRead = forEachMember(value, detail::emitterKeys(),
-                                               [&](const std::string& key, const JsonValue& v) {
-                                                   return readEmitterMember(key, v, &e);
-                                               });
+        const bool membersRead = readEmitterObject(value, "", &e);
         nameBase_ = outerBase;
         if (!membersRead)
             return false;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <glintkit/effect_schema.h>
 #include <glintkit/effects.h>
 
 namespace Motewerk {
@@ -22,17 +23,12 @@ bool setError(std::string* error, std::string message) {
     return false;
 }
 
-// Every float of the effect, with its key, for the check that JSON can hold them.
+// The first float of the effect that JSON cannot hold, by its key.
 const char* firstNonFinite(const Effect& effect) {
     for (const EffectEmitter& e : effect.emitters) {
-        const std::vector<std::pair<const char*, float>> floats{
-            {"gravity", e.gravity},     {"red.start", e.red.start},
-            {"red.end", e.red.end},     {"green.start", e.green.start},
-            {"green.end", e.green.end}, {"blue.start", e.blue.start},
-            {"blue.end", e.blue.end},   {"alpha", e.alpha}};
-        for (const auto& [key, value] : floats) {
-            if (!std::isfinite(value))
-                return key;
+        for (const EffectKey& key : listEmitterKeys()) {
+            if (key.kind == EffectValueKind::Number && !std::isfinite(readKeyNumber(key, e)))
+                return key.path;
         }
     }
     return nullptr;

@@ -125,24 +125,7 @@ bool findEmitterProblem(const EffectEmitter& e, EmitterProblem* problem) {
 }  // namespace detail
 
 EffectEmitter defaultEmitter() {
-    EffectEmitter e;
-    e.name = "";
-    e.particles = 50;
-    e.minLife = 40;
-    e.maxLife = 50;
-    e.maxSize = 5;
-    e.gravity = 0.0f;
-    e.origin = particleOrigin{0, 0, 0, 1};
-    e.red = particleColor{1.0f, 1.0f};
-    e.green = particleColor{1.0f, 1.0f};
-    e.blue = particleColor{1.0f, 1.0f};
-    e.alpha = 1.0f;
-    e.minSpeed = particleVelocity{0, 0};
-    e.maxSpeed = particleVelocity{0, 0};
-    e.drag = 0;
-    e.userFlag = false;
-    e.sprite = "";
-    return e;
+    return EffectEmitter{};
 }
 
 std::vector<std::string> emitterWarnings(const EffectEmitter& emitter) {
