@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <glintkit/effect_schema.h>
+
 #include "playground_session.h"
 
 namespace {
@@ -58,6 +60,11 @@ EMSCRIPTEN_KEEPALIVE int glintkit_start(const char* canvas) {
 
 EMSCRIPTEN_KEEPALIVE const char* glintkit_error() {
     return hand(session ? session->error() : startError);
+}
+
+// The table of an emitter's keys as JSON, which the page builds its controls from.
+EMSCRIPTEN_KEEPALIVE const char* glintkit_emitter_keys() {
+    return hand(Motewerk::formatEmitterKeysAsJson());
 }
 
 // The warnings of the running effect, one per line (empty: none).

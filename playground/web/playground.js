@@ -9,6 +9,7 @@
   const message = $("message");
   const state = {
     lib: null,
+    keys: [],  // the library's table of an emitter's keys
     playing: true,
     fileName: "demo.json",
     userSprites: new Map(),  // sprite name -> bytes, from files the user gave the page
@@ -31,6 +32,7 @@
       start: c("glintkit_start", "number", ["string"]),
       error: c("glintkit_error", "string", []),
       warnings: c("glintkit_warnings", "string", []),
+      emitterKeys: c("glintkit_emitter_keys", "string", []),
       setMaxParticles: c("glintkit_set_max_particles", "number", ["number"]),
       load: c("glintkit_load", "number", ["string", "string"]),
       setNumber: c("glintkit_set_number", "number", ["number", "string", "number"]),
@@ -88,7 +90,7 @@
     const effect = JSON.parse(state.lib.effectFile());
     $("effect-name").value = effect.name || "";
     $("effect-sprite").value = effect.sprite || "";
-    glintkitBuildEmitterControls($("emitters"), effect, {
+    glintkitBuildEmitterControls($("emitters"), effect, state.keys, {
       onNumber: (emitter, key, value, input) =>
         apply(() => state.lib.setNumber(emitter, key, value), input),
       onText: (emitter, key, text, input) =>
@@ -305,6 +307,7 @@
       printErr: (text) => console.error(text),
     });
     state.lib = bind(module);
+    state.keys = JSON.parse(state.lib.emitterKeys());
     if (state.lib.start("#canvas") !== 1) {
       showMessage(`The playground needs WebGL 2: ${state.lib.error()}`);
       throw new Error(state.lib.error());
