@@ -97,7 +97,8 @@ bool EffectPlayer::loadChecked(const Effect& effect, const EffectPlayerOptions& 
     setSpawnSeed(options.seed);
     for (const EffectEmitter& e : effect.emitters) {
         next->emitters.push_back(std::make_unique<Particles>());
-        buildEmitter(e, next->emitters.back().get());
+        if (!buildEmitter(e, next->emitters.back().get(), error))
+            throw std::bad_alloc();  // the emitters were checked: memory ran out
     }
 
     next->textures.assign(effect.emitters.size(), 0);
@@ -151,7 +152,8 @@ bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter,
     // freed before the message is made.
     try {
         auto rebuilt = std::make_unique<Particles>();
-        buildEmitter(emitter, rebuilt.get());
+        if (!buildEmitter(emitter, rebuilt.get(), nullptr))
+            throw std::bad_alloc();  // the emitter was checked: memory ran out
         state_->effect.emitters[i] = emitter;
         state_->emitters[i] = std::move(rebuilt);
     } catch (const std::bad_alloc&) {
@@ -186,7 +188,9 @@ void EffectPlayer::restart() {
         DeleteParticle(emitter);
         // DeleteParticle keeps the emission count; a fresh emitter starts it at 0.
         emitter->emitCounter = 0;
-        buildEmitter(state_->effect.emitters[i], emitter);
+        // Built before from the same emitter: only memory can run out, which leaves the
+        // emitter empty.
+        buildEmitter(state_->effect.emitters[i], emitter, nullptr);
     }
     state_->frames = 0;
 }

@@ -128,7 +128,7 @@ EMSCRIPTEN_KEEPALIVE const char* glintkit_effect_file() {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* glintkit_effect_cpp() {
-    return hand(session ? Motewerk::effectAsCpp(session->effect()) : std::string());
+    return hand(session ? Motewerk::formatEffectAsCpp(session->effect()) : std::string());
 }
 
 EMSCRIPTEN_KEEPALIVE void glintkit_restart() {

@@ -53,10 +53,10 @@ bool Session::refuse(const EffectError& error) {
 bool Session::play(const Effect& candidate, const std::vector<EffectError>* fileWarnings) {
     // The player stops at InitParticle's refusal; checking first names the emitter.
     for (std::size_t i = 0; i < candidate.emitters.size(); ++i) {
-        std::string why;
-        if (checkEmitter(candidate.emitters[i], &why) != kResultDone) {
+        EffectError why;
+        if (!checkEmitter(candidate.emitters[i], &why)) {
             return refuse("emitter " + std::to_string(i + 1) + " (\"" + candidate.emitters[i].name +
-                          "\"): " + why);
+                          "\"): " + why.message);
         }
     }
     EffectPlayerOptions options;
@@ -69,7 +69,7 @@ bool Session::play(const Effect& candidate, const std::vector<EffectError>* file
     error_.clear();
     // A file's warnings have places; an edit's name the emitter.
     const std::vector<EffectError> warnings =
-        fileWarnings != nullptr ? *fileWarnings : effectWarnings(candidate);
+        fileWarnings != nullptr ? *fileWarnings : listEffectWarnings(candidate);
     warnings_.clear();
     for (const EffectError& warning : warnings)
         warnings_ += (warnings_.empty() ? "" : "\n") + warning.text();
@@ -121,7 +121,7 @@ bool Session::setEffectText(const std::string& key, const std::string& text) {
 bool Session::addEmitter(std::size_t copyOf) {
     Effect candidate = effect();
     EffectEmitter added =
-        copyOf < candidate.emitters.size() ? candidate.emitters[copyOf] : defaultEmitter();
+        copyOf < candidate.emitters.size() ? candidate.emitters[copyOf] : EffectEmitter{};
     added.name += " copy";
     candidate.emitters.push_back(added);
     return play(candidate);

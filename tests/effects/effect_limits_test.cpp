@@ -155,7 +155,7 @@ TEST(EffectLimitsTest, SpeedBoundsOnBothSidesOfZeroAreWarnedOfAtTheLowerBound) {
         "emitters, one with \"min\" 1 and \"max\" 3, the other with \"min\" -1 and \"max\" -20"};
     EXPECT_EQ(texts, expected);
     // The same for an effect built in code, named by emitter.
-    const std::vector<EffectError> inCode = Motewerk::effectWarnings(effect);
+    const std::vector<EffectError> inCode = Motewerk::listEffectWarnings(effect);
     ASSERT_EQ(inCode.size(), 2u);
     EXPECT_EQ(inCode[0].text(), "warning: emitter 0: " + expected[0].substr(expected[0].find('"')));
     // A file without such bounds has no warnings (and clears the list it is given).

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-using Motewerk::defaultEmitter;
 using Motewerk::Effect;
 using Motewerk::EffectEmitter;
 using Motewerk::EffectError;
@@ -193,7 +192,7 @@ TEST(EffectLoadTest, BadFilesGiveTheirMessageAndPlace) {
         SCOPED_TRACE(row.name);
         Effect effect;
         effect.name = "kept";
-        effect.emitters.push_back(defaultEmitter());
+        effect.emitters.push_back(EffectEmitter{});
         EffectError error{};
         ASSERT_FALSE(parseEffect(row.text, "t.json", &effect, &error));
         EXPECT_EQ(error.text(), row.expected);
@@ -224,7 +223,7 @@ TEST(EffectLoadTest, AFileWithOnlyTheCountTakesEveryDefault) {
     EXPECT_EQ(effect.name, "");
     EXPECT_EQ(effect.sprite, "");
     ASSERT_EQ(effect.emitters.size(), 1u);
-    EffectEmitter expected = defaultEmitter();
+    EffectEmitter expected = EffectEmitter{};
     expected.particles = 7;
     const EffectEmitter& e = effect.emitters[0];
     EXPECT_EQ(formatEffect(effect), formatEffect(Effect{"", "", {expected}}));

@@ -59,7 +59,7 @@ TEST(EffectSchemaTest, ANewEmitterHoldsTheTablesDefaults) {
     }
     EXPECT_EQ(fresh.origin.w, 1);
     EXPECT_EQ(Motewerk::formatEffect({"", "", {fresh}}),
-              Motewerk::formatEffect({"", "", {Motewerk::defaultEmitter()}}));
+              Motewerk::formatEffect({"", "", {Motewerk::EffectEmitter{}}}));
 }
 
 // Every key is read into its own member and nothing else: a file that sets one key away from

@@ -44,7 +44,7 @@ Motewerk::EffectEmitter firstEmitterOf(const std::string& path) {
     Motewerk::Effect effect;
     Motewerk::EffectError error;
     EXPECT_TRUE(Motewerk::loadEffectFile(path, &effect, &error)) << error.text();
-    return effect.emitters.empty() ? Motewerk::defaultEmitter() : effect.emitters.front();
+    return effect.emitters.empty() ? Motewerk::EffectEmitter{} : effect.emitters.front();
 }
 
 void writeText(const std::string& path, const std::string& text) {
@@ -344,7 +344,7 @@ TEST_F(StudioWindowTest, CopyAsCppPrintsTheInitParticleCallsOfTheEffect) {
     Motewerk::Effect effect;
     Motewerk::EffectError error;
     ASSERT_TRUE(Motewerk::loadEffectFile(file("demo.json"), &effect, &error)) << error.text();
-    const std::string cpp = Motewerk::effectAsCpp(effect);
+    const std::string cpp = Motewerk::formatEffectAsCpp(effect);
     ASSERT_NE(cpp.find("InitParticle("), std::string::npos) << cpp;
     EXPECT_NE(session_->out().find(cpp), std::string::npos) << session_->out();
 }

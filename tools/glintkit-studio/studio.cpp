@@ -254,7 +254,7 @@ void Studio::removeEmitter(std::size_t i) {
 }
 
 void Studio::copyAsCpp() {
-    cppText_ = Motewerk::effectAsCpp(document_.effect());
+    cppText_ = Motewerk::formatEffectAsCpp(document_.effect());
     out_ << cppText_ << std::flush;
     showCpp_ = true;
 }
