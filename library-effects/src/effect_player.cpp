@@ -82,9 +82,10 @@ bool EffectPlayer::load(const Effect& effect, const EffectPlayerOptions& options
     try {
         return loadChecked(effect, options, error);
     } catch (const std::bad_alloc&) {
-        setError(error, "", "not enough memory to build the effect's " +
-                                std::to_string(particles) + " particles",
-                 EffectErrorKind::OutOfMemory);
+        setError(
+            error, "",
+            "not enough memory to build the effect's " + std::to_string(particles) + " particles",
+            EffectErrorKind::OutOfMemory);
         return false;
     }
 }
@@ -129,8 +130,7 @@ bool EffectPlayer::loadChecked(const Effect& effect, const EffectPlayerOptions& 
     return true;
 }
 
-bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter,
-                                  EffectError* error) {
+bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter, EffectError* error) {
     if (i >= emitterCount()) {
         setError(error, "", "there is no emitter " + std::to_string(i));
         return false;
@@ -157,8 +157,9 @@ bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter,
         state_->effect.emitters[i] = emitter;
         state_->emitters[i] = std::move(rebuilt);
     } catch (const std::bad_alloc&) {
-        setError(error, "", emitterLabel(i, emitter) + ": not enough memory for " +
-                                std::to_string(emitter.particles) + " particles",
+        setError(error, "",
+                 emitterLabel(i, emitter) + ": not enough memory for " +
+                     std::to_string(emitter.particles) + " particles",
                  EffectErrorKind::OutOfMemory);
         return false;
     }

@@ -80,8 +80,7 @@ void speedAxisWarning(const char* axis, std::int32_t upper, std::int32_t lower,
                             " lie on both sides of zero, which gives every particle speed 0 on " +
                             axis + "; for speeds both ways use two mirrored emitters, one with " +
                             "\"min\" 1 and \"max\" " + std::to_string(positive) +
-                            ", the other with \"min\" -1 and \"max\" " +
-                            std::to_string(negative)});
+                            ", the other with \"min\" -1 and \"max\" " + std::to_string(negative)});
     }
 }
 
@@ -169,10 +168,10 @@ bool buildEmitter(const EffectEmitter& e, Particles* particles, EffectError* err
         DeleteParticle(particles);
         particles->emitCounter = 0;
         if (error != nullptr) {
-            *error = EffectError{"", 0, 0,
-                                 "not enough memory to build " + std::to_string(e.particles) +
-                                     " particles",
-                                 EffectErrorKind::OutOfMemory};
+            *error = EffectError{
+                "", 0, 0,
+                "not enough memory to build " + std::to_string(e.particles) + " particles",
+                EffectErrorKind::OutOfMemory};
         }
         return false;
     }

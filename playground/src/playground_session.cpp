@@ -44,8 +44,9 @@ bool Session::refuse(const std::string& why) {
 // The page has no command line: a budget is raised through its address.
 bool Session::refuse(const EffectError& error) {
     if (error.kind == EffectErrorKind::ParticleBudget) {
-        return refuse(error.text() + " (open the page with ?max-particles=N to raise the "
-                                     "budget)");
+        return refuse(error.text() +
+                      " (open the page with ?max-particles=N to raise the "
+                      "budget)");
     }
     return refuse(error.text());
 }

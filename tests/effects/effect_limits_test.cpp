@@ -61,8 +61,8 @@ TEST(EffectLimitsTest, TheCountThatPassesTheBudgetIsTheError) {
                             &effect, &error, limits))
         << error.text();
     limits.maxParticles = 600000;
-    EXPECT_FALSE(parseEffect(withEmitters("{\"particles\": 600000}, {\"particles\": 1}"),
-                             "t.json", &effect, &error, limits));
+    EXPECT_FALSE(parseEffect(withEmitters("{\"particles\": 600000}, {\"particles\": 1}"), "t.json",
+                             &effect, &error, limits));
     EXPECT_EQ(error.text(),
               "t.json:2:38: error: \"particles\" brings the effect to 600001 particles (about "
               "45.8 MiB), more than the budget of 600000 (about 45.8 MiB)");
@@ -99,8 +99,8 @@ TEST(EffectLimitsTest, FilesLargerThanTheLimitOrEndlessAreRefused) {
     // Blank space after a good effect, one byte past the limit.
     const std::string good = withEmitters("{\"particles\": 5}");
     const std::string large = folder + "/large.json";
-    glintkit_test::writeFile(large,
-                             good + std::string(Motewerk::kMaxEffectFileBytes + 1 - good.size(), ' '));
+    glintkit_test::writeFile(
+        large, good + std::string(Motewerk::kMaxEffectFileBytes + 1 - good.size(), ' '));
     const std::string atLimit = folder + "/at-limit.json";
     glintkit_test::writeFile(atLimit,
                              good + std::string(Motewerk::kMaxEffectFileBytes - good.size(), ' '));
@@ -116,8 +116,9 @@ TEST(EffectLimitsTest, FilesLargerThanTheLimitOrEndlessAreRefused) {
         }
         ::_exit(0);
     }
-    const std::string limit = "the file is larger than an effect file may be (4194304 bytes, "
-                              "about 4.0 MiB)";
+    const std::string limit =
+        "the file is larger than an effect file may be (4194304 bytes, "
+        "about 4.0 MiB)";
     for (const std::string& path : {large, std::string("/dev/zero"), pipe}) {
         SCOPED_TRACE(path);
         Effect effect;

@@ -44,7 +44,8 @@ std::vector<BadFile> badFiles() {
         {"object cut short", "{\"format\": 1",
          "t.json:1:13: error: invalid JSON: syntax error while parsing object - unexpected end of "
          "input; expected '}'"},
-        {"NUL after the effect", withEmitter("\"particles\": 5") + std::string("\0 not JSON }}}", 14),
+        {"NUL after the effect",
+         withEmitter("\"particles\": 5") + std::string("\0 not JSON }}}", 14),
          "t.json:4:1: error: invalid JSON: a NUL byte outside a string"},
         {"NUL between values",
          "{\"format\": \"glintkit-effect\",\n " + std::string("\0", 1) + " \"version\": 1}",

@@ -314,7 +314,8 @@ std::string usageText() {
            "  --every K             frames between two pictures of the GIF or the sheet\n"
            "  --columns C           pictures per row of the sheet (default: a near-square grid)\n"
            "  --max-particles N     particles all emitters may hold together (default " +
-           std::to_string(Motewerk::kDefaultMaxParticles) + ")\n"
+           std::to_string(Motewerk::kDefaultMaxParticles) +
+           ")\n"
            "  -h, --help            print this help and exit\n"
            "\n"
            "Exit status: 0 done, 1 bad effect file, sprite or output file, 2 usage error,\n"

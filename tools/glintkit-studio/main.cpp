@@ -31,7 +31,8 @@ const std::string kUsage =
 
 // A whole number of at least 1, as --max-particles takes it.
 bool parseCount(const std::string& text, std::int64_t* count) {
-    if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.size() > 19 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
         return false;
     *count = std::stoll(text);
     return *count >= 1;
@@ -74,8 +75,7 @@ int parseArguments(int argc, char* argv[], std::string* path, std::int64_t* maxP
             return kExitUsage;
         }
         if (++positional > 1) {
-            std::fprintf(stderr, "glintkit-studio: one effect file at a time\n%s",
-                         kUsage.c_str());
+            std::fprintf(stderr, "glintkit-studio: one effect file at a time\n%s", kUsage.c_str());
             return kExitUsage;
         }
         *path = arg;

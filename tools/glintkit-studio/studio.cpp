@@ -123,7 +123,6 @@ void Studio::rebuildAll() {
         warn(error.text());
 }
 
-
 void Studio::openFile(const std::string& path) {
     if (path.empty()) {
         warn("type the path of an effect file first");

@@ -50,19 +50,19 @@ namespace Motewerk {
 /// new emitter holds the documented defaults (docs/effect-files.md).
 struct EffectEmitter {
     std::string name;
-    std::int32_t particles = 50;  ///< particleCount
-    std::int32_t minLife = 40;    ///< frames
-    std::int32_t maxLife = 50;    ///< frames
-    std::int32_t maxSize = 5;     ///< drawing units
-    float gravity = 0.0f;         ///< units per frame taken from y
+    std::int32_t particles = 50;        ///< particleCount
+    std::int32_t minLife = 40;          ///< frames
+    std::int32_t maxLife = 50;          ///< frames
+    std::int32_t maxSize = 5;           ///< drawing units
+    float gravity = 0.0f;               ///< units per frame taken from y
     particleOrigin origin{0, 0, 0, 1};  ///< w is not part of a file and is passed as 1
     particleColor red{1.0f, 1.0f};
     particleColor green{1.0f, 1.0f};
     particleColor blue{1.0f, 1.0f};
-    float alpha = 1.0f;                ///< opacity at spawn
-    particleVelocity minSpeed{0, 0};   ///< minVelocity, tenths of a unit per frame
-    particleVelocity maxSpeed{0, 0};   ///< maxVelocity, tenths of a unit per frame
-    std::int32_t drag = 0;             ///< thousandths of a unit per frame
+    float alpha = 1.0f;               ///< opacity at spawn
+    particleVelocity minSpeed{0, 0};  ///< minVelocity, tenths of a unit per frame
+    particleVelocity maxSpeed{0, 0};  ///< maxVelocity, tenths of a unit per frame
+    std::int32_t drag = 0;            ///< thousandths of a unit per frame
     bool userFlag = false;
     std::string sprite;  ///< TGA path relative to the effect file; empty: the effect's
 };
@@ -245,8 +245,7 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
     void moveOrigin(std::size_t i, std::int32_t x, std::int32_t y, std::int32_t z);
 
   private:
-    bool loadChecked(const Effect& effect, const EffectPlayerOptions& options,
-                     EffectError* error);
+    bool loadChecked(const Effect& effect, const EffectPlayerOptions& options, EffectError* error);
 
     struct State;
     std::unique_ptr<State> state_;
