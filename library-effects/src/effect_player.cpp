@@ -15,6 +15,7 @@
 #include "emitter_rules.h"
 #include "particle_budget.h"
 #include "sprite_loading.h"
+#include "sprite_search.h"
 
 namespace Motewerk {
 
@@ -39,10 +40,14 @@ struct EffectPlayer::State {
 
 namespace {
 
-std::string spritePath(const std::string& folder, const std::string& sprite) {
-    if (folder.empty() || sprite.front() == '/')
-        return sprite;
-    return folder.back() == '/' ? folder + sprite : folder + "/" + sprite;
+// "File does not exist." and the other places looked in, when there were any.
+std::string notFoundIn(const std::vector<std::string>& tried) {
+    if (tried.empty())
+        return "";
+    std::string text = " (also looked for ";
+    for (std::size_t i = 0; i < tried.size(); ++i)
+        text += (i == 0 ? "" : ", ") + tried[i];
+    return text + ")";
 }
 
 using detail::emitterLabel;
@@ -110,13 +115,15 @@ bool EffectPlayer::loadChecked(const Effect& effect, const EffectPlayerOptions& 
                 effect.emitters[i].sprite.empty() ? effect.sprite : effect.emitters[i].sprite;
             if (sprite.empty())
                 continue;
-            const std::string path = spritePath(options.spriteDir, sprite);
+            std::vector<std::string> tried;
+            const std::string path = detail::findSprite(
+                detail::spriteCandidates(sprite, options.spriteDir, options.spriteDirs), &tried);
             auto found = loaded.find(path);
             if (found == loaded.end()) {
                 unsigned int texture = 0;
                 std::string line;
                 if (!detail::loadSpriteTexture(path, &texture, &line)) {
-                    setError(error, path, "cannot load the sprite: " + line,
+                    setError(error, path, "cannot load the sprite: " + line + notFoundIn(tried),
                              EffectErrorKind::Unreadable);
                     return false;
                 }

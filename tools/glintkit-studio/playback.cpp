@@ -6,6 +6,7 @@ bool Playback::load(const Motewerk::Effect& effect, const std::string& spriteFol
                     Motewerk::EffectError* error) {
     Motewerk::EffectPlayerOptions options;
     options.spriteDir = spriteFolder;
+    options.spriteDirs = searchFolders_;
     options.seed = seed_;
     options.maxParticles = maxParticles_;
     bool loaded = player_.load(effect, options, error);

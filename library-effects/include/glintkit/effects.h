@@ -182,7 +182,13 @@ enum class EffectDraw {
 
 /// How EffectPlayer::load builds an effect.
 struct EffectPlayerOptions {
-    std::string spriteDir;    ///< folder the sprite paths are relative to (the file's folder)
+    std::string spriteDir;  ///< folder the sprite paths are relative to (the file's folder)
+    /// Folders searched, in this order, for a relative sprite path that names nothing in
+    /// spriteDir (the tools pass their --sprite-dir folders, the installed presets' folder
+    /// last). The first folder where the path names an existing file wins; when none does,
+    /// the error names the path in spriteDir and lists the others looked for. An absolute
+    /// sprite path is never searched for.
+    std::vector<std::string> spriteDirs;
     std::int32_t seed = 0;    ///< spawn counter set before the first emitter is built
     bool loadSprites = true;  ///< load sprites with loadTGA (needs a current GL context)
     /// Particles of all emitters together; a larger effect is refused.
