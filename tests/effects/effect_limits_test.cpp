@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "address_limit.h"
 #include "scratch_folder.h"
 
 using Motewerk::Effect;
@@ -165,17 +166,6 @@ TEST(EffectLimitsTest, SpeedBoundsOnBothSidesOfZeroAreWarnedOfAtTheLowerBound) {
     EXPECT_TRUE(warnings.empty());
 }
 
-// Memory running out under a limit on the address space: the library reports it and the
-// player keeps what it had. In a child process, which the limit must not outlive. The
-// sanitizers reserve far more address space than any limit leaves, so they skip it.
-#if defined(__SANITIZE_ADDRESS__)
-#define GLINTKIT_NO_ADDRESS_LIMIT 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GLINTKIT_NO_ADDRESS_LIMIT 1
-#endif
-#endif
-
 // The process's address space in bytes, from /proc.
 std::uint64_t addressSpace() {
     unsigned long long pages = 0;
@@ -188,6 +178,8 @@ std::uint64_t addressSpace() {
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
 }
 
+// Memory running out under a limit on the address space: the library reports it and the
+// player keeps what it had. In a child process, which the limit must not outlive.
 TEST(EffectLimitsTest, RunningOutOfMemoryIsAnErrorAndThePlayerKeepsItsEffect) {
 #if defined(GLINTKIT_NO_ADDRESS_LIMIT)
     GTEST_SKIP() << "an address-space limit does not work under the address sanitizer";

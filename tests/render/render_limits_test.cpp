@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "address_limit.h"
 #include "render_runner.h"
 
 namespace glintkit_test {
@@ -45,14 +46,6 @@ TEST(RenderLimits, AnEffectOverTheBudgetIsRefusedAtItsCountUnlessRaised) {
     EXPECT_EQ(bad.err.substr(0, bad.err.find('\n')),
               "glintkit-render: --max-particles takes a whole number of at least 1, not '0'");
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define GLINTKIT_NO_ADDRESS_LIMIT 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GLINTKIT_NO_ADDRESS_LIMIT 1
-#endif
-#endif
 
 TEST(RenderLimits, RunningOutOfMemoryIsAMessageAndExitOne) {
 #if defined(GLINTKIT_NO_ADDRESS_LIMIT)
