@@ -89,6 +89,14 @@ bool Studio::openNow(const std::string& path, bool quiet) {
                  : error.text());
         return false;
     }
+    // Built before the document changes: an effect memory cannot hold leaves the studio with
+    // the effect it had. A sprite that does not load still opens the file (as plain squares).
+    Motewerk::EffectError played;
+    const bool playing = playback_.load(opened.effect(), opened.folder(), &played);
+    if (!playing && played.kind != Motewerk::EffectErrorKind::Unreadable) {
+        warn(played.text());
+        return false;
+    }
     const std::string previousPath = document_.path();
     const bool previousDirty = document_.dirty();
     document_ = std::move(opened);
@@ -97,7 +105,9 @@ bool Studio::openNow(const std::string& path, bool quiet) {
     pathField_ = path;
     if (!quiet)
         tell("opened " + path);
-    rebuildAll();
+    emitterProblems_.assign(document_.effect().emitters.size(), "");
+    if (!playing)
+        warn(played.text());
     for (const Motewerk::EffectError& warning : warnings)
         warn(warning.text());
     return true;
