@@ -166,6 +166,7 @@ TEST(EffectLimitsTest, SpeedBoundsOnBothSidesOfZeroAreWarnedOfAtTheLowerBound) {
     EXPECT_TRUE(warnings.empty());
 }
 
+#if !defined(GLINTKIT_NO_ADDRESS_LIMIT)
 // The process's address space in bytes, from /proc.
 std::uint64_t addressSpace() {
     unsigned long long pages = 0;
@@ -177,6 +178,7 @@ std::uint64_t addressSpace() {
     }
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
 }
+#endif
 
 // Memory running out under a limit on the address space: the library reports it and the
 // player keeps what it had. In a child process, which the limit must not outlive.
