@@ -68,12 +68,22 @@ bool Session::play(const Effect& candidate, const std::vector<EffectError>* file
         return refuse(error);
     frames_ = 0;
     error_.clear();
-    // A file's warnings have places; an edit's name the emitter.
-    const std::vector<EffectError> warnings =
-        fileWarnings != nullptr ? *fileWarnings : listEffectWarnings(candidate);
+    // A file's warnings have places; an edit's name the emitter as the page numbers them.
     warnings_.clear();
-    for (const EffectError& warning : warnings)
-        warnings_ += (warnings_.empty() ? "" : "\n") + warning.text();
+    const auto add = [this](const std::string& line) {
+        warnings_ += (warnings_.empty() ? "" : "\n") + line;
+    };
+    if (fileWarnings != nullptr) {
+        for (const EffectError& warning : *fileWarnings)
+            add(warning.text());
+        return true;
+    }
+    for (std::size_t i = 0; i < candidate.emitters.size(); ++i) {
+        for (const std::string& cause : listEmitterWarnings(candidate.emitters[i])) {
+            add("warning: emitter " + std::to_string(i + 1) + " (\"" + candidate.emitters[i].name +
+                "\"): " + cause);
+        }
+    }
     return true;
 }
 

@@ -396,8 +396,12 @@ describe("limits", () => {
     assert.equal(await page.evaluate((t) => window.playground.loadText(t, "spread.json"), spread), true);
     assert.match(await messageText(), /^spread\.json:1:\d+: warning: "speed\.min\.x" -8 and "speed\.max\.x" 8 lie on both sides of zero, .* two mirrored emitters/);
     assert.equal(await page.$eval("#message", (m) => m.className), "note");
+    // An edit that makes such bounds says so too, naming the emitter as the page does.
     await page.evaluate(() => window.playground.loadPreset("demo.json"));
     assert.equal(await messageText(), "");
+    await setControl("e0-speed.min.y", -8);
+    assert.match(await messageText(), /^warning: emitter 1 \("column"\): "speed\.min\.y" -8 and "speed\.max\.y" 10 lie on both sides of zero/);
+    await page.evaluate(() => window.playground.loadPreset("demo.json"));
     assert.deepEqual(page.problems, []);
   });
 });

@@ -117,7 +117,7 @@ void Studio::offerRecovery(const std::string& documentPath) {
     std::string problem;
     const bool own = documentPath == document_.path();
     const std::string saved = own && !document_.dirty() ? document_.text() : "";
-    if (findRecoveredEdits(documentPath, saved, &recovered_, &problem)) {
+    if (findRecoveredEdits(documentPath, saved, &recovered_, &problem, limits_)) {
         recoveredFor_ = documentPath;
         prompt_ = Prompt::Recovery;
         tell("unsaved edits found in " + recovered_.path);
