@@ -215,9 +215,10 @@ TEST(EffectFormatTest, SaveReplacesTheFileWholeAndLeavesNothingElse) {
     const std::string path = folder + "/fire.json";
     glintkit_test::writeFile(path, "old contents");
     ::chmod(path.c_str(), 0640);
-    std::string error = "untouched";
-    ASSERT_TRUE(saveEffectFile(demoEffect(), path, &error)) << error;
-    EXPECT_EQ(error, "untouched");
+    EffectError error;
+    error.message = "untouched";
+    ASSERT_TRUE(saveEffectFile(demoEffect(), path, &error)) << error.text();
+    EXPECT_EQ(error.message, "untouched");
     EXPECT_EQ(glintkit_test::readFile(path), formatEffect(demoEffect()));
     EXPECT_EQ(glintkit_test::folderEntries(folder), std::vector<std::string>{"fire.json"});
     struct stat info;
@@ -228,17 +229,18 @@ TEST(EffectFormatTest, SaveReplacesTheFileWholeAndLeavesNothingElse) {
     Effect loaded;
     EffectError loadError{};
     ASSERT_TRUE(Motewerk::loadEffectFile(path, &loaded, &loadError)) << loadError.text();
-    ASSERT_TRUE(saveEffectFile(loaded, path, &error)) << error;
+    ASSERT_TRUE(saveEffectFile(loaded, path, &error)) << error.text();
     EXPECT_EQ(glintkit_test::readFile(path), formatEffect(demoEffect()));
 }
 
 TEST(EffectFormatTest, AFailedSaveLeavesTheTargetAndSaysWhy) {
     const std::string folder = glintkit_test::scratchFolder();
-    std::string error;
+    EffectError error;
     EXPECT_FALSE(saveEffectFile(demoEffect(), folder + "/missing/fire.json", &error));
-    EXPECT_EQ(error, folder +
-                         "/missing/fire.json: cannot create a temporary file: No such file "
-                         "or directory");
+    EXPECT_EQ(error.text(), folder +
+                                "/missing/fire.json: error: cannot create a temporary file: No "
+                                "such file or directory");
+    EXPECT_EQ(error.kind, Motewerk::EffectErrorKind::Unwritable);
     EXPECT_FALSE(saveEffectFile(demoEffect(), folder + "/missing/fire.json", nullptr));
 
     // A float JSON cannot hold is refused before anything is written.
@@ -247,8 +249,10 @@ TEST(EffectFormatTest, AFailedSaveLeavesTheTargetAndSaysWhy) {
     Effect effect = demoEffect();
     effect.emitters[0].green.end = std::numeric_limits<float>::quiet_NaN();
     EXPECT_FALSE(saveEffectFile(effect, path, &error));
-    EXPECT_EQ(error,
-              path + ": \"green.end\" is not a finite number, which an effect file cannot hold");
+    EXPECT_EQ(error.text(), path +
+                                ": error: \"green.end\" is not a finite number, which an "
+                                "effect file cannot hold");
+    EXPECT_EQ(error.kind, Motewerk::EffectErrorKind::Invalid);
     EXPECT_EQ(glintkit_test::readFile(path), "old contents");
     EXPECT_EQ(glintkit_test::folderEntries(folder), std::vector<std::string>{"fire.json"});
 }

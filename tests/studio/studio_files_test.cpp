@@ -40,8 +40,8 @@ class StudioFilesTest : public ::testing::Test {
         effect.name = "test";
         effect.emitters.push_back(newEmitter("one"));
         effectPath_ = path("effect.json");
-        std::string error;
-        ASSERT_TRUE(Motewerk::saveEffectFile(effect, effectPath_, &error)) << error;
+        Motewerk::EffectError error;
+        ASSERT_TRUE(Motewerk::saveEffectFile(effect, effectPath_, &error)) << error.text();
     }
     void TearDown() override { fs::remove_all(folder_); }
 

@@ -86,8 +86,11 @@ bool Document::saveAs(const std::string& path, std::string* error) {
         *error = "not saved, " + invalid;
         return false;
     }
-    if (!Motewerk::saveEffectFile(effect_, path, error))
+    Motewerk::EffectError failure;
+    if (!Motewerk::saveEffectFile(effect_, path, &failure)) {
+        *error = failure.file + ": " + failure.message;
         return false;
+    }
     path_ = path;
     settle(text());
     return true;
