@@ -295,6 +295,69 @@ INSTANTIATE_TEST_SUITE_P(Configurations, ReseedPaths, testing::ValuesIn(kScenari
                              return std::string(info.param.name);
                          });
 
+// A threaded frame may index a pool on its threads from where the last frame's parts began;
+// between frames, the pool is relinked by hand, a particle leaves play, one is appended by hand,
+// and the pool is rebuilt. Each time the threaded frames must follow the list as it is now.
+std::vector<unsigned char> runChangingPool(Driver driver) {
+    Motewerk::setReseedPath(ReseedPath::Computed);
+    Motewerk::setSpawnSeed(0);
+    std::srand(99);
+    Particles e;
+    build(withCount(kDemo, 9000, true), &e);
+    const FrameThreads threads = threadsFor(driver);
+    std::vector<ParticleVertex> quads(9001 * Motewerk::kVerticesPerQuad);
+    Trace trace;
+    for (int frame = 0; frame < 16; ++frame) {
+        if (frame == 3) {
+            // The second particle moved to the end of the list.
+            Particle* second = e.head->next;
+            e.head->next = second->next;
+            Particle* last = e.head;
+            while (last->next != nullptr)
+                last = last->next;
+            last->next = second;
+            second->next = nullptr;
+        } else if (frame == 6) {
+            e.current = e.head;
+            for (int i = 0; i < 4500; ++i)
+                e.current = e.current->next;
+            Motewerk::initialise(&e, Motewerk::kSpawnInactive);
+        } else if (frame == 9) {
+            Particle* last = e.head;
+            while (last->next != nullptr)
+                last = last->next;
+            last->next = new Particle(*e.head);
+            last->next->next = nullptr;
+        } else if (frame == 12) {
+            Motewerk::DeleteParticle(&e);
+            testing::internal::CaptureStdout();
+            Motewerk::ReInitParticle(&e);
+            testing::internal::GetCapturedStdout();
+            glintkit_test::putAllInPlay(&e);
+        }
+        const int written =
+            driver == Driver::Sequential
+                ? Motewerk::GenerateParticleQuads(quads.data(), 9001, &e)
+                : Motewerk::GenerateParticleQuadsThreaded(quads.data(), 9001, &e, threads);
+        trace.add(written);
+        trace.addBytes(quads.data(), static_cast<std::size_t>(written) *
+                                         Motewerk::kVerticesPerQuad * sizeof(ParticleVertex));
+        trace.addEmitter(e);
+    }
+    trace.add(std::rand());
+    return trace.bytes();
+}
+
+TEST(ReseedPathsChangingPool, ThreadedFramesFollowThePoolAsItIsNow) {
+    const std::vector<unsigned char> reference = runChangingPool(Driver::Sequential);
+    for (const Driver driver : {Driver::LibraryPool, Driver::ReversedTasks, Driver::AsyncTasks}) {
+        const std::vector<unsigned char> trace = runChangingPool(driver);
+        EXPECT_TRUE(trace == reference)
+            << "driver " << static_cast<int>(driver) << ": first difference at "
+            << firstDifference(reference, trace);
+    }
+}
+
 // FNV-1a, 64 bits: a fingerprint of a whole run.
 std::uint64_t digest(const std::vector<unsigned char>& bytes) {
     std::uint64_t hash = 14695981039346656037u;

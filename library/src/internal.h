@@ -85,6 +85,10 @@ inline void writeQuad(ParticleVertex* corners, const Particle& p) {
 // Frees every particle from head on and leaves head, current and newest null.
 void releasePool(Particles* particles);
 
+// Raised whenever the library allocates or frees a particle of any pool, so that an index of a
+// pool kept from an earlier frame is never followed into freed particles.
+extern std::uint64_t poolGeneration;
+
 // Whether subtracting the gravity can change a y: not when it is +0, except under downward
 // rounding, where +0 - +0 is -0.
 inline bool gravityDrifts(float gravity) {
