@@ -41,7 +41,7 @@ Motewerk::Effect benchEffect() {
     Motewerk::Effect effect;
     effect.name = "studio bench";
     for (int i = 0; i < kEmitters; ++i) {
-        Motewerk::EffectEmitter e = Motewerk::defaultEmitter();
+        Motewerk::EffectEmitter e = Motewerk::EffectEmitter{};
         e.name = "e" + std::to_string(i);
         e.particles = kPerEmitter;
         e.minLife = 300;

@@ -16,9 +16,8 @@ namespace Motewerk {
 namespace {
 
 std::string tooLarge() {
-    return "the file is larger than an effect file may be (" +
-           std::to_string(kMaxEffectFileBytes) + " bytes, " +
-           detail::aboutBytes(static_cast<std::int64_t>(kMaxEffectFileBytes)) + ")";
+    return "the file is larger than an effect file may be (" + std::to_string(kMaxEffectFileBytes) +
+           " bytes, " + detail::aboutBytes(static_cast<std::int64_t>(kMaxEffectFileBytes)) + ")";
 }
 
 // The whole file as bytes, read with one read call for a file of the size fstat gives; a

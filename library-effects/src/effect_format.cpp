@@ -49,7 +49,8 @@ std::string valueText(const std::string& path, const EffectEmitter& e) {
         return keyText(*key, e);
     std::string out = "{";
     for (const std::string& inner : listObjectKeys(path))
-        out += (out.size() > 1 ? ", " : "") + member(inner.c_str(), valueText(path + "." + inner, e));
+        out +=
+            (out.size() > 1 ? ", " : "") + member(inner.c_str(), valueText(path + "." + inner, e));
     return out + "}";
 }
 

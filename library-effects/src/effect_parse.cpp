@@ -404,14 +404,13 @@ class EffectReader {
     // an object of keys, in document order.
     bool readEmitterObject(const JsonValue& value, const std::string& objectPath,
                            EffectEmitter* e) {
-        return forEachMember(value, keysOf(objectPath),
-                             [&](const std::string& key, const JsonValue& v) {
-                                 const std::string path =
-                                     objectPath.empty() ? key : objectPath + "." + key;
-                                 if (const EffectKey* row = findEmitterKey(path))
-                                     return readKey(*row, v, e);
-                                 return readEmitterObject(v, path, e);
-                             });
+        return forEachMember(
+            value, keysOf(objectPath), [&](const std::string& key, const JsonValue& v) {
+                const std::string path = objectPath.empty() ? key : objectPath + "." + key;
+                if (const EffectKey* row = findEmitterKey(path))
+                    return readKey(*row, v, e);
+                return readEmitterObject(v, path, e);
+            });
     }
 
     bool readEmitter(const JsonValue& value, EffectEmitter* out) {
@@ -431,8 +430,8 @@ class EffectReader {
         if (detail::findEmitterProblem(e, &problem))
             return fail(problem.cause, false, problem.field);
         for (detail::EmitterProblem& warning : detail::findEmitterWarnings(e))
-            warnings_.push_back(Failure{steps_, std::move(warning.field), false,
-                                        std::move(warning.cause)});
+            warnings_.push_back(
+                Failure{steps_, std::move(warning.field), false, std::move(warning.cause)});
         *out = std::move(e);
         return true;
     }

@@ -15,6 +15,7 @@
 #include "emitter_rules.h"
 #include "particle_budget.h"
 #include "sprite_loading.h"
+#include "sprite_search.h"
 
 namespace Motewerk {
 
@@ -39,10 +40,14 @@ struct EffectPlayer::State {
 
 namespace {
 
-std::string spritePath(const std::string& folder, const std::string& sprite) {
-    if (folder.empty() || sprite.front() == '/')
-        return sprite;
-    return folder.back() == '/' ? folder + sprite : folder + "/" + sprite;
+// "File does not exist." and the other places looked in, when there were any.
+std::string notFoundIn(const std::vector<std::string>& tried) {
+    if (tried.empty())
+        return "";
+    std::string text = " (also looked for ";
+    for (std::size_t i = 0; i < tried.size(); ++i)
+        text += (i == 0 ? "" : ", ") + tried[i];
+    return text + ")";
 }
 
 using detail::emitterLabel;
@@ -82,9 +87,10 @@ bool EffectPlayer::load(const Effect& effect, const EffectPlayerOptions& options
     try {
         return loadChecked(effect, options, error);
     } catch (const std::bad_alloc&) {
-        setError(error, "", "not enough memory to build the effect's " +
-                                std::to_string(particles) + " particles",
-                 EffectErrorKind::OutOfMemory);
+        setError(
+            error, "",
+            "not enough memory to build the effect's " + std::to_string(particles) + " particles",
+            EffectErrorKind::OutOfMemory);
         return false;
     }
 }
@@ -97,7 +103,8 @@ bool EffectPlayer::loadChecked(const Effect& effect, const EffectPlayerOptions& 
     setSpawnSeed(options.seed);
     for (const EffectEmitter& e : effect.emitters) {
         next->emitters.push_back(std::make_unique<Particles>());
-        buildEmitter(e, next->emitters.back().get());
+        if (!buildEmitter(e, next->emitters.back().get(), error))
+            throw std::bad_alloc();  // the emitters were checked: memory ran out
     }
 
     next->textures.assign(effect.emitters.size(), 0);
@@ -108,13 +115,15 @@ bool EffectPlayer::loadChecked(const Effect& effect, const EffectPlayerOptions& 
                 effect.emitters[i].sprite.empty() ? effect.sprite : effect.emitters[i].sprite;
             if (sprite.empty())
                 continue;
-            const std::string path = spritePath(options.spriteDir, sprite);
+            std::vector<std::string> tried;
+            const std::string path = detail::findSprite(
+                detail::spriteCandidates(sprite, options.spriteDir, options.spriteDirs), &tried);
             auto found = loaded.find(path);
             if (found == loaded.end()) {
                 unsigned int texture = 0;
                 std::string line;
                 if (!detail::loadSpriteTexture(path, &texture, &line)) {
-                    setError(error, path, "cannot load the sprite: " + line,
+                    setError(error, path, "cannot load the sprite: " + line + notFoundIn(tried),
                              EffectErrorKind::Unreadable);
                     return false;
                 }
@@ -128,8 +137,7 @@ bool EffectPlayer::loadChecked(const Effect& effect, const EffectPlayerOptions& 
     return true;
 }
 
-bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter,
-                                  EffectError* error) {
+bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter, EffectError* error) {
     if (i >= emitterCount()) {
         setError(error, "", "there is no emitter " + std::to_string(i));
         return false;
@@ -151,12 +159,14 @@ bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter,
     // freed before the message is made.
     try {
         auto rebuilt = std::make_unique<Particles>();
-        buildEmitter(emitter, rebuilt.get());
+        if (!buildEmitter(emitter, rebuilt.get(), nullptr))
+            throw std::bad_alloc();  // the emitter was checked: memory ran out
         state_->effect.emitters[i] = emitter;
         state_->emitters[i] = std::move(rebuilt);
     } catch (const std::bad_alloc&) {
-        setError(error, "", emitterLabel(i, emitter) + ": not enough memory for " +
-                                std::to_string(emitter.particles) + " particles",
+        setError(error, "",
+                 emitterLabel(i, emitter) + ": not enough memory for " +
+                     std::to_string(emitter.particles) + " particles",
                  EffectErrorKind::OutOfMemory);
         return false;
     }
@@ -186,7 +196,9 @@ void EffectPlayer::restart() {
         DeleteParticle(emitter);
         // DeleteParticle keeps the emission count; a fresh emitter starts it at 0.
         emitter->emitCounter = 0;
-        buildEmitter(state_->effect.emitters[i], emitter);
+        // Built before from the same emitter: only memory can run out, which leaves the
+        // emitter empty.
+        buildEmitter(state_->effect.emitters[i], emitter, nullptr);
     }
     state_->frames = 0;
 }

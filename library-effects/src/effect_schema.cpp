@@ -14,36 +14,78 @@ constexpr double kHighestInt = std::numeric_limits<std::int32_t>::max();
 constexpr double kLargestFloat = std::numeric_limits<float>::max();
 
 // Rows of each kind; the accessors are captureless lambdas, so a row stays a plain record.
-#define GLINTKIT_ACCESS(type, expression) [](EffectEmitter & e) -> type* { return &(expression); }
+#define GLINTKIT_ACCESS(type, expression) [](EffectEmitter& e) -> type* { return &(expression); }
 
 EffectKey integer(const char* path, const char* member, double fallback, double lowest,
                   const char* unit, const char* label, const char* meaning, float dragSpeed,
                   std::int32_t* (*access)(EffectEmitter&)) {
-    return EffectKey{path,     member,  EffectValueKind::Integer, fallback,
-                     lowest,   kHighestInt, unit, label, meaning, 1.0, dragSpeed,
-                     EffectWidget::Field, EffectEditNeeds::Rebuild, access, nullptr, nullptr,
+    return EffectKey{path,
+                     member,
+                     EffectValueKind::Integer,
+                     fallback,
+                     lowest,
+                     kHighestInt,
+                     unit,
+                     label,
+                     meaning,
+                     1.0,
+                     dragSpeed,
+                     EffectWidget::Field,
+                     EffectEditNeeds::Rebuild,
+                     access,
+                     nullptr,
+                     nullptr,
                      nullptr};
 }
 
 EffectKey number(const char* path, const char* member, double fallback, const char* unit,
                  const char* label, const char* meaning, double step, float dragSpeed,
                  EffectWidget widget, float* (*access)(EffectEmitter&)) {
-    return EffectKey{path, member, EffectValueKind::Number, fallback, -kLargestFloat,
-                     kLargestFloat, unit, label, meaning, step, dragSpeed, widget,
-                     EffectEditNeeds::Rebuild, nullptr, access, nullptr, nullptr};
+    return EffectKey{path,
+                     member,
+                     EffectValueKind::Number,
+                     fallback,
+                     -kLargestFloat,
+                     kLargestFloat,
+                     unit,
+                     label,
+                     meaning,
+                     step,
+                     dragSpeed,
+                     widget,
+                     EffectEditNeeds::Rebuild,
+                     nullptr,
+                     access,
+                     nullptr,
+                     nullptr};
 }
 
 EffectKey text(const char* path, const char* member, const char* unit, const char* label,
                const char* meaning, EffectEditNeeds edit, std::string* (*access)(EffectEmitter&)) {
-    return EffectKey{path, member, EffectValueKind::Text, 0.0, 0.0, 0.0, unit, label, meaning,
-                     0.0, 0.0f, EffectWidget::Field, edit, nullptr, nullptr, nullptr, access};
+    return EffectKey{
+        path, member, EffectValueKind::Text, 0.0,  0.0,     0.0,     unit,    label, meaning,
+        0.0,  0.0f,   EffectWidget::Field,   edit, nullptr, nullptr, nullptr, access};
 }
 
-EffectKey flag(const char* path, const char* member, const char* label, const char* meaning,
-               bool* (*access)(EffectEmitter&)) {
-    return EffectKey{path, member, EffectValueKind::Flag, 0.0, 0.0, 1.0, "", label, meaning, 1.0,
-                     1.0f, EffectWidget::Field, EffectEditNeeds::Rebuild, nullptr, nullptr,
-                     access, nullptr};
+EffectKey flag(const char* path, const char* member, bool fallback, const char* label,
+               const char* meaning, bool* (*access)(EffectEmitter&)) {
+    return EffectKey{path,
+                     member,
+                     EffectValueKind::Flag,
+                     fallback ? 1.0 : 0.0,
+                     0.0,
+                     1.0,
+                     "",
+                     label,
+                     meaning,
+                     1.0,
+                     1.0f,
+                     EffectWidget::Field,
+                     EffectEditNeeds::Rebuild,
+                     nullptr,
+                     nullptr,
+                     access,
+                     nullptr};
 }
 
 std::vector<EffectKey> makeTable() {
@@ -66,24 +108,24 @@ std::vector<EffectKey> makeTable() {
         number("gravity", "gravity", 0.0, "units / frame", "gravity",
                "gravity: taken from y each frame", 0.005, 0.005f, W::Field,
                GLINTKIT_ACCESS(float, e.gravity)),
-        integer("origin.x", "origin.x", 0, kLowestInt, "units", "origin x", "origin: where particles spawn",
-                1.0f, GLINTKIT_ACCESS(std::int32_t, e.origin.x)),
-        integer("origin.y", "origin.y", 0, kLowestInt, "units", "origin y", "origin: where particles spawn",
-                1.0f, GLINTKIT_ACCESS(std::int32_t, e.origin.y)),
-        integer("origin.z", "origin.z", 0, kLowestInt, "units", "origin z", "origin: where particles spawn",
-                1.0f, GLINTKIT_ACCESS(std::int32_t, e.origin.z)),
+        integer("origin.x", "origin.x", 0, kLowestInt, "units", "origin x",
+                "origin: where particles spawn", 1.0f, GLINTKIT_ACCESS(std::int32_t, e.origin.x)),
+        integer("origin.y", "origin.y", 0, kLowestInt, "units", "origin y",
+                "origin: where particles spawn", 1.0f, GLINTKIT_ACCESS(std::int32_t, e.origin.y)),
+        integer("origin.z", "origin.z", 0, kLowestInt, "units", "origin z",
+                "origin: where particles spawn", 1.0f, GLINTKIT_ACCESS(std::int32_t, e.origin.z)),
         number("red.start", "red.start", 1.0, "0 to 1", "red start", "red at spawn", 0.01, 0.005f,
                channel, GLINTKIT_ACCESS(float, e.red.start)),
         number("red.end", "red.end", 1.0, "0 to 1", "red end", "red at the end of a life", 0.01,
                0.005f, channel, GLINTKIT_ACCESS(float, e.red.end)),
-        number("green.start", "green.start", 1.0, "0 to 1", "green start", "green at spawn",
-               0.01, 0.005f, channel, GLINTKIT_ACCESS(float, e.green.start)),
+        number("green.start", "green.start", 1.0, "0 to 1", "green start", "green at spawn", 0.01,
+               0.005f, channel, GLINTKIT_ACCESS(float, e.green.start)),
         number("green.end", "green.end", 1.0, "0 to 1", "green end", "green at the end of a life",
                0.01, 0.005f, channel, GLINTKIT_ACCESS(float, e.green.end)),
         number("blue.start", "blue.start", 1.0, "0 to 1", "blue start", "blue at spawn", 0.01,
                0.005f, channel, GLINTKIT_ACCESS(float, e.blue.start)),
-        number("blue.end", "blue.end", 1.0, "0 to 1", "blue end", "blue at the end of a life",
-               0.01, 0.005f, channel, GLINTKIT_ACCESS(float, e.blue.end)),
+        number("blue.end", "blue.end", 1.0, "0 to 1", "blue end", "blue at the end of a life", 0.01,
+               0.005f, channel, GLINTKIT_ACCESS(float, e.blue.end)),
         number("alpha", "alpha", 1.0, "opacity at spawn", "alpha", "alpha: opacity at spawn", 0.01,
                0.005f, W::Field, GLINTKIT_ACCESS(float, e.alpha)),
         integer("speed.min.x", "minSpeed.x", 0, kLowestInt, "tenths / frame", "speed min x",
@@ -101,7 +143,7 @@ std::vector<EffectKey> makeTable() {
         integer("drag", "drag", 0, kLowestInt, "thousandths / frame", "drag",
                 "drag: taken from the speeds each frame", 0.5f,
                 GLINTKIT_ACCESS(std::int32_t, e.drag)),
-        flag("userFlag", "userFlag", "user flag", "userFlag: the spawn mode's flag",
+        flag("userFlag", "userFlag", false, "user flag", "userFlag: the spawn mode's flag",
              GLINTKIT_ACCESS(bool, e.userFlag)),
         text("sprite", "sprite", "empty: the effect's", "sprite",
              "this emitter's TGA sprite, relative to the effect file", EffectEditNeeds::ReloadAll,
@@ -159,8 +201,8 @@ std::vector<std::string> listObjectKeys(const std::string& objectPath) {
         const std::string path = key.path;
         if (path.compare(0, prefix.size(), prefix) != 0 || path.size() == prefix.size())
             continue;
-        const std::string next = path.substr(prefix.size(), path.find('.', prefix.size()) -
-                                                                prefix.size());
+        const std::string next =
+            path.substr(prefix.size(), path.find('.', prefix.size()) - prefix.size());
         if (keys.empty() || keys.back() != next) {
             bool seen = false;
             for (const std::string& k : keys)
@@ -188,8 +230,7 @@ double readKeyNumber(const EffectKey& key, const EffectEmitter& emitter) {
     return 0.0;
 }
 
-bool writeKeyNumber(const EffectKey& key, EffectEmitter* emitter, double value,
-                    std::string* why) {
+bool writeKeyNumber(const EffectKey& key, EffectEmitter* emitter, double value, std::string* why) {
     const auto refuse = [&](const std::string& reason) {
         if (why != nullptr)
             *why = reason;
@@ -226,19 +267,19 @@ bool writeKeyNumber(const EffectKey& key, EffectEmitter* emitter, double value,
 std::string formatEmitterKeysAsJson() {
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (const EffectKey& key : listEmitterKeys()) {
-        rows.push_back({{"path", key.path},
-                        {"member", key.member},
-                        {"kind", kindName(key.kind)},
-                        {"default", key.defaultValue},
-                        {"lowest", key.lowest},
-                        {"highest", key.highest},
-                        {"unit", key.unit},
-                        {"label", key.label},
-                        {"meaning", key.meaning},
-                        {"step", key.step},
-                        {"widget", key.widget == EffectWidget::ColourChannel ? "colour-channel"
-                                                                             : "field"},
-                        {"edit", editName(key.edit)}});
+        rows.push_back(
+            {{"path", key.path},
+             {"member", key.member},
+             {"kind", kindName(key.kind)},
+             {"default", key.defaultValue},
+             {"lowest", key.lowest},
+             {"highest", key.highest},
+             {"unit", key.unit},
+             {"label", key.label},
+             {"meaning", key.meaning},
+             {"step", key.step},
+             {"widget", key.widget == EffectWidget::ColourChannel ? "colour-channel" : "field"},
+             {"edit", editName(key.edit)}});
     }
     return rows.dump();
 }

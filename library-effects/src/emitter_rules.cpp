@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <new>
 
 namespace Motewerk {
 namespace detail {
@@ -79,8 +80,7 @@ void speedAxisWarning(const char* axis, std::int32_t upper, std::int32_t lower,
                             " lie on both sides of zero, which gives every particle speed 0 on " +
                             axis + "; for speeds both ways use two mirrored emitters, one with " +
                             "\"min\" 1 and \"max\" " + std::to_string(positive) +
-                            ", the other with \"min\" -1 and \"max\" " +
-                            std::to_string(negative)});
+                            ", the other with \"min\" -1 and \"max\" " + std::to_string(negative)});
     }
 }
 
@@ -124,18 +124,14 @@ bool findEmitterProblem(const EffectEmitter& e, EmitterProblem* problem) {
 
 }  // namespace detail
 
-EffectEmitter defaultEmitter() {
-    return EffectEmitter{};
-}
-
-std::vector<std::string> emitterWarnings(const EffectEmitter& emitter) {
+std::vector<std::string> listEmitterWarnings(const EffectEmitter& emitter) {
     std::vector<std::string> causes;
     for (detail::EmitterProblem& w : detail::findEmitterWarnings(emitter))
         causes.push_back(std::move(w.cause));
     return causes;
 }
 
-std::vector<EffectError> effectWarnings(const Effect& effect) {
+std::vector<EffectError> listEffectWarnings(const Effect& effect) {
     std::vector<EffectError> warnings;
     for (std::size_t i = 0; i < effect.emitters.size(); ++i) {
         for (const detail::EmitterProblem& w : detail::findEmitterWarnings(effect.emitters[i])) {
@@ -148,21 +144,38 @@ std::vector<EffectError> effectWarnings(const Effect& effect) {
     return warnings;
 }
 
-int checkEmitter(const EffectEmitter& emitter, std::string* why) {
+bool checkEmitter(const EffectEmitter& emitter, EffectError* error) {
     detail::EmitterProblem problem;
     if (!detail::findEmitterProblem(emitter, &problem))
-        return kResultDone;
-    if (why != nullptr)
-        *why = problem.cause;
-    return kResultInvalid;
+        return true;
+    if (error != nullptr)
+        *error = EffectError{"", 0, 0, problem.cause, EffectErrorKind::Invalid};
+    return false;
 }
 
-int buildEmitter(const EffectEmitter& e, Particles* particles) {
+bool buildEmitter(const EffectEmitter& e, Particles* particles, EffectError* error) {
+    if (!checkEmitter(e, error))
+        return false;
     // A file has no w; the demonstration passes 1, and the library ignores it.
     const particleOrigin origin{e.origin.x, e.origin.y, e.origin.z, 1};
-    return InitParticle(e.maxLife, e.minLife, e.particles, e.gravity, e.maxSize, origin, e.red,
-                        e.green, e.blue, e.alpha, e.maxSpeed, e.minSpeed, e.drag, e.userFlag,
-                        particles);
+    try {
+        InitParticle(e.maxLife, e.minLife, e.particles, e.gravity, e.maxSize, origin, e.red,
+                     e.green, e.blue, e.alpha, e.maxSpeed, e.minSpeed, e.drag, e.userFlag,
+                     particles);
+    } catch (const std::bad_alloc&) {
+        // The core keeps what it built in the record's list; it goes before the message is
+        // made, which needs memory of its own.
+        DeleteParticle(particles);
+        particles->emitCounter = 0;
+        if (error != nullptr) {
+            *error = EffectError{
+                "", 0, 0,
+                "not enough memory to build " + std::to_string(e.particles) + " particles",
+                EffectErrorKind::OutOfMemory};
+        }
+        return false;
+    }
+    return true;
 }
 
 }  // namespace Motewerk

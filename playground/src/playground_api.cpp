@@ -75,8 +75,8 @@ EMSCRIPTEN_KEEPALIVE const char* glintkit_warnings() {
 // Sets the particle budget of the changes that follow. \returns 1; 0 for a count that is not
 // a whole number of at least 1 (the budget is left as it was).
 EMSCRIPTEN_KEEPALIVE int glintkit_set_max_particles(double count) {
-    if (!session || !(count >= 1.0) || count != static_cast<double>(static_cast<long long>(
-                                                     count < 9.0e18 ? count : 0.5)))
+    if (!session || !(count >= 1.0) ||
+        count != static_cast<double>(static_cast<long long>(count < 9.0e18 ? count : 0.5)))
         return 0;
     session->setMaxParticles(static_cast<std::int64_t>(count));
     return 1;
@@ -128,7 +128,7 @@ EMSCRIPTEN_KEEPALIVE const char* glintkit_effect_file() {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* glintkit_effect_cpp() {
-    return hand(session ? Motewerk::effectAsCpp(session->effect()) : std::string());
+    return hand(session ? Motewerk::formatEffectAsCpp(session->effect()) : std::string());
 }
 
 EMSCRIPTEN_KEEPALIVE void glintkit_restart() {

@@ -3,11 +3,11 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 
 #include "parameter_edit.h"
-#include "tga_pixels.h"
 
 namespace Motewerk {
 namespace playground {
@@ -30,9 +30,9 @@ Session::~Session() {
 }
 
 bool Session::start() {
-    renderer_ = CreateGl3Renderer();
-    if (renderer_ == nullptr)
-        return refuse("WebGL 2 is there but the renderer could not be made (see the console)");
+    Gl3Error error;
+    if (CreateGl3Renderer(&renderer_, &error) != kResultDone)
+        return refuse("WebGL 2 is there but the renderer could not be made: " + error.message);
     return true;
 }
 
@@ -44,8 +44,9 @@ bool Session::refuse(const std::string& why) {
 // The page has no command line: a budget is raised through its address.
 bool Session::refuse(const EffectError& error) {
     if (error.kind == EffectErrorKind::ParticleBudget) {
-        return refuse(error.text() + " (open the page with ?max-particles=N to raise the "
-                                     "budget)");
+        return refuse(error.text() +
+                      " (open the page with ?max-particles=N to raise the "
+                      "budget)");
     }
     return refuse(error.text());
 }
@@ -53,10 +54,10 @@ bool Session::refuse(const EffectError& error) {
 bool Session::play(const Effect& candidate, const std::vector<EffectError>* fileWarnings) {
     // The player stops at InitParticle's refusal; checking first names the emitter.
     for (std::size_t i = 0; i < candidate.emitters.size(); ++i) {
-        std::string why;
-        if (checkEmitter(candidate.emitters[i], &why) != kResultDone) {
+        EffectError why;
+        if (!checkEmitter(candidate.emitters[i], &why)) {
             return refuse("emitter " + std::to_string(i + 1) + " (\"" + candidate.emitters[i].name +
-                          "\"): " + why);
+                          "\"): " + why.message);
         }
     }
     EffectPlayerOptions options;
@@ -67,12 +68,22 @@ bool Session::play(const Effect& candidate, const std::vector<EffectError>* file
         return refuse(error);
     frames_ = 0;
     error_.clear();
-    // A file's warnings have places; an edit's name the emitter.
-    const std::vector<EffectError> warnings =
-        fileWarnings != nullptr ? *fileWarnings : effectWarnings(candidate);
+    // A file's warnings have places; an edit's name the emitter as the page numbers them.
     warnings_.clear();
-    for (const EffectError& warning : warnings)
-        warnings_ += (warnings_.empty() ? "" : "\n") + warning.text();
+    const auto add = [this](const std::string& line) {
+        warnings_ += (warnings_.empty() ? "" : "\n") + line;
+    };
+    if (fileWarnings != nullptr) {
+        for (const EffectError& warning : *fileWarnings)
+            add(warning.text());
+        return true;
+    }
+    for (std::size_t i = 0; i < candidate.emitters.size(); ++i) {
+        for (const std::string& cause : listEmitterWarnings(candidate.emitters[i])) {
+            add("warning: emitter " + std::to_string(i + 1) + " (\"" + candidate.emitters[i].name +
+                "\"): " + cause);
+        }
+    }
     return true;
 }
 
@@ -121,7 +132,7 @@ bool Session::setEffectText(const std::string& key, const std::string& text) {
 bool Session::addEmitter(std::size_t copyOf) {
     Effect candidate = effect();
     EffectEmitter added =
-        copyOf < candidate.emitters.size() ? candidate.emitters[copyOf] : defaultEmitter();
+        copyOf < candidate.emitters.size() ? candidate.emitters[copyOf] : EffectEmitter{};
     added.name += " copy";
     candidate.emitters.push_back(added);
     return play(candidate);
@@ -138,14 +149,24 @@ bool Session::removeEmitter(std::size_t i) {
 }
 
 bool Session::addSprite(const std::string& path, const std::uint8_t* bytes, std::size_t length) {
+    // The file came over the network: the core's decoder reads it from memory, through a
+    // stream opened on the bytes (only read, whatever fmemopen's signature says).
+    if (bytes == nullptr || length == 0)
+        return refuse(path + ": Could not read file.");
+    std::FILE* stream = fmemopen(const_cast<std::uint8_t*>(bytes), length, "rb");
+    if (stream == nullptr)
+        return refuse(path + ": Unable to allocate image data.");
     TextureImage image{};
-    std::string why;
-    if (!decodeTga(bytes, length, &image, &why))
+    const char* why = nullptr;
+    const bool decoded = decodeTGAStream(&image, stream, &why);
+    std::fclose(stream);
+    if (!decoded)
         return refuse(path + ": " + why);
-    const bool uploaded = UploadGl3Texture(&image);
+    Gl3Error error;
+    const int uploaded = UploadGl3Texture(&image, &error);
     std::free(image.imageData);
-    if (!uploaded)
-        return refuse(path + ": Unable to create texture.");
+    if (uploaded != kResultDone)
+        return refuse(path + ": Unable to create texture: " + error.message);
     auto found = sprites_.find(path);
     if (found != sprites_.end())
         glDeleteTextures(1, &found->second);
@@ -184,11 +205,11 @@ void Session::frame() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     float projection[16];
-    Gl3OrthoProjection(0.0f, static_cast<float>(kWidth), 0.0f, static_cast<float>(kHeight),
-                       projection);
+    WriteGl3OrthoProjection(0.0f, static_cast<float>(kWidth), 0.0f, static_cast<float>(kHeight),
+                            projection);
     for (std::size_t i = 0; i < emitterCount(); ++i) {
-        unsigned int texture = spriteTexture(effect().emitters[i]);
-        GenerateGl3Particle(renderer_, projection, &texture, player_.emitter(i));
+        GenerateGl3Particle(renderer_, projection, spriteTexture(effect().emitters[i]),
+                            player_.emitter(i));
     }
     ++frames_;
 }

@@ -46,8 +46,8 @@ class Session {
     // Refuses to remove the only emitter.
     bool removeEmitter(std::size_t i);
 
-    // Registers a sprite under the path the effect names it by. \returns false with the
-    // decoder's line in error().
+    // Registers a sprite under the path the effect names it by, decoded by decodeTGAStream.
+    // \returns false with the decoder's line (loadTGA's for the same file) in error().
     bool addSprite(const std::string& path, const std::uint8_t* bytes, std::size_t length);
     // Sprite paths the effect uses, one per line, those without a texture yet.
     std::string missingSprites() const;

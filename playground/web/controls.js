@@ -68,6 +68,12 @@ function glintkitKeyRow(index, emitter, key, handlers) {
       handlers.onNumber(index, key.path, number, input);
     });
   }
+  // A text field takes the whole row, its unit beside its label.
+  if (key.kind === "text") {
+    const label = key.unit ? `${key.label} (${key.unit})` : key.label;
+    return glintkitElement("div", { className: "row" }, [
+      glintkitElement("label", { htmlFor: id, textContent: label }), input]);
+  }
   return glintkitElement("div", { className: "row" }, [
     glintkitElement("label", { htmlFor: id, textContent: key.label }), input,
     glintkitElement("span", { className: "unit", textContent: key.unit }),

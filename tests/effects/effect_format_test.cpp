@@ -14,7 +14,6 @@
 
 #include "scratch_folder.h"
 
-using Motewerk::defaultEmitter;
 using Motewerk::Effect;
 using Motewerk::EffectEmitter;
 using Motewerk::EffectError;
@@ -37,7 +36,7 @@ float floatOf(std::uint32_t u) {
 }
 
 Effect demoEffect() {
-    EffectEmitter e = defaultEmitter();
+    EffectEmitter e = EffectEmitter{};
     e.name = "column";
     e.particles = 50;
     e.origin = {320, 0, 0, 1};
@@ -156,7 +155,7 @@ TEST(EffectFormatTest, ReadsTheFloatNearestToTheDecimalText) {
 
 TEST(EffectFormatTest, LoadSaveLoadKeepsValuesAndBytes) {
     // Every member away from its default, odd values included.
-    EffectEmitter e = defaultEmitter();
+    EffectEmitter e = EffectEmitter{};
     e.name = "quote \" backslash \\ tab \t é";
     e.particles = 2147483647;
     e.minLife = -2147483647 - 1;
@@ -173,7 +172,7 @@ TEST(EffectFormatTest, LoadSaveLoadKeepsValuesAndBytes) {
     e.drag = -2147483647 - 1;
     e.userFlag = true;
     e.sprite = "sprites/spark.tga";
-    EffectEmitter second = defaultEmitter();
+    EffectEmitter second = EffectEmitter{};
     second.particles = 1;
     const Effect original{"two emitters", "dot.tga", {e, second}};
 
@@ -256,7 +255,7 @@ TEST(EffectFormatTest, AFailedSaveLeavesTheTargetAndSaysWhy) {
 
 TEST(EffectFormatTest, ExportsTheInitParticleCalls) {
     Effect effect = demoEffect();
-    EffectEmitter edge = defaultEmitter();
+    EffectEmitter edge = EffectEmitter{};
     edge.name = "edge \"cases\"\n";
     edge.particles = 3;
     edge.origin = {-2147483647 - 1, 0, 5, 1};
@@ -267,7 +266,7 @@ TEST(EffectFormatTest, ExportsTheInitParticleCalls) {
     edge.userFlag = true;
     edge.sprite = "spark.tga";
     effect.emitters.push_back(edge);
-    EXPECT_EQ(Motewerk::effectAsCpp(effect),
+    EXPECT_EQ(Motewerk::formatEffectAsCpp(effect),
               "// Effect \"demonstration column\": 2 emitters, built with InitParticle.\n"
               "// Sprite \"particleTGA.tga\": load it with Motewerk::loadTGA and draw with its "
               "texID.\n"

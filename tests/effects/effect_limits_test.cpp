@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "address_limit.h"
 #include "scratch_folder.h"
 
 using Motewerk::Effect;
@@ -61,8 +62,8 @@ TEST(EffectLimitsTest, TheCountThatPassesTheBudgetIsTheError) {
                             &effect, &error, limits))
         << error.text();
     limits.maxParticles = 600000;
-    EXPECT_FALSE(parseEffect(withEmitters("{\"particles\": 600000}, {\"particles\": 1}"),
-                             "t.json", &effect, &error, limits));
+    EXPECT_FALSE(parseEffect(withEmitters("{\"particles\": 600000}, {\"particles\": 1}"), "t.json",
+                             &effect, &error, limits));
     EXPECT_EQ(error.text(),
               "t.json:2:38: error: \"particles\" brings the effect to 600001 particles (about "
               "45.8 MiB), more than the budget of 600000 (about 45.8 MiB)");
@@ -99,8 +100,8 @@ TEST(EffectLimitsTest, FilesLargerThanTheLimitOrEndlessAreRefused) {
     // Blank space after a good effect, one byte past the limit.
     const std::string good = withEmitters("{\"particles\": 5}");
     const std::string large = folder + "/large.json";
-    glintkit_test::writeFile(large,
-                             good + std::string(Motewerk::kMaxEffectFileBytes + 1 - good.size(), ' '));
+    glintkit_test::writeFile(
+        large, good + std::string(Motewerk::kMaxEffectFileBytes + 1 - good.size(), ' '));
     const std::string atLimit = folder + "/at-limit.json";
     glintkit_test::writeFile(atLimit,
                              good + std::string(Motewerk::kMaxEffectFileBytes - good.size(), ' '));
@@ -116,8 +117,9 @@ TEST(EffectLimitsTest, FilesLargerThanTheLimitOrEndlessAreRefused) {
         }
         ::_exit(0);
     }
-    const std::string limit = "the file is larger than an effect file may be (4194304 bytes, "
-                              "about 4.0 MiB)";
+    const std::string limit =
+        "the file is larger than an effect file may be (4194304 bytes, "
+        "about 4.0 MiB)";
     for (const std::string& path : {large, std::string("/dev/zero"), pipe}) {
         SCOPED_TRACE(path);
         Effect effect;
@@ -155,7 +157,7 @@ TEST(EffectLimitsTest, SpeedBoundsOnBothSidesOfZeroAreWarnedOfAtTheLowerBound) {
         "emitters, one with \"min\" 1 and \"max\" 3, the other with \"min\" -1 and \"max\" -20"};
     EXPECT_EQ(texts, expected);
     // The same for an effect built in code, named by emitter.
-    const std::vector<EffectError> inCode = Motewerk::effectWarnings(effect);
+    const std::vector<EffectError> inCode = Motewerk::listEffectWarnings(effect);
     ASSERT_EQ(inCode.size(), 2u);
     EXPECT_EQ(inCode[0].text(), "warning: emitter 0: " + expected[0].substr(expected[0].find('"')));
     // A file without such bounds has no warnings (and clears the list it is given).
@@ -164,17 +166,7 @@ TEST(EffectLimitsTest, SpeedBoundsOnBothSidesOfZeroAreWarnedOfAtTheLowerBound) {
     EXPECT_TRUE(warnings.empty());
 }
 
-// Memory running out under a limit on the address space: the library reports it and the
-// player keeps what it had. In a child process, which the limit must not outlive. The
-// sanitizers reserve far more address space than any limit leaves, so they skip it.
-#if defined(__SANITIZE_ADDRESS__)
-#define GLINTKIT_NO_ADDRESS_LIMIT 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GLINTKIT_NO_ADDRESS_LIMIT 1
-#endif
-#endif
-
+#if !defined(GLINTKIT_NO_ADDRESS_LIMIT)
 // The process's address space in bytes, from /proc.
 std::uint64_t addressSpace() {
     unsigned long long pages = 0;
@@ -186,7 +178,10 @@ std::uint64_t addressSpace() {
     }
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
 }
+#endif
 
+// Memory running out under a limit on the address space: the library reports it and the
+// player keeps what it had. In a child process, which the limit must not outlive.
 TEST(EffectLimitsTest, RunningOutOfMemoryIsAnErrorAndThePlayerKeepsItsEffect) {
 #if defined(GLINTKIT_NO_ADDRESS_LIMIT)
     GTEST_SKIP() << "an address-space limit does not work under the address sanitizer";

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-using Motewerk::defaultEmitter;
 using Motewerk::Effect;
 using Motewerk::EffectEmitter;
 using Motewerk::EffectError;
@@ -45,7 +44,8 @@ std::vector<BadFile> badFiles() {
         {"object cut short", "{\"format\": 1",
          "t.json:1:13: error: invalid JSON: syntax error while parsing object - unexpected end of "
          "input; expected '}'"},
-        {"NUL after the effect", withEmitter("\"particles\": 5") + std::string("\0 not JSON }}}", 14),
+        {"NUL after the effect",
+         withEmitter("\"particles\": 5") + std::string("\0 not JSON }}}", 14),
          "t.json:4:1: error: invalid JSON: a NUL byte outside a string"},
         {"NUL between values",
          "{\"format\": \"glintkit-effect\",\n " + std::string("\0", 1) + " \"version\": 1}",
@@ -193,7 +193,7 @@ TEST(EffectLoadTest, BadFilesGiveTheirMessageAndPlace) {
         SCOPED_TRACE(row.name);
         Effect effect;
         effect.name = "kept";
-        effect.emitters.push_back(defaultEmitter());
+        effect.emitters.push_back(EffectEmitter{});
         EffectError error{};
         ASSERT_FALSE(parseEffect(row.text, "t.json", &effect, &error));
         EXPECT_EQ(error.text(), row.expected);
@@ -224,7 +224,7 @@ TEST(EffectLoadTest, AFileWithOnlyTheCountTakesEveryDefault) {
     EXPECT_EQ(effect.name, "");
     EXPECT_EQ(effect.sprite, "");
     ASSERT_EQ(effect.emitters.size(), 1u);
-    EffectEmitter expected = defaultEmitter();
+    EffectEmitter expected = EffectEmitter{};
     expected.particles = 7;
     const EffectEmitter& e = effect.emitters[0];
     EXPECT_EQ(formatEffect(effect), formatEffect(Effect{"", "", {expected}}));

@@ -59,7 +59,7 @@ TEST(EffectSchemaTest, ANewEmitterHoldsTheTablesDefaults) {
     }
     EXPECT_EQ(fresh.origin.w, 1);
     EXPECT_EQ(Motewerk::formatEffect({"", "", {fresh}}),
-              Motewerk::formatEffect({"", "", {Motewerk::defaultEmitter()}}));
+              Motewerk::formatEffect({"", "", {Motewerk::EffectEmitter{}}}));
 }
 
 // Every key is read into its own member and nothing else: a file that sets one key away from
@@ -69,16 +69,18 @@ TEST(EffectSchemaTest, EachKeyIsReadIntoItsOwnMemberAndWrittenBack) {
         SCOPED_TRACE(key.path);
         const std::vector<std::string> parts = split(key.path, ".");
         // One step from the default: a value every rule accepts.
-        const double changed = key.kind == EffectValueKind::Flag      ? 1.0
+        const double changed = key.kind == EffectValueKind::Flag      ? 1.0 - key.defaultValue
                                : key.kind == EffectValueKind::Integer ? key.defaultValue + 1
                                                                       : 0.25;
-        std::string value = key.kind == EffectValueKind::Text      ? "\"odd\""
-                            : key.kind == EffectValueKind::Flag    ? "true"
+        std::string value = key.kind == EffectValueKind::Text ? "\"odd\""
+                            : key.kind == EffectValueKind::Flag
+                                ? (changed != 0.0 ? "true" : "false")
                             : key.kind == EffectValueKind::Integer ? std::to_string(int(changed))
                                                                    : "0.25";
         for (std::size_t i = parts.size(); i-- > 1;)
             value = "{\"" + parts[i] + "\": " + value + "}";
-        const std::string particles = key.path == std::string("particles") ? "" : "\"particles\": 50, ";
+        const std::string particles =
+            key.path == std::string("particles") ? "" : "\"particles\": 50, ";
         const std::string text =
             "{\"format\": \"glintkit-effect\", \"version\": 1, \"emitters\": [{" + particles +
             "\"" + parts[0] + "\": " + value + "}]}";
@@ -115,8 +117,8 @@ TEST(EffectSchemaTest, TheRangesAreTheFormatsOwn) {
             Motewerk::Effect effect;
             Motewerk::EffectError error;
             return Motewerk::parseEffect(
-                "{\"format\": \"glintkit-effect\", \"version\": 1, \"emitters\": [{" +
-                    particles + "\"" + parts[0] + "\": " + text + "}]}",
+                "{\"format\": \"glintkit-effect\", \"version\": 1, \"emitters\": [{" + particles +
+                    "\"" + parts[0] + "\": " + text + "}]}",
                 "t.json", &effect, &error);
         };
         EXPECT_TRUE(loads(key.lowest));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "address_limit.h"
 #include "render_runner.h"
 
 namespace glintkit_test {
@@ -21,9 +22,10 @@ TEST(RenderLimits, AnEffectOverTheBudgetIsRefusedAtItsCountUnlessRaised) {
     const std::string path = scratch.file("twelve.json");
     writeText(path, kTwoEmitters);
     const std::string message =
-        path + ":3:17: error: \"particles\" brings the effect to 12 particles (960 bytes), more "
-               "than the budget of 11 (880 bytes)\n"
-               "glintkit-render: --max-particles N raises the budget\n";
+        path +
+        ":3:17: error: \"particles\" brings the effect to 12 particles (960 bytes), more "
+        "than the budget of 11 (880 bytes)\n"
+        "glintkit-render: --max-particles N raises the budget\n";
     for (const bool check : {true, false}) {
         SCOPED_TRACE(check ? "--check" : "render");
         const std::vector<std::string> output =
@@ -45,14 +47,6 @@ TEST(RenderLimits, AnEffectOverTheBudgetIsRefusedAtItsCountUnlessRaised) {
               "glintkit-render: --max-particles takes a whole number of at least 1, not '0'");
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define GLINTKIT_NO_ADDRESS_LIMIT 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GLINTKIT_NO_ADDRESS_LIMIT 1
-#endif
-#endif
-
 TEST(RenderLimits, RunningOutOfMemoryIsAMessageAndExitOne) {
 #if defined(GLINTKIT_NO_ADDRESS_LIMIT)
     GTEST_SKIP() << "an address-space limit does not work under the address sanitizer";
@@ -64,14 +58,13 @@ TEST(RenderLimits, RunningOutOfMemoryIsAMessageAndExitOne) {
               "  {\"particles\": 2000000000}]}\n");
     // The shell limits the address space of the tool it starts to 1 GiB; the context and its
     // driver fit in that, the 149 GiB of particles do not.
-    const std::optional<RunResult> run = runToEnd(
-        {"/bin/sh", "-c", "ulimit -v 1048576 && exec \"$0\" \"$@\"", renderTool(), path,
-         "--check", "--max-particles", "3000000000"},
-        Environment(), std::chrono::seconds(120));
+    const std::optional<RunResult> run =
+        runToEnd({"/bin/sh", "-c", "ulimit -v 1048576 && exec \"$0\" \"$@\"", renderTool(), path,
+                  "--check", "--max-particles", "3000000000"},
+                 Environment(), std::chrono::seconds(120));
     ASSERT_TRUE(run.has_value());
     EXPECT_EQ(describe(run->status), describe({true, 1, 0}));
-    EXPECT_EQ(run->err,
-              "error: not enough memory to build the effect's 2000000000 particles\n");
+    EXPECT_EQ(run->err, "error: not enough memory to build the effect's 2000000000 particles\n");
 #endif
 }
 
@@ -84,8 +77,8 @@ TEST(RenderLimits, ASpriteThatIsANamedPipeIsRefusedWithoutWaiting) {
               " \"emitters\": [{\"particles\": 5}]}\n");
     for (const bool check : {true, false}) {
         SCOPED_TRACE(check ? "--check" : "render");
-        const RunResult run = check ? runRender({path, "--check"})
-                                    : runRender({path, "-o", scratch.file("out.png")});
+        const RunResult run =
+            check ? runRender({path, "--check"}) : runRender({path, "-o", scratch.file("out.png")});
         EXPECT_EQ(describe(run.status), describe({true, 1, 0}));
         EXPECT_EQ(run.err, scratch.file("pipe.tga") +
                                ": error: cannot load the sprite: not a regular file but a named "

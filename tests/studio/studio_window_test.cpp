@@ -44,7 +44,7 @@ Motewerk::EffectEmitter firstEmitterOf(const std::string& path) {
     Motewerk::Effect effect;
     Motewerk::EffectError error;
     EXPECT_TRUE(Motewerk::loadEffectFile(path, &effect, &error)) << error.text();
-    return effect.emitters.empty() ? Motewerk::defaultEmitter() : effect.emitters.front();
+    return effect.emitters.empty() ? Motewerk::EffectEmitter{} : effect.emitters.front();
 }
 
 void writeText(const std::string& path, const std::string& text) {
@@ -175,6 +175,18 @@ TEST_F(StudioWindowTest, ScreenshotsMatchGlintkitRenderForAnotherSeedDrawnBatche
     EXPECT_EQ(picture, rendered(file("demo.json"), 7, true))
         << "the studio's picture differs from glintkit-render --seed 7 --batched";
     EXPECT_NE(picture, rendered(file("demo.json"))) << "the seed made no difference";
+}
+
+// The sprite is not beside the effect file but in a folder named with --sprite-dir: the
+// preview draws it as glintkit-render draws the effect with the sprite beside it.
+TEST_F(StudioWindowTest, FindsTheSpriteInASpriteDirFolder) {
+    const std::string reference = rendered(file("demo.json"));
+    fs::create_directory(file("sprites"));
+    fs::rename(file("particleTGA.tga"), file("sprites/particleTGA.tga"));
+    ASSERT_EQ(session_->start({"--sprite-dir", "sprites", "demo.json"}), "");
+    ASSERT_TRUE(session_->waitForCaption(kCaption)) << session_->caption();
+    EXPECT_EQ(pictureAtFrame(), reference) << session_->err();
+    EXPECT_EQ(session_->err().find("cannot load the sprite"), std::string::npos) << session_->err();
 }
 
 TEST_F(StudioWindowTest, DraggingTheOriginInThePreviewMovesTheEmitter) {
@@ -344,7 +356,7 @@ TEST_F(StudioWindowTest, CopyAsCppPrintsTheInitParticleCallsOfTheEffect) {
     Motewerk::Effect effect;
     Motewerk::EffectError error;
     ASSERT_TRUE(Motewerk::loadEffectFile(file("demo.json"), &effect, &error)) << error.text();
-    const std::string cpp = Motewerk::effectAsCpp(effect);
+    const std::string cpp = Motewerk::formatEffectAsCpp(effect);
     ASSERT_NE(cpp.find("InitParticle("), std::string::npos) << cpp;
     EXPECT_NE(session_->out().find(cpp), std::string::npos) << session_->out();
 }
@@ -360,8 +372,23 @@ TEST(StudioCommandLineTest, EndsWithAMessageWithoutADisplayOrOnBadArguments) {
     };
     const Case cases[] = {
         {"no display", {"demo.json"}, 3, "glintkit-studio: cannot open a window: "},
-        {"two files", {"a.json", "b.json"}, 2, "usage: glintkit-studio [EFFECT.json]"},
+        {"sprite folders, no display",
+         {"--sprite-dir", "a", "--sprite-dir=b", "demo.json"},
+         3,
+         "glintkit-studio: cannot open a window: "},
+        {"two files",
+         {"a.json", "b.json"},
+         2,
+         "usage: glintkit-studio [--sprite-dir DIR]... [--max-particles N] [EFFECT.json]"},
         {"unknown option", {"--frames"}, 2, "glintkit-studio: unknown option --frames"},
+        {"sprite folder missing",
+         {"demo.json", "--sprite-dir"},
+         2,
+         "glintkit-studio: --sprite-dir needs a folder"},
+        {"sprite folder empty",
+         {"--sprite-dir="},
+         2,
+         "glintkit-studio: --sprite-dir needs a folder"},
         {"budget of none",
          {"--max-particles", "0"},
          2,

@@ -14,6 +14,7 @@
 #include "progress_bar.h"
 #include "quiet_stdout.h"
 #include "render_loop.h"
+#include "sprite_folders.h"
 
 using namespace glintkit_render;
 
@@ -63,6 +64,7 @@ int render(const RenderOptions& options) {
     Motewerk::EffectPlayer player;
     Motewerk::EffectPlayerOptions playerOptions;
     playerOptions.spriteDir = folderOf(options.effectPath);
+    playerOptions.spriteDirs = glintkit_tools::spriteSearchFolders(options.spriteDirs);
     playerOptions.seed = options.seed;
     playerOptions.loadSprites = true;
     playerOptions.maxParticles = options.maxParticles;

@@ -87,6 +87,7 @@ enum class Valued {
     Background,
     Every,
     Columns,
+    SpriteDir,
     MaxParticles
 };
 
@@ -109,6 +110,8 @@ Valued valuedOption(std::string_view name) {
         return Valued::Every;
     if (name == "--columns")
         return Valued::Columns;
+    if (name == "--sprite-dir")
+        return Valued::SpriteDir;
     if (name == "--max-particles")
         return Valued::MaxParticles;
     return Valued::None;
@@ -133,6 +136,13 @@ bool storeValue(Valued option, std::string_view name, std::string_view value,
             path = std::string(value);
             return true;
         }
+        case Valued::SpriteDir:
+            if (value.empty()) {
+                *error = "--sprite-dir needs a folder";
+                return false;
+            }
+            options->spriteDirs.emplace_back(value);
+            return true;
         case Valued::Frames:
             if (!parseInteger(value, 1, kMaxFrames, &number)) {
                 *error = "--frames takes a whole number from 1 to " + std::to_string(kMaxFrames) +
@@ -293,8 +303,8 @@ std::string usageText() {
     return "usage: glintkit-render EFFECT.json [-o OUT.png] [--gif OUT.gif] "
            "[--sheet OUT.png --every K]\n"
            "                      [--frames N] [--size WxH] [--seed S] [--batched]\n"
-           "                      [--background RRGGBB] [--every K] [--columns C] [--check]\n"
-           "                      [--max-particles N]\n"
+           "                      [--background RRGGBB] [--every K] [--columns C]\n"
+           "                      [--sprite-dir DIR]... [--max-particles N] [--check]\n"
            "\n"
            "Runs an effect file headless and writes pictures of its frames.\n"
            "\n"
@@ -313,8 +323,12 @@ std::string usageText() {
            "  --background RRGGBB   clear colour in hexadecimal (default 000000, black)\n"
            "  --every K             frames between two pictures of the GIF or the sheet\n"
            "  --columns C           pictures per row of the sheet (default: a near-square grid)\n"
+           "  --sprite-dir DIR      a folder to look for sprites in when the effect file's own\n"
+           "                        folder lacks them; repeatable, searched in the order given,\n"
+           "                        the installed presets' folder last\n"
            "  --max-particles N     particles all emitters may hold together (default " +
-           std::to_string(Motewerk::kDefaultMaxParticles) + ")\n"
+           std::to_string(Motewerk::kDefaultMaxParticles) +
+           ")\n"
            "  -h, --help            print this help and exit\n"
            "\n"
            "Exit status: 0 done, 1 bad effect file, sprite or output file, 2 usage error,\n"

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace glintkit_render {
 
@@ -17,10 +18,11 @@ struct Colour {
 
 struct RenderOptions {
     std::string effectPath;
-    std::string pngPath;    ///< -o: the last frame; empty when not asked for
-    std::string gifPath;    ///< --gif: an animation; empty when not asked for
-    std::string sheetPath;  ///< --sheet: a contact sheet; empty when not asked for
-    bool check = false;     ///< --check: validate only
+    std::vector<std::string> spriteDirs;  ///< --sprite-dir, in the order given
+    std::string pngPath;                  ///< -o: the last frame; empty when not asked for
+    std::string gifPath;                  ///< --gif: an animation; empty when not asked for
+    std::string sheetPath;                ///< --sheet: a contact sheet; empty when not asked for
+    bool check = false;                   ///< --check: validate only
     int frames = 120;
     int width = 640;
     int height = 480;

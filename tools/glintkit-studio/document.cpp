@@ -22,7 +22,7 @@ DiskStamp stampOf(const std::string& path) {
 }
 
 Motewerk::EffectEmitter newEmitter(const std::string& name) {
-    Motewerk::EffectEmitter emitter = Motewerk::defaultEmitter();
+    Motewerk::EffectEmitter emitter = Motewerk::EffectEmitter{};
     emitter.name = name;
     emitter.origin = {320, 0, 0, 1};
     return emitter;
@@ -30,9 +30,9 @@ Motewerk::EffectEmitter newEmitter(const std::string& name) {
 
 std::string firstInvalidEmitter(const Motewerk::Effect& effect) {
     for (const Motewerk::EffectEmitter& emitter : effect.emitters) {
-        std::string why;
-        if (Motewerk::checkEmitter(emitter, &why) != Motewerk::kResultDone)
-            return "emitter \"" + emitter.name + "\": " + why;
+        Motewerk::EffectError why;
+        if (!Motewerk::checkEmitter(emitter, &why))
+            return "emitter \"" + emitter.name + "\": " + why.message;
     }
     if (effect.emitters.empty())
         return "the effect has no emitter";

@@ -168,7 +168,7 @@ void drawEmitterControls(Studio& studio) {
             if (!problem.empty())
                 ImGui::TextColored(ImVec4(1.0f, 0.35f, 0.3f, 1.0f), "not rebuilt: %s",
                                    problem.c_str());
-            for (const std::string& warning : Motewerk::emitterWarnings(emitters[i])) {
+            for (const std::string& warning : Motewerk::listEmitterWarnings(emitters[i])) {
                 ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.8f, 0.3f, 1.0f));
                 ImGui::TextWrapped("warning: %s", warning.c_str());
                 ImGui::PopStyleColor();

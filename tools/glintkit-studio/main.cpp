@@ -8,8 +8,10 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "imgui_sdl_bridge.h"
+#include "sprite_folders.h"
 #include "studio.h"
 #include "studio_window.h"
 
@@ -20,10 +22,12 @@ constexpr int kExitNoWindow = 3;
 constexpr Uint32 kFrameMs = 16;
 
 const std::string kUsage =
-    "usage: glintkit-studio [EFFECT.json]\n"
+    "usage: glintkit-studio [--sprite-dir DIR]... [--max-particles N] [EFFECT.json]\n"
     "Opens EFFECT.json (or a new effect) in the effect studio. A path that does not exist\n"
     "yet is created at the first save.\n"
-    "Options: --max-particles N: particles all emitters may hold together (default " +
+    "--sprite-dir DIR: a folder to look for sprites in when the effect file's own folder\n"
+    "lacks them; repeatable, searched in the order given, the installed presets' folder last.\n"
+    "--max-particles N: particles all emitters may hold together (default " +
     std::to_string(Motewerk::kDefaultMaxParticles) +
     ").\n"
     "Keys: Space pause, Right one frame, R restart, Ctrl+S save, Ctrl+O open, Ctrl+Q quit,\n"
@@ -31,17 +35,33 @@ const std::string kUsage =
 
 // A whole number of at least 1, as --max-particles takes it.
 bool parseCount(const std::string& text, std::int64_t* count) {
-    if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.size() > 18 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
         return false;
     *count = std::stoll(text);
     return *count >= 1;
 }
 
-// \returns -1 when the studio should run with *path, otherwise the exit status.
-int parseArguments(int argc, char* argv[], std::string* path, std::int64_t* maxParticles) {
+// Whether argv[*i] is the option name, as "NAME VALUE" (stepping *i past the value) or
+// "NAME=VALUE"; *value is empty when none follows.
+bool takeValue(const std::string& name, int argc, char* argv[], int* i, std::string* value) {
+    const std::string arg = argv[*i];
+    if (arg.compare(0, name.size(), name) != 0 ||
+        (arg.size() > name.size() && arg[name.size()] != '='))
+        return false;
+    if (arg.size() > name.size())
+        *value = arg.substr(name.size() + 1);
+    else
+        *value = *i + 1 < argc ? argv[++*i] : "";
+    return true;
+}
+
+// \returns -1 when the studio should run with *path, the sprite folders *spriteDirs and the
+// particle budget *maxParticles, otherwise the exit status.
+int parseArguments(int argc, char* argv[], std::string* path, std::vector<std::string>* spriteDirs,
+                   std::int64_t* maxParticles) {
     bool optionsOver = false;
     int positional = 0;
-    const std::string maxOption = "--max-particles";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (!optionsOver && (arg == "--help" || arg == "-h")) {
@@ -52,13 +72,17 @@ int parseArguments(int argc, char* argv[], std::string* path, std::int64_t* maxP
             optionsOver = true;
             continue;
         }
-        if (!optionsOver && arg.compare(0, maxOption.size(), maxOption) == 0 &&
-            (arg.size() == maxOption.size() || arg[maxOption.size()] == '=')) {
-            std::string value;
-            if (arg.size() > maxOption.size())
-                value = arg.substr(maxOption.size() + 1);
-            else if (i + 1 < argc)
-                value = argv[++i];
+        std::string value;
+        if (!optionsOver && takeValue("--sprite-dir", argc, argv, &i, &value)) {
+            if (value.empty()) {
+                std::fprintf(stderr, "glintkit-studio: --sprite-dir needs a folder\n%s",
+                             kUsage.c_str());
+                return kExitUsage;
+            }
+            spriteDirs->push_back(value);
+            continue;
+        }
+        if (!optionsOver && takeValue("--max-particles", argc, argv, &i, &value)) {
             if (!parseCount(value, maxParticles)) {
                 std::fprintf(stderr,
                              "glintkit-studio: --max-particles takes a whole number of at least "
@@ -74,8 +98,7 @@ int parseArguments(int argc, char* argv[], std::string* path, std::int64_t* maxP
             return kExitUsage;
         }
         if (++positional > 1) {
-            std::fprintf(stderr, "glintkit-studio: one effect file at a time\n%s",
-                         kUsage.c_str());
+            std::fprintf(stderr, "glintkit-studio: one effect file at a time\n%s", kUsage.c_str());
             return kExitUsage;
         }
         *path = arg;
@@ -120,8 +143,9 @@ void handleEvent(const SDL_Event& event, glintkit_studio::ImGuiSdlBridge& bridge
 
 int main(int argc, char* argv[]) {
     std::string path;
+    std::vector<std::string> spriteDirs;
     std::int64_t maxParticles = Motewerk::kDefaultMaxParticles;
-    const int status = parseArguments(argc, argv, &path, &maxParticles);
+    const int status = parseArguments(argc, argv, &path, &spriteDirs, &maxParticles);
     if (status >= 0)
         return status;
 
@@ -143,6 +167,7 @@ int main(int argc, char* argv[]) {
 
     {
         glintkit_studio::Studio studio(std::cout, std::cerr);
+        studio.setSpriteSearchFolders(glintkit_tools::spriteSearchFolders(spriteDirs));
         studio.setMaxParticles(maxParticles);
         std::string problem;
         if (!studio.start(path, SDL_GL_GetProcAddress, &problem)) {

@@ -6,6 +6,7 @@ bool Playback::load(const Motewerk::Effect& effect, const std::string& spriteFol
                     Motewerk::EffectError* error) {
     Motewerk::EffectPlayerOptions options;
     options.spriteDir = spriteFolder;
+    options.spriteDirs = searchFolders_;
     options.seed = seed_;
     options.maxParticles = maxParticles_;
     bool loaded = player_.load(effect, options, error);
@@ -34,11 +35,10 @@ bool Playback::rebuildEmitter(std::size_t i, const Motewerk::EffectEmitter& emit
                               std::string* why) {
     if (i >= player_.emitterCount())
         return false;
-    if (Motewerk::checkEmitter(emitter, why) != Motewerk::kResultDone)
-        return false;
-    // The effect over the budget or memory running out leave the old emitter playing.
+    // An emitter InitParticle refuses, the effect over the budget or memory running out leave
+    // the old emitter playing.
     Motewerk::EffectError error;
-    if (!player_.rebuildEmitter(i, emitter, &error)) {
+    if (!Motewerk::checkEmitter(emitter, &error) || !player_.rebuildEmitter(i, emitter, &error)) {
         if (why != nullptr)
             *why = error.message;
         return false;

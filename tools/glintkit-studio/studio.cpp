@@ -89,6 +89,14 @@ bool Studio::openNow(const std::string& path, bool quiet) {
                  : error.text());
         return false;
     }
+    // Built before the document changes: an effect memory cannot hold leaves the studio with
+    // the effect it had. A sprite that does not load still opens the file (as plain squares).
+    Motewerk::EffectError played;
+    const bool playing = playback_.load(opened.effect(), opened.folder(), &played);
+    if (!playing && played.kind != Motewerk::EffectErrorKind::Unreadable) {
+        warn(played.text());
+        return false;
+    }
     const std::string previousPath = document_.path();
     const bool previousDirty = document_.dirty();
     document_ = std::move(opened);
@@ -97,7 +105,9 @@ bool Studio::openNow(const std::string& path, bool quiet) {
     pathField_ = path;
     if (!quiet)
         tell("opened " + path);
-    rebuildAll();
+    emitterProblems_.assign(document_.effect().emitters.size(), "");
+    if (!playing)
+        warn(played.text());
     for (const Motewerk::EffectError& warning : warnings)
         warn(warning.text());
     return true;
@@ -107,7 +117,7 @@ void Studio::offerRecovery(const std::string& documentPath) {
     std::string problem;
     const bool own = documentPath == document_.path();
     const std::string saved = own && !document_.dirty() ? document_.text() : "";
-    if (findRecoveredEdits(documentPath, saved, &recovered_, &problem)) {
+    if (findRecoveredEdits(documentPath, saved, &recovered_, &problem, limits_)) {
         recoveredFor_ = documentPath;
         prompt_ = Prompt::Recovery;
         tell("unsaved edits found in " + recovered_.path);
@@ -122,7 +132,6 @@ void Studio::rebuildAll() {
     if (!playback_.load(document_.effect(), document_.folder(), &error))
         warn(error.text());
 }
-
 
 void Studio::openFile(const std::string& path) {
     if (path.empty()) {
@@ -254,7 +263,7 @@ void Studio::removeEmitter(std::size_t i) {
 }
 
 void Studio::copyAsCpp() {
-    cppText_ = Motewerk::effectAsCpp(document_.effect());
+    cppText_ = Motewerk::formatEffectAsCpp(document_.effect());
     out_ << cppText_ << std::flush;
     showCpp_ = true;
 }

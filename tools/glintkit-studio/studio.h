@@ -46,6 +46,11 @@ class Studio {
     // Offers edits left in a recovery file. \returns false with *problem filled when the GL
     // cannot hold the preview.
     bool start(const std::string& path, GlProcLookup lookup, std::string* problem);
+    // Folders searched for sprites the effect's own folder lacks, in order (call before
+    // start: the tools pass their --sprite-dir folders and the installed presets' last).
+    void setSpriteSearchFolders(std::vector<std::string> folders) {
+        playback_.setSpriteSearchFolders(std::move(folders));
+    }
     // Releases the GL objects (the context must still be current).
     void stop();
 

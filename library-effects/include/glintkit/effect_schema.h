@@ -35,9 +35,9 @@ enum class EffectWidget {
 
 /// What an edit of a key needs of a playing effect.
 enum class EffectEditNeeds {
-    Nothing,     ///< a name: nothing plays differently
-    Rebuild,     ///< the emitter built again
-    ReloadAll,   ///< the whole effect loaded again (sprites)
+    Nothing,    ///< a name: nothing plays differently
+    Rebuild,    ///< the emitter built again
+    ReloadAll,  ///< the whole effect loaded again (sprites)
 };
 
 /// One key of an emitter.
@@ -81,8 +81,8 @@ GLINTKIT_EFFECTS_API double readKeyNumber(const EffectKey& key, const EffectEmit
 /// Writes a number into a numeric key of *emitter: an Integer takes a whole number within 32
 /// bits, a Number any finite value that fits in a float (rounded to float), a Flag 0 or 1.
 /// \returns true; false with the reason in *why (when not null), *emitter unchanged.
-GLINTKIT_EFFECTS_API bool writeKeyNumber(const EffectKey& key, EffectEmitter* emitter,
-                                         double value, std::string* why);
+GLINTKIT_EFFECTS_API bool writeKeyNumber(const EffectKey& key, EffectEmitter* emitter, double value,
+                                         std::string* why);
 
 /// The table as JSON, for an editor in another language: an array of objects with the
 /// members path, member, kind ("text", "integer", "number", "flag"), default, lowest,

@@ -5,8 +5,20 @@
 // JSON effect files (see docs/effect-files.md). An EffectPlayer owns the emitters and sprite
 // textures of one effect and runs its frames; restarting it replays the same frames exactly.
 //
-// Built only on <glintkit/glintkit.h>. Nothing here throws; failures are reported through
-// results and EffectError records. Everything runs on the thread that owns the GL context.
+// Built only on <glintkit/glintkit.h>. Everything runs on the thread that owns the GL context.
+//
+// Names: types are nouns (EffectPlayer, EffectError); functions and methods that do something
+// begin with a verb (loadEffectFile, formatEffect, checkEmitter, listEffectWarnings); accessors
+// are named after what they give (effect(), emitter(i)); constants begin with k.
+//
+// Errors: nothing here throws (running out of memory included). Every call that can fail
+// returns bool and fills an EffectError (when the pointer is not null); its kind tells what
+// failed, text() words it as compilers do.
+//
+// The soname is libglintkit-effects.so.2: version 2 made checkEmitter and buildEmitter report
+// through EffectError, renamed effectAsCpp to formatEffectAsCpp, replaced defaultEmitter() by
+// EffectEmitter's member initialisers, and added the limits, the warnings and the key table
+// (<glintkit/effect_schema.h>).
 #ifndef GLINTKIT_EFFECTS_H
 #define GLINTKIT_EFFECTS_H
 
@@ -38,19 +50,19 @@ namespace Motewerk {
 /// new emitter holds the documented defaults (docs/effect-files.md).
 struct EffectEmitter {
     std::string name;
-    std::int32_t particles = 50;  ///< particleCount
-    std::int32_t minLife = 40;    ///< frames
-    std::int32_t maxLife = 50;    ///< frames
-    std::int32_t maxSize = 5;     ///< drawing units
-    float gravity = 0.0f;         ///< units per frame taken from y
+    std::int32_t particles = 50;        ///< particleCount
+    std::int32_t minLife = 40;          ///< frames
+    std::int32_t maxLife = 50;          ///< frames
+    std::int32_t maxSize = 5;           ///< drawing units
+    float gravity = 0.0f;               ///< units per frame taken from y
     particleOrigin origin{0, 0, 0, 1};  ///< w is not part of a file and is passed as 1
     particleColor red{1.0f, 1.0f};
     particleColor green{1.0f, 1.0f};
     particleColor blue{1.0f, 1.0f};
-    float alpha = 1.0f;                ///< opacity at spawn
-    particleVelocity minSpeed{0, 0};   ///< minVelocity, tenths of a unit per frame
-    particleVelocity maxSpeed{0, 0};   ///< maxVelocity, tenths of a unit per frame
-    std::int32_t drag = 0;             ///< thousandths of a unit per frame
+    float alpha = 1.0f;               ///< opacity at spawn
+    particleVelocity minSpeed{0, 0};  ///< minVelocity, tenths of a unit per frame
+    particleVelocity maxSpeed{0, 0};  ///< maxVelocity, tenths of a unit per frame
+    std::int32_t drag = 0;            ///< thousandths of a unit per frame
     bool userFlag = false;
     std::string sprite;  ///< TGA path relative to the effect file; empty: the effect's
 };
@@ -108,9 +120,6 @@ struct EffectLimits {
 // Effect files
 // ---------------------------------------------------------------------------------------------
 
-/// An emitter with every value at its documented default.
-GLINTKIT_EFFECTS_API EffectEmitter defaultEmitter();
-
 /// Parses an effect file's text (every byte of it: a NUL outside a string is an error).
 /// fileName is only used in messages. An effect whose emitters together hold more than
 /// limits.maxParticles particles is refused at the count that passes the budget.
@@ -132,10 +141,10 @@ GLINTKIT_EFFECTS_API bool loadEffectFile(const std::string& path, Effect* effect
 
 /// The warnings parseEffect gives for an effect built in code, without places, each naming
 /// its emitter ("emitter 0 \"name\": ...").
-GLINTKIT_EFFECTS_API std::vector<EffectError> effectWarnings(const Effect& effect);
+GLINTKIT_EFFECTS_API std::vector<EffectError> listEffectWarnings(const Effect& effect);
 
-/// The causes of the warnings for one emitter, as effectWarnings words them after the name.
-GLINTKIT_EFFECTS_API std::vector<std::string> emitterWarnings(const EffectEmitter& emitter);
+/// The causes of the warnings for one emitter, as listEffectWarnings words them after the name.
+GLINTKIT_EFFECTS_API std::vector<std::string> listEmitterWarnings(const EffectEmitter& emitter);
 
 /// The effect as the text of an effect file: every key, in a stable order, floats in the
 /// shortest form that reads back to the same float.
@@ -147,15 +156,19 @@ GLINTKIT_EFFECTS_API bool saveEffectFile(const Effect& effect, const std::string
                                          std::string* error);
 
 /// Whether InitParticle would accept this emitter.
-/// \returns kResultDone, or kResultInvalid with the cause in *why (when not null).
-GLINTKIT_EFFECTS_API int checkEmitter(const EffectEmitter& emitter, std::string* why);
+/// \returns true; false with the cause in error->message (when error is not null; no file
+/// and no place).
+GLINTKIT_EFFECTS_API bool checkEmitter(const EffectEmitter& emitter, EffectError* error);
 
-/// Configures and builds *particles with this emitter's InitParticle call.
-/// \returns what InitParticle returns.
-GLINTKIT_EFFECTS_API int buildEmitter(const EffectEmitter& emitter, Particles* particles);
+/// Configures and builds *particles with this emitter's InitParticle call, on an empty record
+/// (a fresh Particles, or one after DeleteParticle with emitCounter at 0).
+/// \returns true; false with *error filled, for an emitter InitParticle refuses (nothing is
+/// built) or memory running out (EffectErrorKind::OutOfMemory: the part built is freed).
+GLINTKIT_EFFECTS_API bool buildEmitter(const EffectEmitter& emitter, Particles* particles,
+                                       EffectError* error);
 
 /// C++ source of the InitParticle calls that build the effect's emitters, ready to paste.
-GLINTKIT_EFFECTS_API std::string effectAsCpp(const Effect& effect);
+GLINTKIT_EFFECTS_API std::string formatEffectAsCpp(const Effect& effect);
 
 // ---------------------------------------------------------------------------------------------
 // Player
@@ -169,7 +182,13 @@ enum class EffectDraw {
 
 /// How EffectPlayer::load builds an effect.
 struct EffectPlayerOptions {
-    std::string spriteDir;    ///< folder the sprite paths are relative to (the file's folder)
+    std::string spriteDir;  ///< folder the sprite paths are relative to (the file's folder)
+    /// Folders searched, in this order, for a relative sprite path that names nothing in
+    /// spriteDir (the tools pass their --sprite-dir folders, the installed presets' folder
+    /// last). The first folder where the path names an existing file wins; when none does,
+    /// the error names the path in spriteDir and lists the others looked for. An absolute
+    /// sprite path is never searched for.
+    std::vector<std::string> spriteDirs;
     std::int32_t seed = 0;    ///< spawn counter set before the first emitter is built
     bool loadSprites = true;  ///< load sprites with loadTGA (needs a current GL context)
     /// Particles of all emitters together; a larger effect is refused.
@@ -209,13 +228,20 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
     /// Frames run since the last load or restart.
     std::int64_t frameNumber() const;
 
-    /// The loaded effect (with origins as moved by moveOrigin).
+    /// The loaded effect (with origins as moved by moveOrigin and emitters as rebuilt). The
+    /// reference stays valid, and its contents as they are, until the next successful load or
+    /// the player's end; a failed load changes nothing.
     const Effect& effect() const;
 
     std::size_t emitterCount() const;
     /// Emitter i, for frame calls of the caller's own (i < emitterCount()); null otherwise.
+    /// The pointer is the player's and stays valid until the next successful load,
+    /// rebuildEmitter(i) or the player's end: after those it dangles, so ask again.
     Particles* emitter(std::size_t i);
     /// The texture name emitter i draws with (0: plain squares); null when i is out of range.
+    /// The pointer stays valid, pointing at the same name, until the next successful load or
+    /// the player's end (a rebuild keeps it); the texture itself is deleted by the next load
+    /// and by the player's end.
     unsigned int* texture(std::size_t i);
     /// Active particles of emitter i (0 when i is out of range).
     int activeParticles(std::size_t i) const;
@@ -225,8 +251,7 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
     void moveOrigin(std::size_t i, std::int32_t x, std::int32_t y, std::int32_t z);
 
   private:
-    bool loadChecked(const Effect& effect, const EffectPlayerOptions& options,
-                     EffectError* error);
+    bool loadChecked(const Effect& effect, const EffectPlayerOptions& options, EffectError* error);
 
     struct State;
     std::unique_ptr<State> state_;

@@ -4,15 +4,18 @@
 // particles in a singly linked list. Each call of GenerateParticle is one frame: it advances
 // and draws every active particle with fixed-function OpenGL 1.1 and releases one more pooled
 // particle every emitInterval frames. loadTGA turns an uncompressed 24- or 32-bit TGA file into
-// a GL texture to draw the particles with.
+// a GL texture to draw the particles with; decodeTGA reads the same file into pixels, with no
+// GL, for textures the caller makes itself.
 //
 // All records are owned by the caller and passed by pointer; the library owns only the
-// particles hanging from an emitter. Every pointer argument must be non-null. Everything runs
-// on the thread that owns the GL context.
+// particles hanging from an emitter. Every pointer argument must be non-null, except where a
+// call says otherwise. Everything runs on the thread that owns the GL context, except the
+// decoders, which touch no state of the library's and may run on any thread.
 #ifndef GLINTKIT_GLINTKIT_H
 #define GLINTKIT_GLINTKIT_H
 
 #include <cstdint>
+#include <cstdio>
 
 #if defined(_WIN32)
 #if defined(GLINTKIT_BUILDING)
@@ -395,6 +398,42 @@ GLINTKIT_API int DrawParticle(unsigned int* texture, Particles* particles);
 /// \param filename path of the file, opened with fopen(filename, "rb") and always closed.
 /// \returns true when the texture was created.
 GLINTKIT_API bool loadTGA(TextureImage* texture, const char* const filename);
+
+// ---------------------------------------------------------------------------------------------
+// Decoding without GL (any thread, no context)
+// ---------------------------------------------------------------------------------------------
+
+/// Reads a TGA file into pixels, as loadTGA reads it, and makes no GL call: for a program that
+/// creates its textures itself (a core-profile or ES context, where loadTGA cannot run, e.g.
+/// with UploadGl3Texture), or that wants the pixels alone. The same files are accepted and
+/// refused with the same rules (see loadTGA), the pixels come out the same: RGB(A), rows in
+/// file order and tightly packed. Prints nothing: the line loadTGA would print for the same
+/// file is handed back in *message instead.
+/// \param texture caller-owned record. On success imageData, bpp, width and height are written
+///        and the caller owns imageData (from malloc: free it with free); nothing is released
+///        first, so decoding again into the same record leaks the old pixels unless the caller
+///        freed them. texID is never written. On failure the record is written as loadTGA's
+///        failures write it: "Unsupported image size." writes width and height; "Unable to
+///        allocate image data." writes width, height and bpp and leaves imageData null; the
+///        other failures write nothing.
+/// \param filename path of the file, opened with fopen(filename, "rb") and always closed.
+/// \param message when not null, receives null on success and on failure loadTGA's line
+///        without its end of line: "File does not exist." (the file cannot be opened, for
+///        whatever reason), "Could not read file.", "Unsupported image size." or "Unable to
+///        allocate image data." (also pixel data shorter than the header claims). The text is
+///        a string constant of the library: never free it; it stays valid while the library is
+///        loaded.
+/// \returns true when the pixels were read.
+GLINTKIT_API bool decodeTGA(TextureImage* texture, const char* const filename,
+                            const char** message);
+
+/// decodeTGA from a stream the caller opened (a file, a pipe, or bytes in memory through
+/// fmemopen), read from its current position; the stream is left open, positioned after what
+/// was read. A stream that can seek and holds fewer pixel bytes than the header claims is
+/// refused before any pixel memory is reserved; on a stream that cannot seek the buffer grows
+/// with the bytes that arrive, to at most twice what came (or one first piece of 64 KiB).
+/// Records, messages (there is no "File does not exist." here) and results as decodeTGA.
+GLINTKIT_API bool decodeTGAStream(TextureImage* texture, std::FILE* stream, const char** message);
 
 }  // namespace Motewerk
 

@@ -15,8 +15,12 @@ int main() {
     for (int frame = 0; frame < 10; ++frame)
         drawn = Motewerk::GenerateParticleQuads(quads.data(), 50, &emitter);
     float projection[16];
-    Motewerk::Gl3OrthoProjection(0, 640, 0, 480, projection);
-    if (drawn != 9 || projection[0] != 2.0f / 640 || Motewerk::CreateGl3Renderer() != nullptr) {
+    Motewerk::WriteGl3OrthoProjection(0, 640, 0, 480, projection);
+    Motewerk::Gl3Renderer* renderer = nullptr;
+    Motewerk::Gl3Error error;
+    if (drawn != 9 || projection[0] != 2.0f / 640 ||
+        Motewerk::CreateGl3Renderer(&renderer, &error) != Motewerk::kGl3ResultFailed ||
+        renderer != nullptr) {
         std::printf("unexpected: %d quads\n", drawn);
         return 1;
     }
