@@ -4,6 +4,7 @@
 // same order repeats every roll.
 #include <GL/gl.h>
 
+#include <glintkit/effect_schema.h>
 #include <glintkit/effects.h>
 
 #include <map>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "emitter_layer.h"
 #include "emitter_rules.h"
 #include "particle_budget.h"
 #include "sprite_loading.h"
@@ -27,6 +29,11 @@ struct EffectPlayer::State {
     std::vector<unsigned int> textures;
     // Each loaded texture once, however many emitters share its file.
     std::vector<unsigned int> ownedTextures;
+    // Per emitter: its layer, for an emitter that uses a version-2 key; null for the others,
+    // which play through the core alone.
+    std::vector<std::unique_ptr<detail::EmitterLayer>> layers;
+    // The layer's corners of one emitter's frame, shared by all; only ever grows.
+    std::vector<detail::LayerVertex> vertices;
     std::int64_t frames = 0;
 
     State() = default;
@@ -62,6 +69,29 @@ std::string overPlayerBudget(std::int64_t particles, std::int64_t budget) {
     return "the effect's emitters hold " + detail::overBudget(particles, budget);
 }
 
+// Per-particle drawing (GenerateParticle) draws in the core, where no layer can reach.
+bool refusesPerParticle(std::size_t i, const EffectEmitter& emitter,
+                        const EffectPlayerOptions& options, EffectError* error) {
+    std::string key;
+    if (options.draw != EffectDraw::PerParticle || findEmitterVersion(emitter, &key) < 2)
+        return false;
+    setError(error, "",
+             emitterLabel(i, emitter) + ": \"" + key +
+                 "\" cannot be drawn per particle, which draws in the core; draw batched (the "
+                 "effects layer draws the particles with vertex arrays)");
+    return true;
+}
+
+std::unique_ptr<detail::EmitterLayer> makeLayer(const EffectEmitter& emitter,
+                                                const Particles& particles, std::int32_t seed,
+                                                std::size_t i) {
+    if (!detail::usesLayer(emitter))
+        return nullptr;
+    auto layer = std::make_unique<detail::EmitterLayer>(emitter, seed, i);
+    layer->restart(particles);
+    return layer;
+}
+
 }  // namespace
 
 EffectPlayer::EffectPlayer() = default;
@@ -75,6 +105,8 @@ bool EffectPlayer::load(const Effect& effect, const EffectPlayerOptions& options
             setError(error, "", emitterLabel(i, effect.emitters[i]) + ": " + problem.cause);
             return false;
         }
+        if (refusesPerParticle(i, effect.emitters[i], options, error))
+            return false;
     }
     const std::int64_t particles = detail::totalParticles(effect);
     if (particles > options.maxParticles) {
@@ -101,10 +133,12 @@ bool EffectPlayer::loadChecked(const Effect& effect, const EffectPlayerOptions& 
     next->effect = effect;
     next->options = options;
     setSpawnSeed(options.seed);
-    for (const EffectEmitter& e : effect.emitters) {
+    for (std::size_t i = 0; i < effect.emitters.size(); ++i) {
         next->emitters.push_back(std::make_unique<Particles>());
-        if (!buildEmitter(e, next->emitters.back().get(), error))
+        if (!buildEmitter(effect.emitters[i], next->emitters.back().get(), error))
             throw std::bad_alloc();  // the emitters were checked: memory ran out
+        next->layers.push_back(
+            makeLayer(effect.emitters[i], *next->emitters.back(), options.seed, i));
     }
 
     next->textures.assign(effect.emitters.size(), 0);
@@ -147,6 +181,8 @@ bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter, E
         setError(error, "", emitterLabel(i, emitter) + ": " + problem.cause);
         return false;
     }
+    if (refusesPerParticle(i, emitter, state_->options, error))
+        return false;
     Effect edited = state_->effect;
     edited.emitters[i] = emitter;
     const std::int64_t particles = detail::totalParticles(edited);
@@ -161,8 +197,10 @@ bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter, E
         auto rebuilt = std::make_unique<Particles>();
         if (!buildEmitter(emitter, rebuilt.get(), nullptr))
             throw std::bad_alloc();  // the emitter was checked: memory ran out
+        auto layer = makeLayer(emitter, *rebuilt, state_->options.seed, i);
         state_->effect.emitters[i] = emitter;
         state_->emitters[i] = std::move(rebuilt);
+        state_->layers[i] = std::move(layer);
     } catch (const std::bad_alloc&) {
         setError(error, "",
                  emitterLabel(i, emitter) + ": not enough memory for " +
@@ -179,7 +217,10 @@ void EffectPlayer::frame(EffectDraw draw) {
     for (std::size_t i = 0; i < state_->emitters.size(); ++i) {
         Particles* emitter = state_->emitters[i].get();
         unsigned int* texture = &state_->textures[i];
-        if (draw == EffectDraw::Batched)
+        if (detail::EmitterLayer* layer = state_->layers[i].get()) {
+            const std::size_t corners = layer->frame(emitter, &state_->vertices);
+            detail::drawLayerVertices(*texture, state_->vertices.data(), corners);
+        } else if (draw == EffectDraw::Batched)
             GenerateBatchedParticle(texture, emitter);
         else
             GenerateParticle(texture, emitter);
@@ -199,6 +240,8 @@ void EffectPlayer::restart() {
         // Built before from the same emitter: only memory can run out, which leaves the
         // emitter empty.
         buildEmitter(state_->effect.emitters[i], emitter, nullptr);
+        if (state_->layers[i])
+            state_->layers[i]->restart(*emitter);
     }
     state_->frames = 0;
 }

@@ -88,6 +88,32 @@ EffectKey flag(const char* path, const char* member, bool fallback, const char* 
                      nullptr};
 }
 
+// A version-2 key: one the effects layer acts on.
+EffectKey layerKey(EffectKey key) {
+    key.version = 2;
+    return key;
+}
+
+EffectKey choice(const char* path, const char* member, const char* choices, const char* label,
+                 const char* meaning, std::string* (*access)(EffectEmitter&)) {
+    EffectKey key = text(path, member, "", label, meaning, EffectEditNeeds::Rebuild, access);
+    key.version = 2;
+    key.choices = choices;
+    return key;
+}
+
+// A version-2 number from lowest to highest.
+EffectKey ranged(const char* path, const char* member, double fallback, double lowest,
+                 double highest, const char* unit, const char* label, const char* meaning,
+                 double step, float* (*access)(EffectEmitter&)) {
+    EffectKey key = number(path, member, fallback, unit, label, meaning, step,
+                           static_cast<float>(step), EffectWidget::Field, access);
+    key.lowest = lowest;
+    key.highest = highest;
+    key.version = 2;
+    return key;
+}
+
 std::vector<EffectKey> makeTable() {
     using W = EffectWidget;
     const W channel = W::ColourChannel;
@@ -148,6 +174,44 @@ std::vector<EffectKey> makeTable() {
         text("sprite", "sprite", "empty: the effect's", "sprite",
              "this emitter's TGA sprite, relative to the effect file", EffectEditNeeds::ReloadAll,
              GLINTKIT_ACCESS(std::string, e.sprite)),
+        // Version 2: the effects layer's spawn and motion modifiers.
+        choice("area.shape", "areaShape", "point|line|rectangle|circle|ring", "area",
+               "where spawns appear around the origin", GLINTKIT_ACCESS(std::string, e.areaShape)),
+        ranged("area.width", "areaWidth", 0.0, 0.0, kLargestFloat, "units", "area width",
+               "line and rectangle: the extent across, centred on the origin", 1.0,
+               GLINTKIT_ACCESS(float, e.areaWidth)),
+        ranged("area.height", "areaHeight", 0.0, 0.0, kLargestFloat, "units", "area height",
+               "line and rectangle: the extent upward, centred on the origin", 1.0,
+               GLINTKIT_ACCESS(float, e.areaHeight)),
+        ranged("area.radius", "areaRadius", 0.0, 0.0, kLargestFloat, "units", "area radius",
+               "circle and ring: the radius", 1.0, GLINTKIT_ACCESS(float, e.areaRadius)),
+        ranged("area.innerRadius", "areaInnerRadius", 0.0, 0.0, kLargestFloat, "units",
+               "area inner radius", "ring: the other radius", 1.0,
+               GLINTKIT_ACCESS(float, e.areaInnerRadius)),
+        layerKey(flag("area.edge", "areaEdge", false, "area edge",
+                      "spawn on the outline of the area instead of inside it",
+                      GLINTKIT_ACCESS(bool, e.areaEdge))),
+        ranged("spread", "spread", 0.0, 0.0, 180.0, "degrees", "spread",
+               "the rolled speed turned by a random angle up to this either way (180: all round)",
+               1.0, GLINTKIT_ACCESS(float, e.spread)),
+        choice("mirror", "mirror", "none|x|y|both", "mirror",
+               "speed components flipped at random at each spawn, for a symmetric spray",
+               GLINTKIT_ACCESS(std::string, e.mirror)),
+        ranged("speedScale.min", "speedScaleMin", 1.0, -kLargestFloat, kLargestFloat, "factor",
+               "speed scale min", "the rolled speed scaled by a random factor between min and max",
+               0.05, GLINTKIT_ACCESS(float, e.speedScaleMin)),
+        ranged("speedScale.max", "speedScaleMax", 1.0, -kLargestFloat, kLargestFloat, "factor",
+               "speed scale max", "the rolled speed scaled by a random factor between min and max",
+               0.05, GLINTKIT_ACCESS(float, e.speedScaleMax)),
+        ranged("acceleration.x", "accelerationX", 0.0, -kLargestFloat, kLargestFloat,
+               "units / frame / frame", "acceleration x", "added to the speed across each frame",
+               0.005, GLINTKIT_ACCESS(float, e.accelerationX)),
+        ranged("acceleration.y", "accelerationY", 0.0, -kLargestFloat, kLargestFloat,
+               "units / frame / frame", "acceleration y", "added to the speed upward each frame",
+               0.005, GLINTKIT_ACCESS(float, e.accelerationY)),
+        layerKey(integer("dragY", "dragY", 0, kLowestInt, "thousandths / frame", "drag y",
+                         "taken from the upward speed each frame, as drag is from the speed across",
+                         0.5f, GLINTKIT_ACCESS(std::int32_t, e.dragY))),
     };
 }
 
@@ -264,6 +328,45 @@ bool writeKeyNumber(const EffectKey& key, EffectEmitter* emitter, double value, 
     return false;
 }
 
+std::vector<std::string> listKeyChoices(const EffectKey& key) {
+    std::vector<std::string> words;
+    if (key.choices == nullptr)
+        return words;
+    const std::string all = key.choices;
+    for (std::size_t start = 0;;) {
+        const std::size_t bar = all.find('|', start);
+        words.push_back(all.substr(start, bar - start));
+        if (bar == std::string::npos)
+            return words;
+        start = bar + 1;
+    }
+}
+
+int findEmitterVersion(const EffectEmitter& emitter, std::string* firstKey) {
+    for (const EffectKey& key : listEmitterKeys()) {
+        if (key.version < 2)
+            continue;
+        const bool changed =
+            key.kind == EffectValueKind::Text
+                ? *key.text(const_cast<EffectEmitter&>(emitter)) != listKeyChoices(key).front()
+                : readKeyNumber(key, emitter) != key.defaultValue;
+        if (changed) {
+            if (firstKey != nullptr)
+                *firstKey = key.path;
+            return 2;
+        }
+    }
+    return 1;
+}
+
+int findFormatVersion(const Effect& effect, std::string* firstKey) {
+    for (const EffectEmitter& emitter : effect.emitters) {
+        if (findEmitterVersion(emitter, firstKey) == 2)
+            return 2;
+    }
+    return 1;
+}
+
 std::string formatEmitterKeysAsJson() {
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (const EffectKey& key : listEmitterKeys()) {
@@ -279,7 +382,9 @@ std::string formatEmitterKeysAsJson() {
              {"meaning", key.meaning},
              {"step", key.step},
              {"widget", key.widget == EffectWidget::ColourChannel ? "colour-channel" : "field"},
-             {"edit", editName(key.edit)}});
+             {"edit", editName(key.edit)},
+             {"version", key.version},
+             {"choices", listKeyChoices(key)}});
     }
     return rows.dump();
 }

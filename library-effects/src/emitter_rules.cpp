@@ -1,6 +1,9 @@
 // The configurations InitParticle refuses, checked before calling it, and the call itself.
 #include "emitter_rules.h"
 
+#include <glintkit/effect_schema.h>
+
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <new>
@@ -84,6 +87,62 @@ void speedAxisWarning(const char* axis, std::int32_t upper, std::int32_t lower,
     }
 }
 
+std::vector<std::string> fieldOf(const char* path) {
+    std::vector<std::string> field;
+    const std::string all = path;
+    for (std::size_t start = 0;;) {
+        const std::size_t dot = all.find('.', start);
+        field.push_back(all.substr(start, dot - start));
+        if (dot == std::string::npos)
+            return field;
+        start = dot + 1;
+    }
+}
+
+std::string numberText(double value) {
+    std::string text = std::to_string(value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
+// The version-2 keys hold what their rows allow: a word of their choices, a finite number
+// within the row's range.
+bool layerKeyProblem(const EffectEmitter& e, EmitterProblem* problem) {
+    for (const EffectKey& key : listEmitterKeys()) {
+        if (key.version < 2)
+            continue;
+        const std::string name = std::string("\"") + key.path + "\"";
+        if (key.kind == EffectValueKind::Text) {
+            const std::string& value = *key.text(const_cast<EffectEmitter&>(e));
+            std::string words;
+            bool known = false;
+            for (const std::string& word : listKeyChoices(key)) {
+                known = known || word == value;
+                words += (words.empty() ? "" : ", ") + word;
+            }
+            if (!known) {
+                return refuse(problem, fieldOf(key.path),
+                              name + " must be one of " + words + ", not \"" + value + "\"");
+            }
+            continue;
+        }
+        const double value = readKeyNumber(key, e);
+        if (!std::isfinite(value))
+            return refuse(problem, fieldOf(key.path), name + " must be a finite number");
+        if (value < key.lowest || value > key.highest) {
+            const std::string range =
+                key.highest >= std::numeric_limits<float>::max()
+                    ? "at least " + numberText(key.lowest)
+                    : "from " + numberText(key.lowest) + " to " + numberText(key.highest);
+            return refuse(problem, fieldOf(key.path),
+                          name + " must be " + range + ", not " + numberText(value));
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<EmitterProblem> findEmitterWarnings(const EffectEmitter& e) {
@@ -119,7 +178,8 @@ bool findEmitterProblem(const EffectEmitter& e, EmitterProblem* problem) {
                       "\"maxSize\" must be at least 1, not " + std::to_string(e.maxSize));
     }
     return speedAxisProblem("x", e.maxSpeed.x, e.minSpeed.x, problem) ||
-           speedAxisProblem("y", e.maxSpeed.y, e.minSpeed.y, problem);
+           speedAxisProblem("y", e.maxSpeed.y, e.minSpeed.y, problem) ||
+           layerKeyProblem(e, problem);
 }
 
 }  // namespace detail

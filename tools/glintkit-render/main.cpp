@@ -1,4 +1,5 @@
 // glintkit-render: runs an effect file headless and writes pictures of its frames.
+#include <glintkit/effect_schema.h>
 #include <glintkit/effects.h>
 
 #include <cstdio>
@@ -68,6 +69,9 @@ int render(const RenderOptions& options) {
     playerOptions.seed = options.seed;
     playerOptions.loadSprites = true;
     playerOptions.maxParticles = options.maxParticles;
+    // An effect of version 2 is drawn by the effects layer, with vertex arrays, by default.
+    const bool arrays = options.batched || Motewerk::findFormatVersion(effect, nullptr) >= 2;
+    playerOptions.draw = arrays ? Motewerk::EffectDraw::Batched : Motewerk::EffectDraw::PerParticle;
     bool loaded = false;
     {
         QuietStdout quiet;
@@ -89,7 +93,7 @@ int render(const RenderOptions& options) {
     }
     FramePlan plan;
     plan.frames = options.frames;
-    plan.draw = options.batched ? Motewerk::EffectDraw::Batched : Motewerk::EffectDraw::PerParticle;
+    plan.draw = playerOptions.draw;
     plan.every =
         options.gifPath.empty() && options.sheetPath.empty() ? 0 : captureInterval(options);
     plan.lastFrame = !options.pngPath.empty();

@@ -320,6 +320,7 @@ std::string usageText() {
            "  --size WxH            picture size in pixels (default 640x480)\n"
            "  --seed S              spawn counter to start from (default 0)\n"
            "  --batched             draw with the batched call instead of the per-particle one\n"
+           "                        (the default for an effect of version 2)\n"
            "  --background RRGGBB   clear colour in hexadecimal (default 000000, black)\n"
            "  --every K             frames between two pictures of the GIF or the sheet\n"
            "  --columns C           pictures per row of the sheet (default: a near-square grid)\n"

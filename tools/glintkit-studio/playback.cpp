@@ -9,6 +9,9 @@ bool Playback::load(const Motewerk::Effect& effect, const std::string& spriteFol
     options.spriteDirs = searchFolders_;
     options.seed = seed_;
     options.maxParticles = maxParticles_;
+    // The studio switches between the draws while playing; the emitters the effects layer
+    // draws take its vertex arrays in either.
+    options.draw = Motewerk::EffectDraw::Batched;
     bool loaded = player_.load(effect, options, error);
     bool exact = true;
     if (!loaded && error != nullptr && error->kind == Motewerk::EffectErrorKind::Unreadable) {
