@@ -82,9 +82,43 @@ bool refusesPerParticle(std::size_t i, const EffectEmitter& emitter,
     return true;
 }
 
-std::unique_ptr<detail::EmitterLayer> makeLayer(const EffectEmitter& emitter,
-                                                const Particles& particles, std::int32_t seed,
-                                                std::size_t i) {
+// Every emitter is built before any prewarms, so that the builds roll as without prewarm; then
+// each prewarms in the effect's order.
+void prewarm(const std::vector<std::unique_ptr<Particles>>& emitters,
+             const std::vector<std::unique_ptr<detail::EmitterLayer>>& layers,
+             std::vector<detail::LayerVertex>* scratch) {
+    for (std::size_t i = 0; i < emitters.size(); ++i) {
+        if (layers[i])
+            layers[i]->prewarm(emitters[i].get(), scratch);
+    }
+}
+
+// A sheet cut into more frames than its sprite has pixels would draw frames of nothing.
+bool sheetFitsSprite(std::size_t i, const EffectEmitter& emitter, unsigned int texture,
+                     EffectError* error) {
+    if (texture == 0 || (emitter.sheetColumns <= 1 && emitter.sheetRows <= 1))
+        return true;
+    GLint bound = 0;
+    GLint width = 0;
+    GLint height = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    const bool across = emitter.sheetColumns > width;
+    if (!across && emitter.sheetRows <= height)
+        return true;
+    setError(error, "",
+             emitterLabel(i, emitter) + ": \"" + (across ? "sheet.columns" : "sheet.rows") + "\" " +
+                 std::to_string(across ? emitter.sheetColumns : emitter.sheetRows) +
+                 " is more than the sprite's " + std::to_string(across ? width : height) +
+                 " pixels " + (across ? "across" : "down"));
+    return false;
+}
+
+std::unique_ptr<detail::EmitterLayer> makeLayer(const EffectEmitter& emitter, Particles* particles,
+                                                std::int32_t seed, std::size_t i) {
     if (!detail::usesLayer(emitter))
         return nullptr;
     auto layer = std::make_unique<detail::EmitterLayer>(emitter, seed, i);
@@ -138,8 +172,9 @@ bool EffectPlayer::loadChecked(const Effect& effect, const EffectPlayerOptions& 
         if (!buildEmitter(effect.emitters[i], next->emitters.back().get(), error))
             throw std::bad_alloc();  // the emitters were checked: memory ran out
         next->layers.push_back(
-            makeLayer(effect.emitters[i], *next->emitters.back(), options.seed, i));
+            makeLayer(effect.emitters[i], next->emitters.back().get(), options.seed, i));
     }
+    prewarm(next->emitters, next->layers, &next->vertices);
 
     next->textures.assign(effect.emitters.size(), 0);
     if (options.loadSprites) {
@@ -165,6 +200,10 @@ bool EffectPlayer::loadChecked(const Effect& effect, const EffectPlayerOptions& 
                 found = loaded.emplace(path, texture).first;
             }
             next->textures[i] = found->second;
+        }
+        for (std::size_t i = 0; i < effect.emitters.size(); ++i) {
+            if (!sheetFitsSprite(i, effect.emitters[i], next->textures[i], error))
+                return false;
         }
     }
     state_ = std::move(next);
@@ -197,7 +236,9 @@ bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter, E
         auto rebuilt = std::make_unique<Particles>();
         if (!buildEmitter(emitter, rebuilt.get(), nullptr))
             throw std::bad_alloc();  // the emitter was checked: memory ran out
-        auto layer = makeLayer(emitter, *rebuilt, state_->options.seed, i);
+        auto layer = makeLayer(emitter, rebuilt.get(), state_->options.seed, i);
+        if (layer)
+            layer->prewarm(rebuilt.get(), &state_->vertices);
         state_->effect.emitters[i] = emitter;
         state_->emitters[i] = std::move(rebuilt);
         state_->layers[i] = std::move(layer);
@@ -219,7 +260,7 @@ void EffectPlayer::frame(EffectDraw draw) {
         unsigned int* texture = &state_->textures[i];
         if (detail::EmitterLayer* layer = state_->layers[i].get()) {
             const std::size_t corners = layer->frame(emitter, &state_->vertices);
-            detail::drawLayerVertices(*texture, state_->vertices.data(), corners);
+            detail::drawLayerVertices(*texture, layer->blend(), state_->vertices.data(), corners);
         } else if (draw == EffectDraw::Batched)
             GenerateBatchedParticle(texture, emitter);
         else
@@ -241,8 +282,9 @@ void EffectPlayer::restart() {
         // emitter empty.
         buildEmitter(state_->effect.emitters[i], emitter, nullptr);
         if (state_->layers[i])
-            state_->layers[i]->restart(*emitter);
+            state_->layers[i]->restart(emitter);
     }
+    prewarm(state_->emitters, state_->layers, &state_->vertices);
     state_->frames = 0;
 }
 

@@ -114,6 +114,16 @@ EffectKey ranged(const char* path, const char* member, double fallback, double l
     return key;
 }
 
+// A version-2 whole number from lowest to highest.
+EffectKey counted(const char* path, const char* member, double fallback, double lowest,
+                  double highest, const char* unit, const char* label, const char* meaning,
+                  std::int32_t* (*access)(EffectEmitter&)) {
+    EffectKey key = integer(path, member, fallback, lowest, unit, label, meaning, 0.5f, access);
+    key.highest = highest;
+    key.version = 2;
+    return key;
+}
+
 std::vector<EffectKey> makeTable() {
     using W = EffectWidget;
     const W channel = W::ColourChannel;
@@ -212,6 +222,68 @@ std::vector<EffectKey> makeTable() {
         layerKey(integer("dragY", "dragY", 0, kLowestInt, "thousandths / frame", "drag y",
                          "taken from the upward speed each frame, as drag is from the speed across",
                          0.5f, GLINTKIT_ACCESS(std::int32_t, e.dragY))),
+        // Version 2: emission, which the layer owns once any of these is set.
+        ranged("emission.rate", "rate", 0.0, 0.0, 1000000.0, "particles / frame", "rate",
+               "spawns per frame, fractions adding up (0: none); more than the free particles "
+               "are skipped",
+               0.1, GLINTKIT_ACCESS(float, e.rate)),
+        counted("emission.delay", "delay", 0, 0, kHighestInt, "frames", "delay",
+                "frames before the emitter starts", GLINTKIT_ACCESS(std::int32_t, e.delay)),
+        counted("emission.duration", "duration", 0, 0, kHighestInt, "frames", "duration",
+                "frames of emission after the delay (0: for ever); then its particles die out",
+                GLINTKIT_ACCESS(std::int32_t, e.duration)),
+        layerKey(flag("emission.loop", "loop", false, "loop",
+                      "start over after the duration, with new rolls",
+                      GLINTKIT_ACCESS(bool, e.loop))),
+        counted("emission.prewarm", "prewarm", 0, 0, 10000, "frames", "prewarm",
+                "frames run at load, before the first shown one (at most 10000)",
+                GLINTKIT_ACCESS(std::int32_t, e.prewarm)),
+        counted("burst.frame", "burstFrame", 0, 0, kHighestInt, "frames", "burst frame",
+                "frame of the first burst, from the start",
+                GLINTKIT_ACCESS(std::int32_t, e.burstFrame)),
+        counted("burst.count", "burstCount", 0, 0, kHighestInt, "particles", "burst count",
+                "particles each burst releases (0: no bursts); more than the free ones are skipped",
+                GLINTKIT_ACCESS(std::int32_t, e.burstCount)),
+        counted("burst.every", "burstEvery", 0, 0, kHighestInt, "frames", "burst every",
+                "frames between bursts (0: one burst)",
+                GLINTKIT_ACCESS(std::int32_t, e.burstEvery)),
+        counted("burst.times", "burstTimes", 1, 0, kHighestInt, "bursts", "burst times",
+                "bursts in all when they repeat (0: for ever)",
+                GLINTKIT_ACCESS(std::int32_t, e.burstTimes)),
+        // Version 2: the look, drawn from the records.
+        choice("blend", "blend", "alpha|additive|premultiplied|multiply", "blend",
+               "how the quads blend (alpha: the caller's state, as in version 1)",
+               GLINTKIT_ACCESS(std::string, e.blend)),
+        ranged("rotation.min", "rotationMin", 0.0, -kLargestFloat, kLargestFloat, "degrees",
+               "rotation min", "the start angle, rolled between min and max", 1.0,
+               GLINTKIT_ACCESS(float, e.rotationMin)),
+        ranged("rotation.max", "rotationMax", 0.0, -kLargestFloat, kLargestFloat, "degrees",
+               "rotation max", "the start angle, rolled between min and max", 1.0,
+               GLINTKIT_ACCESS(float, e.rotationMax)),
+        ranged("spin.min", "spinMin", 0.0, -kLargestFloat, kLargestFloat, "degrees / frame",
+               "spin min", "turn per frame, rolled between min and max", 0.5,
+               GLINTKIT_ACCESS(float, e.spinMin)),
+        ranged("spin.max", "spinMax", 0.0, -kLargestFloat, kLargestFloat, "degrees / frame",
+               "spin max", "turn per frame, rolled between min and max", 0.5,
+               GLINTKIT_ACCESS(float, e.spinMax)),
+        layerKey(flag("rotation.align", "align", false, "align",
+                      "the sprite's up turned along the movement (vx, vy - gravity)",
+                      GLINTKIT_ACCESS(bool, e.align))),
+        ranged("stretch", "stretch", 0.0, 0.0, kLargestFloat, "frames", "stretch",
+               "frames of movement added to the quad's length along the movement", 0.1,
+               GLINTKIT_ACCESS(float, e.stretch)),
+        counted("sheet.columns", "sheetColumns", 1, 1, 4096, "frames", "sheet columns",
+                "the sprite as a sheet: frames across",
+                GLINTKIT_ACCESS(std::int32_t, e.sheetColumns)),
+        counted("sheet.rows", "sheetRows", 1, 1, 4096, "frames", "sheet rows",
+                "the sprite as a sheet: frames down, the first at the top left",
+                GLINTKIT_ACCESS(std::int32_t, e.sheetRows)),
+        choice("sheet.mode", "sheetMode", "age|rate|random", "sheet mode",
+               "which frame: through the sheet over the life, at a rate, or one at random",
+               GLINTKIT_ACCESS(std::string, e.sheetMode)),
+        ranged("sheet.rate", "sheetRate", 1.0, 0.0, kLargestFloat, "frames / frame", "sheet rate",
+               "rate: frames of the sheet per core frame", 0.05,
+               GLINTKIT_ACCESS(float, e.sheetRate)),
     };
 }
 

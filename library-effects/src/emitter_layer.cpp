@@ -5,6 +5,7 @@
 #include <glintkit/effect_schema.h>
 
 #include <cmath>
+#include <limits>
 
 #include "layer_random.h"
 
@@ -84,7 +85,38 @@ Offset areaOffset(const LayerSettings& s, const SpawnRandom& random) {
     return {};
 }
 
+BlendMode blendNamed(const std::string& name) {
+    if (name == "additive")
+        return BlendMode::Additive;
+    if (name == "premultiplied")
+        return BlendMode::Premultiplied;
+    if (name == "multiply")
+        return BlendMode::Multiply;
+    return BlendMode::Alpha;
+}
+
+SheetMode sheetModeNamed(const std::string& name) {
+    if (name == "rate")
+        return SheetMode::Rate;
+    if (name == "random")
+        return SheetMode::Random;
+    return SheetMode::Age;
+}
+
+double between(double low, double high, double u) {
+    return low + (high - low) * u;
+}
+
 }  // namespace
+
+// Age over life: 0 at spawn, 1 when the life is over (and while the particle fades out, or for
+// a life of 0).
+double ageOf(const Particle& p) {
+    if (p.lifeSpan <= 0 || p.life <= 0)
+        return 1.0;
+    const double age = 1.0 - static_cast<double>(p.life) / p.lifeSpan;
+    return age < 0.0 ? 0.0 : age;
+}
 
 LayerSettings readLayerSettings(const EffectEmitter& e) {
     LayerSettings s;
@@ -104,6 +136,32 @@ LayerSettings readLayerSettings(const EffectEmitter& e) {
     s.accelerationY = e.accelerationY;
     s.dragY = static_cast<float>(e.dragY / 1000.0);
     s.moves = e.accelerationX != 0.0f || e.accelerationY != 0.0f || e.dragY != 0;
+    s.rate = e.rate;
+    s.delay = e.delay;
+    s.duration = e.duration;
+    s.loop = e.loop;
+    s.prewarm = e.prewarm;
+    s.burstFrame = e.burstFrame;
+    s.burstCount = e.burstCount;
+    s.burstEvery = e.burstEvery;
+    s.burstTimes = e.burstTimes;
+    s.emits = e.rate != 0.0f || e.delay != 0 || e.duration != 0 || e.loop || e.burstCount != 0;
+    s.blend = blendNamed(e.blend);
+    const double radians = kPi / 180.0;
+    s.rotationMin = e.rotationMin * radians;
+    s.rotationMax = e.rotationMax * radians;
+    s.spinMin = e.spinMin * radians;
+    s.spinMax = e.spinMax * radians;
+    s.rotates =
+        e.rotationMin != 0.0f || e.rotationMax != 0.0f || e.spinMin != 0.0f || e.spinMax != 0.0f;
+    s.align = e.align;
+    s.stretch = e.stretch;
+    s.sheetColumns = e.sheetColumns;
+    s.sheetRows = e.sheetRows;
+    s.sheetMode = sheetModeNamed(e.sheetMode);
+    s.sheetRate = e.sheetRate;
+    s.shaped =
+        s.rotates || s.align || s.stretch != 0.0 || e.sheetColumns * std::int64_t{e.sheetRows} > 1;
     return s;
 }
 
@@ -114,17 +172,68 @@ bool usesLayer(const EffectEmitter& emitter) {
 EmitterLayer::EmitterLayer(const EffectEmitter& emitter, std::int32_t seed, std::size_t index)
     : settings_(readLayerSettings(emitter)), randomKey_(emitterRandomKey(seed, index)) {}
 
-void EmitterLayer::restart(const Particles& particles) {
+void EmitterLayer::restart(Particles* particles) {
     spawns_ = 0;
+    frames_ = 0;
+    owed_ = 0.0;
     std::size_t length = 0;
-    for (const Particle* p = particles.head; p != nullptr; p = p->next)
+    for (const Particle* p = particles->head; p != nullptr; p = p->next)
         ++length;
     wasActive_.assign(length, 0);
+    retired_.assign(length, 0);
+    if (settings_.shaped) {
+        angle_.assign(length, 0.0f);
+        spin_.assign(length, 0.0f);
+        sheetFrame_.assign(length, 0);
+    }
+    // The core releases when its count of frames equals emitInterval exactly; the count is an
+    // int32, which never equals infinity.
+    if (settings_.emits)
+        particles->emitInterval = std::numeric_limits<float>::infinity();
+}
+
+void EmitterLayer::prewarm(Particles* particles, std::vector<LayerVertex>* scratch) {
+    for (std::int64_t f = 0; f < settings_.prewarm; ++f)
+        frame(particles, scratch);
+}
+
+// The frame of the emitter's own timeline: the delay, then cycles of the duration (one, unless
+// it loops; none has an end without a duration).
+void EmitterLayer::emissionBudget(std::int64_t* spawns, std::int64_t* bursts) {
+    const LayerSettings& s = settings_;
+    *spawns = 0;
+    *bursts = 0;
+    const std::int64_t since = frames_ - s.delay;
+    if (since < 0 || (s.duration > 0 && !s.loop && since >= s.duration))
+        return;
+    const std::int64_t local = s.duration > 0 ? since % s.duration : since;
+    owed_ += s.rate;
+    const double whole = std::floor(owed_);
+    owed_ -= whole;
+    // More than the pool can take are skipped, which also keeps the count in range.
+    *spawns = static_cast<std::int64_t>(std::fmin(whole, static_cast<double>(wasActive_.size())));
+    if (s.burstCount > 0 && local >= s.burstFrame) {
+        const std::int64_t after = local - s.burstFrame;
+        const bool due = s.burstEvery > 0
+                             ? after % s.burstEvery == 0 &&
+                                   (s.burstTimes == 0 || after / s.burstEvery < s.burstTimes)
+                             : after == 0;
+        if (due)
+            *bursts = s.burstCount;
+    }
 }
 
 // The speed the core rolled, scaled, turned and flipped; the position moved into the area.
-void EmitterLayer::spawn(Particle* p) {
+void EmitterLayer::spawn(Particle* p, std::size_t i) {
     const SpawnRandom random(randomKey_, spawns_++);
+    if (settings_.shaped) {
+        angle_[i] = static_cast<float>(
+            between(settings_.rotationMin, settings_.rotationMax, random.uniform(kStreamRotation)));
+        spin_[i] = static_cast<float>(
+            between(settings_.spinMin, settings_.spinMax, random.uniform(kStreamSpin)));
+        const double frames = static_cast<double>(settings_.sheetColumns) * settings_.sheetRows;
+        sheetFrame_[i] = static_cast<std::uint32_t>(random.uniform(kStreamSheet) * frames);
+    }
     double vx = p->vx;
     double vy = p->vy;
     if (settings_.scales) {
@@ -165,23 +274,120 @@ void EmitterLayer::move(Particle* p) const {
         p->vy += settings_.dragY;
 }
 
+void EmitterLayer::writeShapedQuad(const Particle& p, std::size_t i, float gravity,
+                                   LayerVertex* out) const {
+    const LayerSettings& s = settings_;
+    double halfW = p.width / 2.0;
+    double halfH = p.height / 2.0;
+    // Frames since the spawn: the life counts down from lifeSpan, on below 0 while fading.
+    const double lived = static_cast<double>(p.lifeSpan) - p.life;
+    double angle = angle_[i] + spin_[i] * lived;
+    if (s.align || s.stretch != 0.0) {
+        // Gravity is a drift of position, not part of vy: the movement is (vx, vy - gravity).
+        const double mx = p.vx;
+        const double my = static_cast<double>(p.vy) - gravity;
+        const double speed = std::hypot(mx, my);
+        if (speed > 0.0)
+            angle += std::atan2(my, mx) - kPi / 2.0;
+        halfH += s.stretch * speed / 2.0;
+    }
+    const double c = std::cos(angle);
+    const double sn = std::sin(angle);
+    // The sheet's frame, counted from the top left along the rows.
+    const int frames = s.sheetColumns * s.sheetRows;
+    int frame = 0;
+    if (frames > 1) {
+        switch (s.sheetMode) {
+            case SheetMode::Age:
+                frame = static_cast<int>(ageOf(p) * frames);
+                break;
+            case SheetMode::Rate:
+                frame = static_cast<int>(std::fmod(std::floor(lived * s.sheetRate), frames));
+                break;
+            case SheetMode::Random:
+                frame = static_cast<int>(sheetFrame_[i]);
+                break;
+        }
+        frame = frame < 0 ? 0 : frame >= frames ? frames - 1 : frame;
+    }
+    const int column = frame % s.sheetColumns;
+    const int row = frame / s.sheetColumns;
+    const float s0 = static_cast<float>(column) / s.sheetColumns;
+    const float s1 = static_cast<float>(column + 1) / s.sheetColumns;
+    // Texture rows run from the bottom of the picture up.
+    const float t1 = 1.0f - static_cast<float>(row) / s.sheetRows;
+    const float t0 = 1.0f - static_cast<float>(row + 1) / s.sheetRows;
+    const double corners[4][2] = {
+        {-halfW, -halfH}, {-halfW, halfH}, {halfW, halfH}, {halfW, -halfH}};
+    const float texture[4][2] = {{s0, t0}, {s0, t1}, {s1, t1}, {s1, t0}};
+    for (int k = 0; k < 4; ++k) {
+        const double x = p.x + corners[k][0] * c - corners[k][1] * sn;
+        const double y = p.y + corners[k][0] * sn + corners[k][1] * c;
+        out[k] = {static_cast<float>(x),
+                  static_cast<float>(y),
+                  p.z,
+                  texture[k][0],
+                  texture[k][1],
+                  p.r,
+                  p.g,
+                  p.b,
+                  p.a};
+    }
+}
+
 std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* scratch) {
     GenerateParticleQuads(nullptr, 0, particles);
     if (scratch->size() < wasActive_.size() * kVerticesPerQuad)
         scratch->resize(wasActive_.size() * kVerticesPerQuad);
+    // Under the emission keys this frame's spawns, respawns and releases alike, are handed out
+    // in list order; bursts add releases of inactive particles.
+    std::int64_t spawnsLeft = std::numeric_limits<std::int64_t>::max();
+    std::int64_t burstsLeft = 0;
+    if (settings_.emits)
+        emissionBudget(&spawnsLeft, &burstsLeft);
+    ++frames_;
     std::size_t i = 0;
     LayerVertex* out = scratch->data();
     for (Particle* p = particles->head; p != nullptr && i < wasActive_.size(); p = p->next, ++i) {
         if (!p->active) {
             wasActive_[i] = 0;
+            if (spawnsLeft + burstsLeft <= 0 || !settings_.emits)
+                continue;
+            // A release by the layer: first drawn next frame, as the core's are. A particle
+            // the layer retired is spawned afresh at the current origin.
+            if (spawnsLeft > 0)
+                --spawnsLeft;
+            else
+                --burstsLeft;
+            if (retired_[i] != 0) {
+                particles->current = p;
+                initialise(particles, kSpawnKeepActive);
+                retired_[i] = 0;
+            }
+            p->active = true;
+            spawn(p, i);
+            // Active after this frame: the core updates it in the next one.
+            wasActive_[i] = 1;
             continue;
         }
         // A respawn by the core, or a release: the life it was rolled, not yet counted down.
-        if (p->life == p->lifeSpan)
-            spawn(p);
-        else if (settings_.moves)
+        if (p->life == p->lifeSpan) {
+            if (spawnsLeft <= 0) {
+                // Not a spawn the emission allows: retired, its seed spent as without the keys.
+                p->active = false;
+                retired_[i] = 1;
+                wasActive_[i] = 0;
+                continue;
+            }
+            --spawnsLeft;
+            spawn(p, i);
+        } else if (settings_.moves) {
             move(p);
-        if (wasActive_[i] != 0) {
+        }
+        if (wasActive_[i] != 0 && settings_.shaped) {
+            writeShapedQuad(*p, i, particles->gravity, out);
+            out += kVerticesPerQuad;
+        } else if (wasActive_[i] != 0) {
             const float halfW = static_cast<float>(p->width) / 2.0f;
             const float halfH = static_cast<float>(p->height) / 2.0f;
             const float left = p->x - halfW;

@@ -30,6 +30,8 @@ struct LayerVertex {
 static_assert(sizeof(LayerVertex) == 36, "LayerVertex is nine floats");
 
 enum class AreaShape { Point, Line, Rectangle, Circle, Ring };
+enum class BlendMode { Alpha, Additive, Premultiplied, Multiply };
+enum class SheetMode { Age, Rate, Random };
 
 // An emitter's layer keys, read once into the form a frame uses.
 struct LayerSettings {
@@ -49,7 +51,36 @@ struct LayerSettings {
     float accelerationX = 0.0f;
     float accelerationY = 0.0f;
     float dragY = 0.0f;
+    // Emission: when emits, the layer owns every release.
+    bool emits = false;
+    double rate = 0.0;
+    std::int64_t delay = 0;
+    std::int64_t duration = 0;
+    bool loop = false;
+    std::int64_t prewarm = 0;
+    std::int64_t burstFrame = 0;
+    std::int64_t burstCount = 0;
+    std::int64_t burstEvery = 0;
+    std::int64_t burstTimes = 1;
+    // Look.
+    BlendMode blend = BlendMode::Alpha;
+    bool rotates = false;      // a start angle or a spin
+    double rotationMin = 0.0;  // radians
+    double rotationMax = 0.0;
+    double spinMin = 0.0;  // radians per frame
+    double spinMax = 0.0;
+    bool align = false;
+    double stretch = 0.0;
+    int sheetColumns = 1;
+    int sheetRows = 1;
+    SheetMode sheetMode = SheetMode::Age;
+    double sheetRate = 1.0;
+    // Corners other than the core's square: turned, stretched or cut from a sheet.
+    bool shaped = false;
 };
+
+// Frames of prewarm times particles an emitter may ask for: about a second of frames.
+constexpr std::int64_t kMaxPrewarmWork = 100000000;
 
 LayerSettings readLayerSettings(const EffectEmitter& emitter);
 
@@ -61,9 +92,13 @@ class EmitterLayer {
     // seed: the player's; index: the emitter's place in the effect.
     EmitterLayer(const EffectEmitter& emitter, std::int32_t seed, std::size_t index);
 
-    // The emitter's pool was built (again): spawns are counted from 0 and no particle is taken
-    // for one the core updated in the frame before.
-    void restart(const Particles& particles);
+    // The emitter's pool was built (again): spawns and frames are counted from 0 and no
+    // particle is taken for one the core updated in the frame before; with emission keys the
+    // core's own release is switched off (emitInterval beyond any count).
+    void restart(Particles* particles);
+
+    // The prewarm frames: frames run now, drawn nowhere.
+    void prewarm(Particles* particles, std::vector<LayerVertex>* scratch);
 
     // One frame of particles (see the top of this file). The quads of the particles the core
     // updated are written from the start of *scratch, kVerticesPerQuad corners each, in list
@@ -74,9 +109,15 @@ class EmitterLayer {
     // Spawns since load or restart, in list order within a frame.
     std::uint64_t spawns() const { return spawns_; }
 
+    BlendMode blend() const { return settings_.blend; }
+
   private:
-    void spawn(Particle* p);
+    void spawn(Particle* p, std::size_t i);
     void move(Particle* p) const;
+    // The four corners of particle i as the look has it.
+    void writeShapedQuad(const Particle& p, std::size_t i, float gravity, LayerVertex* out) const;
+    // This frame's spawns under the emission keys, and the releases of bursts alone.
+    void emissionBudget(std::int64_t* spawns, std::int64_t* bursts);
 
     LayerSettings settings_;
     std::uint64_t randomKey_;
@@ -84,12 +125,22 @@ class EmitterLayer {
     // Per particle, in list order: whether it was active after the last frame, so the core
     // updated (and would have drawn) it in this one.
     std::vector<std::uint8_t> wasActive_;
+    // Per particle: retired by the layer, so spawned afresh before its next release.
+    std::vector<std::uint8_t> retired_;
+    std::int64_t frames_ = 0;
+    double owed_ = 0.0;  // the fraction of a spawn the rate has added up
+    // Per particle, rolled at its spawn: start angle and spin (radians), sheet frame.
+    std::vector<float> angle_;
+    std::vector<float> spin_;
+    std::vector<std::uint32_t> sheetFrame_;
 };
 
 // Draws the quads with GL 1.1 client arrays in one glDrawArrays(GL_QUADS), bound to texture,
 // under the caller's matrices and blend state; restores the texture binding, the current
 // colour and texture coordinate and the client array state. Nothing for no vertices.
-void drawLayerVertices(unsigned int texture, const LayerVertex* vertices, std::size_t count);
+// Blend modes other than alpha set GL_BLEND and their function and put the caller's back.
+void drawLayerVertices(unsigned int texture, BlendMode blend, const LayerVertex* vertices,
+                       std::size_t count);
 
 }  // namespace detail
 }  // namespace Motewerk

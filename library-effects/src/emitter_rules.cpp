@@ -1,6 +1,8 @@
 // The configurations InitParticle refuses, checked before calling it, and the call itself.
 #include "emitter_rules.h"
 
+#include "emitter_layer.h"
+
 #include <glintkit/effect_schema.h>
 
 #include <cmath>
@@ -140,7 +142,31 @@ bool layerKeyProblem(const EffectEmitter& e, EmitterProblem* problem) {
                           name + " must be " + range + ", not " + numberText(value));
         }
     }
+    if (std::int64_t{e.prewarm} * e.particles > kMaxPrewarmWork) {
+        return refuse(problem, {"emission", "prewarm"},
+                      "\"emission.prewarm\" " + std::to_string(e.prewarm) + " frames of " +
+                          std::to_string(e.particles) + " particles is more than " +
+                          std::to_string(kMaxPrewarmWork) + " particle frames");
+    }
     return false;
+}
+
+// A rate the pool cannot keep up: a particle is in play for its life and about ten frames of
+// fading, so the pool holds the spawns of that many frames at most.
+void rateWarning(const EffectEmitter& e, std::vector<EmitterProblem>* warnings) {
+    if (e.rate <= 0.0f)
+        return;
+    const double life = e.minLife >= 1 ? (e.minLife + e.maxLife) / 2.0 : 0.0;
+    const double fade = std::ceil(e.alpha * 10.0);
+    const double needed = e.rate * (life + std::fmax(fade, 1.0));
+    if (needed <= e.particles)
+        return;
+    warnings->push_back(EmitterProblem{
+        {"emission", "rate"},
+        "\"emission.rate\" " + numberText(e.rate) + " needs about " +
+            std::to_string(static_cast<long long>(std::ceil(needed))) +
+            " particles in play, more than the pool's " + std::to_string(e.particles) +
+            ": spawns beyond the free particles are skipped"});
 }
 
 }  // namespace
@@ -149,6 +175,7 @@ std::vector<EmitterProblem> findEmitterWarnings(const EffectEmitter& e) {
     std::vector<EmitterProblem> warnings;
     speedAxisWarning("x", e.maxSpeed.x, e.minSpeed.x, &warnings);
     speedAxisWarning("y", e.maxSpeed.y, e.minSpeed.y, &warnings);
+    rateWarning(e, &warnings);
     return warnings;
 }
 

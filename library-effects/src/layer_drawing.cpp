@@ -9,9 +9,37 @@
 namespace Motewerk {
 namespace detail {
 
-void drawLayerVertices(unsigned int texture, const LayerVertex* vertices, std::size_t count) {
+namespace {
+
+// The blend function of a mode other than alpha, whose state is the caller's.
+void setBlend(BlendMode blend) {
+    glEnable(GL_BLEND);
+    switch (blend) {
+        case BlendMode::Additive:
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            break;
+        case BlendMode::Premultiplied:
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Multiply:
+            glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Alpha:
+            break;
+    }
+}
+
+}  // namespace
+
+void drawLayerVertices(unsigned int texture, BlendMode blend, const LayerVertex* vertices,
+                       std::size_t count) {
     if (count == 0)
         return;
+    const bool ownBlend = blend != BlendMode::Alpha;
+    if (ownBlend) {
+        glPushAttrib(GL_COLOR_BUFFER_BIT);
+        setBlend(blend);
+    }
     // The current colour and texture coordinate are undefined after drawing from enabled
     // arrays: they are pushed with the binding, the arrays' state with the client attributes.
     glPushAttrib(GL_TEXTURE_BIT | GL_CURRENT_BIT);
@@ -36,6 +64,8 @@ void drawLayerVertices(unsigned int texture, const LayerVertex* vertices, std::s
     }
     glPopClientAttrib();
     glPopAttrib();
+    if (ownBlend)
+        glPopAttrib();
 }
 
 }  // namespace detail

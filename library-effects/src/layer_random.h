@@ -48,6 +48,9 @@ enum SpawnStream : unsigned {
     kStreamAreaA,
     kStreamAreaB,
     kStreamAreaC,
+    kStreamRotation,
+    kStreamSpin,
+    kStreamSheet,
 };
 
 }  // namespace detail

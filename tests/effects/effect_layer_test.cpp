@@ -7,6 +7,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -383,6 +384,193 @@ TEST_F(EffectLayerTest, PerParticleDrawingIsRefusedForAnEffectThatUsesTheLayer) 
     EXPECT_EQ(player.emitterCount(), 0u);
     options.draw = EffectDraw::Batched;
     EXPECT_TRUE(player.load(Effect{"", "", {EffectEmitter(), e}}, options, &error));
+}
+
+}  // namespace
+
+namespace {
+
+// An emitter whose particles outlive the test: active counts show the releases alone.
+EffectEmitter longLived() {
+    EffectEmitter e;
+    e.particles = 100;
+    e.minLife = 1000;
+    e.maxLife = 1000;
+    e.origin = {320, 240, 0, 1};
+    return e;
+}
+
+struct CountCase {
+    const char* name;
+    std::function<void(EffectEmitter&)> set;
+    std::function<int(int frame)> active;  // after frame 1, 2, ...
+};
+
+TEST_F(EffectLayerTest, RateBurstsDelayAndDurationGiveTheActiveCountsFrameByFrame) {
+    const std::vector<CountCase> cases = {
+        {"rate 0.5", [](EffectEmitter& e) { e.rate = 0.5f; }, [](int f) { return f / 2; }},
+        {"rate 2.5", [](EffectEmitter& e) { e.rate = 2.5f; },
+         [](int f) { return std::min(100, f * 5 / 2); }},
+        {"delay 5, rate 1",
+         [](EffectEmitter& e) {
+             e.delay = 5;
+             e.rate = 1.0f;
+         },
+         [](int f) { return std::max(0, f - 5); }},
+        {"duration 10, rate 3",
+         [](EffectEmitter& e) {
+             e.duration = 10;
+             e.rate = 3.0f;
+         },
+         [](int f) { return std::min(f, 10) * 3; }},
+        // Frames count from 0: bursts at the 4th, 9th and 14th frame, then no more.
+        {"3 bursts of 10 every 5 frames from frame 3",
+         [](EffectEmitter& e) {
+             e.burstFrame = 3;
+             e.burstCount = 10;
+             e.burstEvery = 5;
+             e.burstTimes = 3;
+         },
+         [](int f) { return 10 * std::min(3, f >= 4 ? (f - 4) / 5 + 1 : 0); }},
+        {"bursts for ever, capped by the pool",
+         [](EffectEmitter& e) {
+             e.burstCount = 40;
+             e.burstEvery = 2;
+             e.burstTimes = 0;
+         },
+         [](int f) { return std::min(100, 40 * ((f + 1) / 2)); }},
+        {"one burst after a delay",
+         [](EffectEmitter& e) {
+             e.delay = 2;
+             e.burstCount = 7;
+         },
+         [](int f) { return f >= 3 ? 7 : 0; }},
+    };
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EffectEmitter e = longLived();
+        c.set(e);
+        EffectPlayer player;
+        ASSERT_TRUE(loadOne(&player, e));
+        std::vector<int> seen, expected;
+        for (int f = 1; f <= 60; ++f) {
+            player.frame(EffectDraw::Batched);
+            seen.push_back(player.activeParticles(0));
+            expected.push_back(c.active(f));
+        }
+        EXPECT_EQ(seen, expected);
+    }
+}
+
+TEST_F(EffectLayerTest, AfterItsDurationAnEmitterDiesOutUnlessItLoops) {
+    for (const bool loop : {false, true}) {
+        SCOPED_TRACE(loop ? "looping" : "once");
+        EffectEmitter e = busyEmitter();
+        e.rate = 2.0f;
+        e.duration = 30;
+        e.loop = loop;
+        EffectPlayer player;
+        ASSERT_TRUE(loadOne(&player, e));
+        std::vector<int> active;
+        for (int f = 0; f < 150; ++f) {
+            player.frame(EffectDraw::Batched);
+            active.push_back(player.activeParticles(0));
+        }
+        EXPECT_GT(active[29], 30);
+        // Lives of at most 12 frames and 10 of fading: gone 23 frames after the end.
+        for (int f = 55; f < 150; ++f) {
+            if (loop)
+                EXPECT_GT(active[f], 0) << "frame " << f;
+            else
+                ASSERT_EQ(active[f], 0) << "frame " << f;
+        }
+    }
+}
+
+TEST_F(EffectLayerTest, PrewarmEqualsRunningThoseFrames) {
+    EffectEmitter e = busyEmitter();
+    e.rate = 1.5f;
+    e.spread = 40;
+    const auto records = [](EffectPlayer& player) {
+        std::vector<float> out;
+        for (const Particle* p = player.emitter(0)->head; p != nullptr; p = p->next)
+            out.insert(out.end(),
+                       {p->x, p->y, p->vx, p->vy, p->a, float(p->life), float(p->active)});
+        return out;
+    };
+    // One after the other: the players share the core's spawn counter.
+    EffectPlayer played;
+    ASSERT_TRUE(loadOne(&played, e));
+    for (int f = 0; f < 40; ++f)
+        played.frame(EffectDraw::Batched);
+    const std::vector<float> after40 = records(played);
+    for (int f = 0; f < 30; ++f)
+        played.frame(EffectDraw::Batched);
+    const std::vector<float> after70 = records(played);
+    EffectEmitter warmed = e;
+    warmed.prewarm = 40;
+    EffectPlayer prewarmed;
+    ASSERT_TRUE(loadOne(&prewarmed, warmed));
+    EXPECT_EQ(prewarmed.frameNumber(), 0);
+    EXPECT_TRUE(records(prewarmed) == after40);
+    for (int f = 0; f < 30; ++f)
+        prewarmed.frame(EffectDraw::Batched);
+    EXPECT_TRUE(records(prewarmed) == after70);
+    prewarmed.restart();
+    EXPECT_GT(prewarmed.activeParticles(0), 20);
+}
+
+TEST_F(EffectLayerTest, ARestartReplaysTheEmissionKeysByteForByte) {
+    EffectEmitter e = busyEmitter();
+    e.rate = 2.5f;
+    e.delay = 3;
+    e.duration = 25;
+    e.loop = true;
+    e.burstFrame = 5;
+    e.burstCount = 30;
+    e.burstEvery = 12;
+    e.burstTimes = 0;
+    EffectEmitter second = busyEmitter();
+    second.origin = {100, 100, 0, 1};
+    EffectPlayer player;
+    EffectPlayerOptions options;
+    options.loadSprites = false;
+    options.draw = EffectDraw::Batched;
+    EffectError error;
+    ASSERT_TRUE(player.load(Effect{"", "", {e, second}}, options, &error)) << error.text();
+    const auto play = [&] {
+        std::vector<float> records;
+        for (int f = 0; f < 120; ++f) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            player.frame(EffectDraw::Batched);
+            for (std::size_t i = 0; i < 2; ++i) {
+                for (const Particle* p = player.emitter(i)->head; p != nullptr; p = p->next)
+                    records.insert(records.end(),
+                                   {p->x, p->y, p->vx, p->vy, p->a, float(p->active)});
+            }
+        }
+        return std::make_pair(records, glintkit_test::readFramebuffer());
+    };
+    const auto first = play();
+    player.restart();
+    const auto second_ = play();
+    EXPECT_TRUE(first.first == second_.first);
+    EXPECT_EQ(std::memcmp(first.second.data(), second_.second.data(),
+                          first.second.size() * sizeof(first.second[0])),
+              0);
+}
+
+TEST_F(EffectLayerTest, ARateThePoolCannotSustainIsWarnedOf) {
+    EffectEmitter e;
+    e.particles = 30;
+    e.rate = 2.0f;
+    const std::vector<std::string> warnings = Motewerk::listEmitterWarnings(e);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0],
+              "\"emission.rate\" 2 needs about 110 particles in play, more than the pool's 30: "
+              "spawns beyond the free particles are skipped");
+    e.particles = 110;
+    EXPECT_TRUE(Motewerk::listEmitterWarnings(e).empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <glintkit/effects.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -42,9 +43,24 @@ TEST(EffectVersion2Test, BadValuesAreErrorsAtTheirPlace) {
         {"an acceleration beyond a float", fileWith(2, "\"acceleration\": {\"x\": 1e39}"),
          "t.json:3:26: error: \"acceleration.x\" must fit in a float (at most 3.40282347e+38 in "
          "size), not 1e39"},
+        {"an unknown blend mode", fileWith(2, "\"blend\": \"screen\""),
+         "t.json:3:13: error: \"blend\" must be one of alpha, additive, premultiplied, multiply, "
+         "not \"screen\""},
+        {"a sheet of no columns", fileWith(2, "\"sheet\": {\"columns\": 0}"),
+         "t.json:3:25: error: \"sheet.columns\" must be from 1 to 4096, not 0"},
+        {"an unknown sheet mode", fileWith(2, "\"sheet\": {\"mode\": \"backwards\"}"),
+         "t.json:3:22: error: \"sheet.mode\" must be one of age, rate, random, not \"backwards\""},
+        {"a prewarm beyond its limit", fileWith(2, "\"emission\": {\"prewarm\": 10001}"),
+         "t.json:3:28: error: \"emission.prewarm\" must be from 0 to 10000, not 10001"},
         {"a misspelt key", fileWith(2, "\"sprad\": 1"),
          "t.json:3:4: error: unknown key \"sprad\" (did you mean \"spread\"?)"},
     };
+    // Not finite: only an effect built in code can hold such a number.
+    EffectEmitter turned;
+    turned.spinMax = std::numeric_limits<float>::infinity();
+    EffectError why;
+    EXPECT_FALSE(Motewerk::checkEmitter(turned, &why));
+    EXPECT_EQ(why.message, "\"spin.max\" must be a finite number");
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.name);
         Effect effect;

@@ -46,3 +46,22 @@ TEST(LayerRender, AVersion2EffectIsDrawnWithArraysByDefault) {
 
 }  // namespace
 }  // namespace glintkit_test
+
+namespace glintkit_test {
+namespace {
+
+TEST(LayerRender, CheckWarnsOfARateThePoolCannotSustain) {
+    ScratchDir scratch;
+    const std::string effect = scratch.file("rate.json");
+    writeText(effect, R"({"format": "glintkit-effect", "version": 2,
+ "emitters": [{"particles": 30, "emission": {"rate": 2}}]})");
+    const RunResult run = runRender({effect, "--check"});
+    ASSERT_EQ(describe(run.status), describe({true, 0, 0})) << run.err;
+    EXPECT_EQ(run.err, effect +
+                           ":2:54: warning: \"emission.rate\" 2 needs about 110 particles in "
+                           "play, more than the pool's 30: spawns beyond the free particles are "
+                           "skipped\n");
+}
+
+}  // namespace
+}  // namespace glintkit_test

@@ -85,6 +85,34 @@ struct EffectEmitter {
     float accelerationX = 0.0f;  ///< units per frame added to vx each frame
     float accelerationY = 0.0f;  ///< units per frame added to vy each frame
     std::int32_t dragY = 0;      ///< thousandths of a unit per frame, on vy as drag is on vx
+
+    // Emission (version 2): with any of these set the layer owns every release.
+    float rate = 0.0f;            ///< spawns per frame (fractions add up), 0: none
+    std::int32_t delay = 0;       ///< frames before the emitter starts
+    std::int32_t duration = 0;    ///< frames of emission after the delay; 0: for ever
+    bool loop = false;            ///< start over after the duration
+    std::int32_t prewarm = 0;     ///< frames run at load, before the first shown frame
+    std::int32_t burstFrame = 0;  ///< frame of the first burst, counted from the start
+    std::int32_t burstCount = 0;  ///< particles released by each burst; 0: no bursts
+    std::int32_t burstEvery = 0;  ///< frames between bursts; 0: one burst
+    std::int32_t burstTimes = 1;  ///< bursts in all (with burstEvery); 0: for ever
+
+    // Look (version 2): drawn, not simulated.
+    /// How the emitter's quads blend: "alpha" (the caller's blend state, as in version 1),
+    /// "additive", "premultiplied", "multiply".
+    std::string blend = "alpha";
+    float rotationMin = 0.0f;  ///< degrees, the start angle rolled between the two
+    float rotationMax = 0.0f;
+    float spinMin = 0.0f;  ///< degrees per frame, rolled between the two at each spawn
+    float spinMax = 0.0f;
+    bool align = false;    ///< turn the sprite's up along the movement (vx, vy - gravity)
+    float stretch = 0.0f;  ///< frames of movement added to the quad's length (aligns it too)
+    std::int32_t sheetColumns = 1;  ///< the sprite as a sheet of columns x rows frames
+    std::int32_t sheetRows = 1;
+    /// Which frame of the sheet: "age" (through the sheet over the life), "rate" (sheetRate
+    /// frames of the sheet per core frame, round and round), "random" (one per particle).
+    std::string sheetMode = "age";
+    float sheetRate = 1.0f;
 };
 
 /// A whole effect.
