@@ -207,9 +207,9 @@ int main(int argc, char** argv) {
                                          ("glintkit-studio-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     g_effectPath = (folder / "bench.json").string();
-    std::string error;
+    Motewerk::EffectError error;
     if (!Motewerk::saveEffectFile(benchEffect(), g_effectPath, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "%s\n", error.text().c_str());
         return 1;
     }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "emitter_edits.h"
 #include "parameter_edit.h"
 
 namespace Motewerk {
@@ -129,22 +130,25 @@ bool Session::setEffectText(const std::string& key, const std::string& text) {
     return play(candidate);
 }
 
-bool Session::addEmitter(std::size_t copyOf) {
+bool Session::addEmitter() {
     Effect candidate = effect();
-    EffectEmitter added =
-        copyOf < candidate.emitters.size() ? candidate.emitters[copyOf] : EffectEmitter{};
-    added.name += " copy";
-    candidate.emitters.push_back(added);
+    glintkit_edits::addEmitter(&candidate);
+    return play(candidate);
+}
+
+bool Session::duplicateEmitter(std::size_t i) {
+    Effect candidate = effect();
+    std::string why;
+    if (!glintkit_edits::duplicateEmitter(&candidate, i, &why))
+        return refuse(why);
     return play(candidate);
 }
 
 bool Session::removeEmitter(std::size_t i) {
-    if (i >= emitterCount())
-        return refuse("there is no emitter " + std::to_string(i + 1));
-    if (emitterCount() == 1)
-        return refuse("an effect needs at least one emitter");
     Effect candidate = effect();
-    candidate.emitters.erase(candidate.emitters.begin() + static_cast<std::ptrdiff_t>(i));
+    std::string why;
+    if (!glintkit_edits::removeEmitter(&candidate, i, &why))
+        return refuse(why);
     return play(candidate);
 }
 

@@ -41,8 +41,10 @@ class Session {
     bool setText(std::size_t i, const std::string& key, const std::string& text);
     // The effect's own name and sprite ("name", "sprite").
     bool setEffectText(const std::string& key, const std::string& text);
-    // A copy of emitter i (or the default emitter when there is none) added at the end.
-    bool addEmitter(std::size_t copyOf);
+    // The emitter operations the studio offers too (emitter_edits.h), played from the start.
+    // \returns false with the reason in error(); nothing changes.
+    bool addEmitter();
+    bool duplicateEmitter(std::size_t i);
     // Refuses to remove the only emitter.
     bool removeEmitter(std::size_t i);
 

@@ -281,7 +281,7 @@
     $("download-json").addEventListener("click", downloadEffectFile);
     $("copy").addEventListener("click", copyCpp);
     $("add-emitter").addEventListener("click",
-      () => apply(() => state.lib.addEmitter(JSON.parse(state.lib.effectFile()).emitters.length - 1), null));
+      () => apply(() => state.lib.addEmitter(-1), null));
     for (const id of ["effect-name", "effect-sprite"]) {
       const input = $(id);
       input.addEventListener("change",

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "replacing_save.h"
 #include "scratch_folder.h"
 
 using Motewerk::Effect;
@@ -129,6 +130,7 @@ TEST(EffectFormatTest, FloatsReadBackBitForBit) {
             continue;
         effect.emitters[0].alpha = value;
         const Effect back = reparsed(formatEffect(effect));
+        ASSERT_EQ(back.emitters.size(), 1u) << formatEffect(effect);
         ASSERT_EQ(bitsOf(back.emitters[0].alpha), bitsOf(value)) << formatEffect(effect);
     }
 }
@@ -146,9 +148,12 @@ TEST(EffectFormatTest, ReadsTheFloatNearestToTheDecimalText) {
           Row{"1.0000001788139343261718750001", 0x1.000004p0f}}) {
         SCOPED_TRACE(row.text);
         const std::string text = formatEffect(demoEffect());
-        const std::size_t at = text.find("\"alpha\": 1.0");
+        const std::size_t at = text.find("\"alpha\": 1.0,");
+        ASSERT_NE(at, std::string::npos) << text;
         const Effect effect =
             reparsed(text.substr(0, at) + "\"alpha\": " + row.text + text.substr(at + 12));
+        // A text the parser refuses gives no emitter: a failure, not a read past the end.
+        ASSERT_EQ(effect.emitters.size(), 1u);
         EXPECT_EQ(bitsOf(effect.emitters[0].alpha), bitsOf(row.expected));
     }
 }
@@ -215,9 +220,10 @@ TEST(EffectFormatTest, SaveReplacesTheFileWholeAndLeavesNothingElse) {
     const std::string path = folder + "/fire.json";
     glintkit_test::writeFile(path, "old contents");
     ::chmod(path.c_str(), 0640);
-    std::string error = "untouched";
-    ASSERT_TRUE(saveEffectFile(demoEffect(), path, &error)) << error;
-    EXPECT_EQ(error, "untouched");
+    EffectError error;
+    error.message = "untouched";
+    ASSERT_TRUE(saveEffectFile(demoEffect(), path, &error)) << error.text();
+    EXPECT_EQ(error.message, "untouched");
     EXPECT_EQ(glintkit_test::readFile(path), formatEffect(demoEffect()));
     EXPECT_EQ(glintkit_test::folderEntries(folder), std::vector<std::string>{"fire.json"});
     struct stat info;
@@ -228,17 +234,25 @@ TEST(EffectFormatTest, SaveReplacesTheFileWholeAndLeavesNothingElse) {
     Effect loaded;
     EffectError loadError{};
     ASSERT_TRUE(Motewerk::loadEffectFile(path, &loaded, &loadError)) << loadError.text();
-    ASSERT_TRUE(saveEffectFile(loaded, path, &error)) << error;
+    ASSERT_TRUE(saveEffectFile(loaded, path, &error)) << error.text();
     EXPECT_EQ(glintkit_test::readFile(path), formatEffect(demoEffect()));
+}
+
+TEST(EffectFormatTest, ASaveReplacesTheFileInsteadOfWritingIntoIt) {
+    const std::string path = glintkit_test::scratchFolder() + "/fire.json";
+    glintkit_test::expectSaveReplacesTheFile(
+        path, [&] { return saveEffectFile(demoEffect(), path, nullptr); },
+        formatEffect(demoEffect()).size() / 2);
 }
 
 TEST(EffectFormatTest, AFailedSaveLeavesTheTargetAndSaysWhy) {
     const std::string folder = glintkit_test::scratchFolder();
-    std::string error;
+    EffectError error;
     EXPECT_FALSE(saveEffectFile(demoEffect(), folder + "/missing/fire.json", &error));
-    EXPECT_EQ(error, folder +
-                         "/missing/fire.json: cannot create a temporary file: No such file "
-                         "or directory");
+    EXPECT_EQ(error.text(), folder +
+                                "/missing/fire.json: error: cannot create a temporary file: No "
+                                "such file or directory");
+    EXPECT_EQ(error.kind, Motewerk::EffectErrorKind::Unwritable);
     EXPECT_FALSE(saveEffectFile(demoEffect(), folder + "/missing/fire.json", nullptr));
 
     // A float JSON cannot hold is refused before anything is written.
@@ -247,8 +261,10 @@ TEST(EffectFormatTest, AFailedSaveLeavesTheTargetAndSaysWhy) {
     Effect effect = demoEffect();
     effect.emitters[0].green.end = std::numeric_limits<float>::quiet_NaN();
     EXPECT_FALSE(saveEffectFile(effect, path, &error));
-    EXPECT_EQ(error,
-              path + ": \"green.end\" is not a finite number, which an effect file cannot hold");
+    EXPECT_EQ(error.text(), path +
+                                ": error: \"green.end\" is not a finite number, which an "
+                                "effect file cannot hold");
+    EXPECT_EQ(error.kind, Motewerk::EffectErrorKind::Invalid);
     EXPECT_EQ(glintkit_test::readFile(path), "old contents");
     EXPECT_EQ(glintkit_test::folderEntries(folder), std::vector<std::string>{"fire.json"});
 }

@@ -150,6 +150,32 @@ TEST_F(EffectPlayerTest, RestartReplaysRecordsAndPixels) {
     }
 }
 
+// A restart in the middle of an interval, before the pool has filled, must count the next
+// activation from zero as a freshly loaded player does, not from where the counter stood.
+TEST_F(EffectPlayerTest, RestartInTheMiddleOfAnIntervalCountsItAgain) {
+    EffectEmitter slow;
+    slow.particles = 10;
+    slow.minLife = 50;
+    slow.maxLife = 100;  // an activation every (100 + 25) / 10 = 12 frames
+    slow.minSpeed = {1, 4};
+    slow.maxSpeed = {3, 6};
+    const Effect effect{"slow", "", {slow}};
+    EffectError error{};
+
+    EffectPlayer restarted;
+    ASSERT_TRUE(restarted.load(effect, options(3), &error)) << error.text();
+    ASSERT_EQ(restarted.emitter(0)->emitInterval, 12.0f);
+    play(restarted, EffectDraw::PerParticle, 17);
+    ASSERT_EQ(restarted.emitter(0)->emitCounter, 5) << "not in the middle of an interval";
+    ASSERT_LT(restarted.activeParticles(0), 10) << "the pool has already filled";
+    restarted.restart();
+    const Frames replayed = play(restarted, EffectDraw::PerParticle, 60);
+
+    EffectPlayer fresh;
+    ASSERT_TRUE(fresh.load(effect, options(3), &error)) << error.text();
+    expectSameFrames(play(fresh, EffectDraw::PerParticle, 60), replayed);
+}
+
 TEST_F(EffectPlayerTest, PlaysWhatTheInitParticleCallsPlay) {
     const Effect effect = twoEmitters("");
     EffectPlayer player;

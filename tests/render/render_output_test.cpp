@@ -13,6 +13,7 @@
 
 #include "png_file.h"
 #include "render_runner.h"
+#include "replacing_save.h"
 
 namespace glintkit_test {
 namespace {
@@ -212,6 +213,28 @@ TEST(RenderOutput, AProgressBarOnlyOnATerminal) {
     EXPECT_EQ(describe(run.status), describe({true, 0, 0}));
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(readFile(scratch.file("a.png")) == readFile(scratch.file("b.png")));
+}
+
+// Every output replaces its file whole: a second link to the old file keeps the old bytes, and
+// a run that cannot write all of them fails and leaves the old file as it was.
+TEST(RenderOutput, EveryOutputReplacesItsFileInsteadOfWritingIntoIt) {
+    const std::vector<std::vector<std::string>> outputs = {
+        {"-o"}, {"--gif"}, {"--every", "10", "--sheet"}};
+    for (const std::vector<std::string>& output : outputs) {
+        SCOPED_TRACE(output.back());
+        ScratchDir scratch;
+        const std::string out = scratch.file("out");
+        std::vector<std::string> args = {preset("demo"), "--frames", "20"};
+        args.insert(args.end(), output.begin(), output.end());
+        args.push_back(out);
+        expectSaveReplacesTheFile(
+            out,
+            [&] {
+                const RunResult run = runRender(args);
+                return run.status.exited && run.status.code == 0;
+            },
+            100);
+    }
 }
 
 }  // namespace

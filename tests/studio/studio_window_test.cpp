@@ -8,9 +8,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <thread>
 
+#include "scratch_folder.h"
 #include "studio_session.h"
 
 namespace glintkit_test {
@@ -19,7 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const std::string kScratchRoot = GLINTKIT_STUDIO_TEST_SCRATCH;
 const std::string kCaption = "demonstration column (demo.json) - glintkit-studio";
 const std::string kDirtyCaption = "* " + kCaption;
 constexpr int kFrames = 60;
@@ -30,6 +31,8 @@ constexpr int kFrames = 60;
 constexpr int kPreviewTop = 240;
 constexpr int kMaxSizeX = 835;
 constexpr int kMaxSizeY = 349;
+// The "drag" field of the first emitter, eight rows of 23 pixels below "max size".
+constexpr int kDragY = kMaxSizeY + 8 * 23;
 constexpr int kBatchedX = 325;
 constexpr int kBatchedY = 36;
 constexpr int kSeedX = 45;
@@ -54,7 +57,8 @@ void writeText(const std::string& path, const std::string& text) {
 class StudioWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        session_ = std::make_unique<StudioSession>(kScratchRoot);
+        ASSERT_FALSE(scratch_.path().empty());
+        session_ = std::make_unique<StudioSession>(scratch_.path());
         ASSERT_EQ(session_->problem(), "");
         fs::copy_file(GLINTKIT_DEMO_PRESET, file("demo.json"));
         fs::copy_file(GLINTKIT_DEMO_SPRITE, file("particleTGA.tga"));
@@ -62,12 +66,8 @@ class StudioWindowTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        if (HasFailure()) {
-            session_->keep();
-            std::cout << "Files of this run are kept in " << session_->scratch() << "\n"
-                      << "studio stderr:\n"
-                      << session_->err();
-        }
+        if (HasFailure() && session_)
+            std::cout << "studio stderr:\n" << session_->err();
         session_.reset();
     }
 
@@ -108,6 +108,7 @@ class StudioWindowTest : public ::testing::Test {
         EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
     }
 
+    ScratchFolder scratch_;
     std::unique_ptr<StudioSession> session_;
     std::string original_;
     int pictures_ = 0;
@@ -115,26 +116,30 @@ class StudioWindowTest : public ::testing::Test {
 
 TEST_F(StudioWindowTest, ShowsThePresetInThePreviewBesideThePanel) {
     ASSERT_NO_FATAL_FAILURE(startOnDemo());
-    std::this_thread::sleep_for(1s);
-    Screenshot shot;
-    ASSERT_TRUE(session_->grabScreen(&shot));
-    ASSERT_EQ(shot.width, 1280);
-    ASSERT_EQ(shot.height, 720);
     // Particles in the column above the origin, lit pixels nowhere else in the preview but
     // the origin's marker.
     int column = 0;
     int elsewhere = 0;
-    for (int y = kPreviewTop; y < 720; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            const Rgb& p = shot.at(x, y);
-            const bool marker = std::abs(x - kOriginX) <= 10 && kOriginY - y <= 10;
-            const bool particle = p.g > 100 && p.g >= p.b;
-            if (x >= 316 && x <= 324 && kOriginY - y <= 62 && !marker)
-                column += particle;
-            else if (!marker && !p.isBlack())
-                ++elsewhere;
+    const auto measure = [&](const Screenshot& shot) {
+        column = 0;
+        elsewhere = 0;
+        for (int y = kPreviewTop; y < shot.height; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                const Rgb& p = shot.at(x, y);
+                const bool marker = std::abs(x - kOriginX) <= 10 && kOriginY - y <= 10;
+                const bool particle = p.g > 100 && p.g >= p.b;
+                if (x >= 316 && x <= 324 && kOriginY - y <= 62 && !marker)
+                    column += particle;
+                else if (!marker && !p.isBlack())
+                    ++elsewhere;
+            }
         }
-    }
+        return column >= 20;
+    };
+    Screenshot shot;
+    session_->harness().waitForScreen(measure, 30s, &shot);
+    ASSERT_EQ(shot.width, 1280);
+    ASSERT_EQ(shot.height, 720);
     EXPECT_GE(column, 20) << "too few particle pixels above the origin";
     EXPECT_EQ(elsewhere, 0) << "lit pixels away from the particle column";
     int panel = 0;
@@ -162,6 +167,23 @@ TEST_F(StudioWindowTest, DraggingAControlChangesThePictureAndCtrlSSavesTheNewVal
     EXPECT_EQ(after, rendered(file("demo.json")))
         << "the saved file renders differently from the studio's picture";
     EXPECT_FALSE(fs::exists(file("demo.json.recovery")));
+}
+
+// An editor's range is the format's: a drag of -7, which a file may hold, moves on from -7
+// when the field is dragged, rather than jumping to a narrower range's end.
+TEST_F(StudioWindowTest, AControlKeepsTheFormatsRange) {
+    std::string negative = original_;
+    const std::string from = "\"drag\": 1";
+    ASSERT_NE(negative.find(from), std::string::npos);
+    negative.replace(negative.find(from), from.size(), "\"drag\": -7");
+    writeText(file("demo.json"), negative);
+    ASSERT_NO_FATAL_FAILURE(startOnDemo());
+    // 40 pixels to the left at half a unit a pixel.
+    session_->drag(kMaxSizeX, kDragY, kMaxSizeX - 40, kDragY);
+    ASSERT_TRUE(session_->waitForCaption(kDirtyCaption)) << session_->caption();
+    session_->keys({"ctrl+s"});
+    ASSERT_TRUE(session_->waitForCaption(kCaption)) << session_->caption();
+    EXPECT_LT(firstEmitterOf(file("demo.json")).drag, -7);
 }
 
 TEST_F(StudioWindowTest, ScreenshotsMatchGlintkitRenderForAnotherSeedDrawnBatched) {
@@ -227,10 +249,8 @@ TEST_F(StudioWindowTest, AMalformedFileShowsItsMessageAndKeepsTheCurrentEffect) 
     session_->keys({"ctrl+a", "BackSpace"});
     session_->type("broken.json");
     session_->keys({"Return"});
-    std::this_thread::sleep_for(500ms);
-    EXPECT_NE(session_->err().find(
-                  "broken.json:4:33: error: unknown key \"gravty\" (did you mean \"gravity\"?)"),
-              std::string::npos)
+    EXPECT_TRUE(session_->waitForErr(
+        "broken.json:4:33: error: unknown key \"gravty\" (did you mean \"gravity\"?)"))
         << session_->err();
     Screenshot shot;
     ASSERT_TRUE(session_->grabScreen(&shot));
@@ -286,14 +306,12 @@ TEST_F(StudioWindowTest, AFileEditedOnDiskIsReloadedUnlessItNoLongerLoads) {
     ASSERT_NE(edited.find(from), std::string::npos);
     edited.replace(edited.find(from), from.size(), "\"maxSize\": 25");
     writeText(file("demo.json"), edited);
-    std::this_thread::sleep_for(1s);
-    EXPECT_NE(session_->err().find("reloaded demo.json"), std::string::npos) << session_->err();
+    EXPECT_TRUE(session_->waitForErr("reloaded demo.json")) << session_->err();
     const std::string reloaded = pictureAtFrame();
     EXPECT_EQ(reloaded, rendered(file("demo.json")));
 
     writeText(file("demo.json"), "{\"format\": \"glintkit-effect\",");
-    std::this_thread::sleep_for(1s);
-    EXPECT_NE(session_->err().find("demo.json:1:"), std::string::npos) << session_->err();
+    EXPECT_TRUE(session_->waitForErr("demo.json:1:")) << session_->err();
     EXPECT_EQ(pictureAtFrame(), reloaded) << "a file that does not load replaced the effect";
     EXPECT_EQ(session_->caption(), kCaption);
 }
@@ -303,12 +321,17 @@ TEST_F(StudioWindowTest, QuittingWithUnsavedChangesAsksFirst) {
     growMaxSize();
     ASSERT_TRUE(session_->waitForCaption(kDirtyCaption)) << session_->caption();
 
-    session_->closeWindow();
-    std::this_thread::sleep_for(1s);
+    ASSERT_EQ(session_->closeWindow(), "");
+    // Frames drawn after the request: the studio has handled it and is still there.
+    const auto twoMoreFrames = [&] {
+        for (int frame = 0; frame < 2; ++frame)
+            EXPECT_TRUE(session_->harness().waitForAnotherFrame(20s)) << "no frame drawn";
+    };
+    twoMoreFrames();
     EXPECT_TRUE(session_->running()) << "closed with unsaved changes";
     session_->keys({"Escape"});
     session_->keys({"ctrl+q"});
-    std::this_thread::sleep_for(1s);
+    twoMoreFrames();
     EXPECT_TRUE(session_->running()) << "cancel did not cancel";
     EXPECT_EQ(readFile(file("demo.json")), original_);
 
@@ -333,7 +356,11 @@ TEST_F(StudioWindowTest, AKilledStudioLeavesARecoveryFileThatTheNextStartOffers)
     ASSERT_NO_FATAL_FAILURE(startOnDemo());
     growMaxSize();
     ASSERT_TRUE(session_->waitForCaption(kDirtyCaption)) << session_->caption();
-    std::this_thread::sleep_for(1s);
+    // The recovery file follows the edits once they settle.
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (readFile(file("demo.json.recovery")).find("\"maxSize\": 25,") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(50ms);
     session_->kill();
     EXPECT_EQ(readFile(file("demo.json")), original_);
     ASSERT_TRUE(fs::exists(file("demo.json.recovery")));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "imgui_sdl_bridge.h"
+#include "shortcuts.h"
 #include "sprite_folders.h"
 #include "studio.h"
 #include "studio_window.h"
@@ -21,17 +22,21 @@ constexpr int kExitUsage = 2;
 constexpr int kExitNoWindow = 3;
 constexpr Uint32 kFrameMs = 16;
 
-const std::string kUsage =
-    "usage: glintkit-studio [--sprite-dir DIR]... [--max-particles N] [EFFECT.json]\n"
-    "Opens EFFECT.json (or a new effect) in the effect studio. A path that does not exist\n"
-    "yet is created at the first save.\n"
-    "--sprite-dir DIR: a folder to look for sprites in when the effect file's own folder\n"
-    "lacks them; repeatable, searched in the order given, the installed presets' folder last.\n"
-    "--max-particles N: particles all emitters may hold together (default " +
-    std::to_string(Motewerk::kDefaultMaxParticles) +
-    ").\n"
-    "Keys: Space pause, Right one frame, R restart, Ctrl+S save, Ctrl+O open, Ctrl+Q quit,\n"
-    "F12 screenshot of the preview.\n";
+// The usage's lines are at most this long.
+constexpr std::size_t kUsageWidth = 88;
+
+// The usage, with the keys from the table of shortcuts.
+std::string usage() {
+    return "usage: glintkit-studio [--sprite-dir DIR]... [--max-particles N] [EFFECT.json]\n"
+           "Opens EFFECT.json (or a new effect) in the effect studio. A path that does not exist\n"
+           "yet is created at the first save.\n"
+           "--sprite-dir DIR: a folder to look for sprites in when the effect file's own folder\n"
+           "lacks them; repeatable, searched in the order given, the installed presets' folder "
+           "last.\n"
+           "--max-particles N: particles all emitters may hold together (default " +
+           std::to_string(Motewerk::kDefaultMaxParticles) + ").\n" +
+           glintkit_studio::keysHelp(kUsageWidth);
+}
 
 // A whole number of at least 1, as --max-particles takes it.
 bool parseCount(const std::string& text, std::int64_t* count) {
@@ -65,7 +70,7 @@ int parseArguments(int argc, char* argv[], std::string* path, std::vector<std::s
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (!optionsOver && (arg == "--help" || arg == "-h")) {
-            std::fputs(kUsage.c_str(), stdout);
+            std::fputs(usage().c_str(), stdout);
             return 0;
         }
         if (!optionsOver && arg == "--") {
@@ -76,7 +81,7 @@ int parseArguments(int argc, char* argv[], std::string* path, std::vector<std::s
         if (!optionsOver && takeValue("--sprite-dir", argc, argv, &i, &value)) {
             if (value.empty()) {
                 std::fprintf(stderr, "glintkit-studio: --sprite-dir needs a folder\n%s",
-                             kUsage.c_str());
+                             usage().c_str());
                 return kExitUsage;
             }
             spriteDirs->push_back(value);
@@ -87,18 +92,18 @@ int parseArguments(int argc, char* argv[], std::string* path, std::vector<std::s
                 std::fprintf(stderr,
                              "glintkit-studio: --max-particles takes a whole number of at least "
                              "1, not '%s'\n%s",
-                             value.c_str(), kUsage.c_str());
+                             value.c_str(), usage().c_str());
                 return kExitUsage;
             }
             continue;
         }
         if (!optionsOver && arg.size() > 1 && arg[0] == '-') {
             std::fprintf(stderr, "glintkit-studio: unknown option %s\n%s", arg.c_str(),
-                         kUsage.c_str());
+                         usage().c_str());
             return kExitUsage;
         }
         if (++positional > 1) {
-            std::fprintf(stderr, "glintkit-studio: one effect file at a time\n%s", kUsage.c_str());
+            std::fprintf(stderr, "glintkit-studio: one effect file at a time\n%s", usage().c_str());
             return kExitUsage;
         }
         *path = arg;

@@ -55,8 +55,9 @@ class Studio {
     void stop();
 
     // ---- input ------------------------------------------------------------------------------
-    // A key press. textFieldActive: a text field of the panel has the keyboard, so plain
-    // keys are typing, not shortcuts.
+    // A key press: an answer to the open prompt (prompts.h), a shortcut (shortcuts.h), or
+    // nothing. textFieldActive: a text field of the panel has the keyboard, so plain keys are
+    // typing, not shortcuts.
     void keyDown(SDLKey key, SDLMod mod, bool textFieldActive);
     // Mouse buttons and motion that the panel did not take, in window pixels from the top
     // left; the left button drags emitter origins in the preview.
@@ -83,6 +84,8 @@ class Studio {
     void togglePause();
     void stepFrame();
     void requestScreenshot() { screenshotWanted_ = true; }
+    // Gives the path field the keyboard, to type a file to open.
+    void focusPathField() { focusPath_ = true; }
     void copyAsCpp();
     void setBatched(bool batched);
     void setSeed(std::int32_t seed);
@@ -125,7 +128,6 @@ class Studio {
     int draggedEmitter() const { return dragged_; }
 
   private:
-    void answerKey(SDLKey key, bool ctrl);
     void tell(const std::string& text);
     void warn(const std::string& text);
     bool openNow(const std::string& path, bool quiet);
@@ -134,7 +136,6 @@ class Studio {
     void watchDisk(Clock::time_point now);
     void keepRecovery(Clock::time_point now);
     void writeScreenshot();
-    void drawOriginMarkers(int windowHeight);
     void finishPrompt(bool saved);
 
     std::ostream& out_;

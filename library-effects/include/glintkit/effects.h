@@ -15,10 +15,10 @@
 // returns bool and fills an EffectError (when the pointer is not null); its kind tells what
 // failed, text() words it as compilers do.
 //
-// The soname is libglintkit-effects.so.2: version 2 made checkEmitter and buildEmitter report
-// through EffectError, renamed effectAsCpp to formatEffectAsCpp, replaced defaultEmitter() by
-// EffectEmitter's member initialisers, and added the limits, the warnings and the key table
-// (<glintkit/effect_schema.h>).
+// The soname is libglintkit-effects.so.2: version 2 made checkEmitter, buildEmitter and
+// saveEffectFile report through EffectError, renamed effectAsCpp to formatEffectAsCpp,
+// replaced defaultEmitter() by EffectEmitter's member initialisers, and added the limits, the
+// warnings and the key table (<glintkit/effect_schema.h>).
 #ifndef GLINTKIT_EFFECTS_H
 #define GLINTKIT_EFFECTS_H
 
@@ -126,6 +126,7 @@ struct Effect {
 enum class EffectErrorKind {
     Invalid,         ///< the text or the effect is not what the format allows
     Unreadable,      ///< the file (or a sprite) cannot be read, or is larger than allowed
+    Unwritable,      ///< the file cannot be written
     ParticleBudget,  ///< the emitters together ask for more particles than the budget
     OutOfMemory,     ///< memory ran out while reading or building the effect
     Warning,         ///< not an error: a value that works but surely not as meant
@@ -199,9 +200,11 @@ GLINTKIT_EFFECTS_API std::vector<std::string> listEmitterWarnings(const EffectEm
 GLINTKIT_EFFECTS_API std::string formatEffect(const Effect& effect);
 
 /// Writes formatEffect(effect) to path atomically (a temporary file beside it, then a rename).
-/// \returns true; false with a message in *error (when not null), the target left as it was.
+/// \returns true; false with *error filled (when not null: the file is path, no place; a float
+/// JSON cannot hold is EffectErrorKind::Invalid, the rest Unwritable), the target left as it
+/// was.
 GLINTKIT_EFFECTS_API bool saveEffectFile(const Effect& effect, const std::string& path,
-                                         std::string* error);
+                                         EffectError* error);
 
 /// Whether InitParticle would accept this emitter.
 /// \returns true; false with the cause in error->message (when error is not null; no file
