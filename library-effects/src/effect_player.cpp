@@ -6,9 +6,11 @@
 
 #include <glintkit/effect_schema.h>
 #include <glintkit/effects.h>
+#include <glintkit_support/stdout_capture.h>
 
 #include <map>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -167,12 +169,17 @@ bool EffectPlayer::loadChecked(const Effect& effect, const EffectPlayerOptions& 
     next->effect = effect;
     next->options = options;
     setSpawnSeed(options.seed);
-    for (std::size_t i = 0; i < effect.emitters.size(); ++i) {
-        next->emitters.push_back(std::make_unique<Particles>());
-        if (!buildEmitter(effect.emitters[i], next->emitters.back().get(), error))
-            throw std::bad_alloc();  // the emitters were checked: memory ran out
-        next->layers.push_back(
-            makeLayer(effect.emitters[i], next->emitters.back().get(), options.seed, i));
+    {
+        std::optional<glintkit_support::StdoutCapture> quiet;
+        if (options.quietStdout)
+            quiet.emplace(glintkit_support::StdoutCapture::Caught::Dropped);
+        for (std::size_t i = 0; i < effect.emitters.size(); ++i) {
+            next->emitters.push_back(std::make_unique<Particles>());
+            if (!buildEmitter(effect.emitters[i], next->emitters.back().get(), error))
+                throw std::bad_alloc();  // the emitters were checked: memory ran out
+            next->layers.push_back(
+                makeLayer(effect.emitters[i], next->emitters.back().get(), options.seed, i));
+        }
     }
     prewarm(next->emitters, next->layers, &next->vertices);
 
@@ -234,8 +241,13 @@ bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter, E
     // freed before the message is made.
     try {
         auto rebuilt = std::make_unique<Particles>();
-        if (!buildEmitter(emitter, rebuilt.get(), nullptr))
-            throw std::bad_alloc();  // the emitter was checked: memory ran out
+        {
+            std::optional<glintkit_support::StdoutCapture> quiet;
+            if (state_->options.quietStdout)
+                quiet.emplace(glintkit_support::StdoutCapture::Caught::Dropped);
+            if (!buildEmitter(emitter, rebuilt.get(), nullptr))
+                throw std::bad_alloc();  // the emitter was checked: memory ran out
+        }
         auto layer = makeLayer(emitter, rebuilt.get(), state_->options.seed, i);
         if (layer)
             layer->prewarm(rebuilt.get(), &state_->vertices);
@@ -262,7 +274,7 @@ void EffectPlayer::frame(EffectDraw draw) {
             const std::size_t corners = layer->frame(emitter, &state_->vertices);
             detail::drawLayerVertices(*texture, layer->blend(), state_->vertices.data(), corners);
         } else if (draw == EffectDraw::Batched)
-            GenerateBatchedParticle(texture, emitter);
+            GenerateBatchedParticleThreaded(texture, emitter, state_->options.threads);
         else
             GenerateParticle(texture, emitter);
     }
@@ -273,6 +285,9 @@ void EffectPlayer::restart() {
     if (!state_)
         return;
     setSpawnSeed(state_->options.seed);
+    std::optional<glintkit_support::StdoutCapture> quiet;
+    if (state_->options.quietStdout)
+        quiet.emplace(glintkit_support::StdoutCapture::Caught::Dropped);
     for (std::size_t i = 0; i < state_->emitters.size(); ++i) {
         Particles* emitter = state_->emitters[i].get();
         DeleteParticle(emitter);

@@ -385,7 +385,9 @@ TEST_F(StudioWindowTest, CopyAsCppPrintsTheInitParticleCallsOfTheEffect) {
     ASSERT_TRUE(Motewerk::loadEffectFile(file("demo.json"), &effect, &error)) << error.text();
     const std::string cpp = Motewerk::formatEffectAsCpp(effect);
     ASSERT_NE(cpp.find("InitParticle("), std::string::npos) << cpp;
-    EXPECT_NE(session_->out().find(cpp), std::string::npos) << session_->out();
+    // Standard output holds what was asked for and nothing else: no line of the core's from
+    // loading the effect or rebuilding an emitter.
+    EXPECT_EQ(session_->out(), cpp);
 }
 
 // Without a display there is no window to draw into: a message and a non-zero status, before

@@ -1,5 +1,7 @@
 #include "playback.h"
 
+#include <glintkit_support/stdout_capture.h>
+
 namespace glintkit_studio {
 
 bool Playback::load(const Motewerk::Effect& effect, const std::string& spriteFolder,
@@ -12,6 +14,8 @@ bool Playback::load(const Motewerk::Effect& effect, const std::string& spriteFol
     // The studio switches between the draws while playing; the emitters the effects layer
     // draws take its vertex arrays in either.
     options.draw = Motewerk::EffectDraw::Batched;
+    // The studio's standard output carries what it is asked for (Copy as C++), nothing else.
+    options.quietStdout = true;
     bool loaded = player_.load(effect, options, error);
     bool exact = true;
     if (!loaded && error != nullptr && error->kind == Motewerk::EffectErrorKind::Unreadable) {
