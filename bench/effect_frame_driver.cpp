@@ -5,8 +5,9 @@
 //   batched  the core's batched frame of the same emitter, called directly (as the player of
 //            format version 1 did);
 //   plain    the same emitter through EffectPlayer::frame (no version-2 key: the core path);
-//   layered  an emitter with every spawn, motion, emission and look modifier of the effects
-//            layer, through EffectPlayer::frame.
+//   modified an emitter with every spawn, motion and emission modifier of the effects layer,
+//            through EffectPlayer::frame;
+//   layered  the same with the whole look (blend, rotation, spin, stretch, a sheet).
 // Only the frames are instrumented. For the layer against the bare frame, count the layer's
 // own frame (--toggle-collect='Motewerk::detail::EmitterLayer::frame*') against
 // GenerateParticleQuads: the draw is GL's work, the same for both.
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int kParticles = 10000;
 
-// Every particle in play, in a few hundred frames of warm-up.
 Motewerk::EffectEmitter plainEmitter() {
     Motewerk::EffectEmitter e;
     e.particles = kParticles;
@@ -38,7 +38,8 @@ Motewerk::EffectEmitter plainEmitter() {
     return e;
 }
 
-Motewerk::EffectEmitter layeredEmitter() {
+// Every spawn, motion and emission modifier, drawn as the core's squares.
+Motewerk::EffectEmitter modifiedEmitter() {
     Motewerk::EffectEmitter e = plainEmitter();
     e.areaShape = "ring";
     e.areaRadius = 30.0f;
@@ -51,6 +52,12 @@ Motewerk::EffectEmitter layeredEmitter() {
     e.accelerationY = -0.05f;
     e.dragY = 2;
     e.rate = 400.0f;  // more than the pool's respawns: every respawn is kept
+    return e;
+}
+
+// The same with the whole look.
+Motewerk::EffectEmitter layeredEmitter() {
+    Motewerk::EffectEmitter e = modifiedEmitter();
     e.blend = "additive";
     e.rotationMin = -30.0f;
     e.rotationMax = 30.0f;
@@ -68,9 +75,9 @@ int main(int argc, char** argv) {
     const std::string variant = argc == 3 ? argv[1] : "";
     const int frames = argc == 3 ? std::atoi(argv[2]) : 0;
     if ((variant != "quads" && variant != "batched" && variant != "plain" &&
-         variant != "layered") ||
+         variant != "modified" && variant != "layered") ||
         frames < 1) {
-        std::fprintf(stderr, "usage: %s quads|batched|plain|layered FRAMES\n", argv[0]);
+        std::fprintf(stderr, "usage: %s quads|batched|plain|modified|layered FRAMES\n", argv[0]);
         return 2;
     }
     unsigned int sprite = glintkit_bench::demoGlState();
@@ -80,14 +87,18 @@ int main(int argc, char** argv) {
     options.loadSprites = false;
     options.draw = Motewerk::EffectDraw::Batched;
     options.quietStdout = true;
-    const Motewerk::EffectEmitter emitter =
-        variant == "layered" ? layeredEmitter() : plainEmitter();
+    const Motewerk::EffectEmitter emitter = variant == "layered"    ? layeredEmitter()
+                                            : variant == "modified" ? modifiedEmitter()
+                                                                    : plainEmitter();
     Motewerk::EffectError error;
     if (!player.load(Motewerk::Effect{"", "", {emitter}}, options, &error)) {
         std::fprintf(stderr, "%s\n", error.text().c_str());
         return 1;
     }
     *player.texture(0) = sprite;
+    // Every particle in play from the start, as the other frame benchmarks have them.
+    for (Motewerk::Particle* p = player.emitter(0)->head; p != nullptr; p = p->next)
+        p->active = true;
     std::vector<Motewerk::ParticleVertex> quads(kParticles * Motewerk::kVerticesPerQuad);
     const auto frame = [&] {
         if (variant == "quads")
@@ -97,7 +108,7 @@ int main(int argc, char** argv) {
         else
             player.frame(Motewerk::EffectDraw::Batched);
     };
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 100; ++i)
         frame();
     CALLGRIND_START_INSTRUMENTATION;
     for (int i = 0; i < frames; ++i)

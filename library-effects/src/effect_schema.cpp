@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "text_split.h"
+
 namespace Motewerk {
 namespace {
 
@@ -401,17 +403,9 @@ bool writeKeyNumber(const EffectKey& key, EffectEmitter* emitter, double value, 
 }
 
 std::vector<std::string> listKeyChoices(const EffectKey& key) {
-    std::vector<std::string> words;
     if (key.choices == nullptr)
-        return words;
-    const std::string all = key.choices;
-    for (std::size_t start = 0;;) {
-        const std::size_t bar = all.find('|', start);
-        words.push_back(all.substr(start, bar - start));
-        if (bar == std::string::npos)
-            return words;
-        start = bar + 1;
-    }
+        return {};
+    return detail::splitText(key.choices, '|');
 }
 
 int findEmitterVersion(const EffectEmitter& emitter, std::string* firstKey) {

@@ -277,22 +277,33 @@ void EmitterLayer::move(Particle* p) const {
 void EmitterLayer::writeShapedQuad(const Particle& p, std::size_t i, float gravity,
                                    LayerVertex* out) const {
     const LayerSettings& s = settings_;
-    double halfW = p.width / 2.0;
-    double halfH = p.height / 2.0;
+    float halfW = static_cast<float>(p.width) / 2.0f;
+    float halfH = static_cast<float>(p.height) / 2.0f;
     // Frames since the spawn: the life counts down from lifeSpan, on below 0 while fading.
-    const double lived = static_cast<double>(p.lifeSpan) - p.life;
-    double angle = angle_[i] + spin_[i] * lived;
+    const float lived = static_cast<float>(p.lifeSpan - p.life);
+    // The quad's turn as a cosine and a sine: its own angle, then the movement's direction.
+    float c = 1.0f;
+    float sn = 0.0f;
+    if (s.rotates) {
+        const float angle = angle_[i] + spin_[i] * lived;
+        c = std::cos(angle);
+        sn = std::sin(angle);
+    }
     if (s.align || s.stretch != 0.0) {
         // Gravity is a drift of position, not part of vy: the movement is (vx, vy - gravity).
-        const double mx = p.vx;
-        const double my = static_cast<double>(p.vy) - gravity;
-        const double speed = std::hypot(mx, my);
-        if (speed > 0.0)
-            angle += std::atan2(my, mx) - kPi / 2.0;
-        halfH += s.stretch * speed / 2.0;
+        const float mx = p.vx;
+        const float my = p.vy - gravity;
+        const float speed = std::sqrt(mx * mx + my * my);
+        if (speed > 0.0f) {
+            // Turned from up to the movement (ux, uy): cosine uy, sine -ux.
+            const float ux = mx / speed;
+            const float uy = my / speed;
+            const float turnedC = c * uy + sn * ux;
+            sn = sn * uy - c * ux;
+            c = turnedC;
+        }
+        halfH += static_cast<float>(s.stretch) * speed / 2.0f;
     }
-    const double c = std::cos(angle);
-    const double sn = std::sin(angle);
     // The sheet's frame, counted from the top left along the rows.
     const int frames = s.sheetColumns * s.sheetRows;
     int frame = 0;
@@ -302,7 +313,7 @@ void EmitterLayer::writeShapedQuad(const Particle& p, std::size_t i, float gravi
                 frame = static_cast<int>(ageOf(p) * frames);
                 break;
             case SheetMode::Rate:
-                frame = static_cast<int>(std::fmod(std::floor(lived * s.sheetRate), frames));
+                frame = static_cast<int>(static_cast<std::int64_t>(lived * s.sheetRate) % frames);
                 break;
             case SheetMode::Random:
                 frame = static_cast<int>(sheetFrame_[i]);
@@ -317,22 +328,16 @@ void EmitterLayer::writeShapedQuad(const Particle& p, std::size_t i, float gravi
     // Texture rows run from the bottom of the picture up.
     const float t1 = 1.0f - static_cast<float>(row) / s.sheetRows;
     const float t0 = 1.0f - static_cast<float>(row + 1) / s.sheetRows;
-    const double corners[4][2] = {
-        {-halfW, -halfH}, {-halfW, halfH}, {halfW, halfH}, {halfW, -halfH}};
-    const float texture[4][2] = {{s0, t0}, {s0, t1}, {s1, t1}, {s1, t0}};
-    for (int k = 0; k < 4; ++k) {
-        const double x = p.x + corners[k][0] * c - corners[k][1] * sn;
-        const double y = p.y + corners[k][0] * sn + corners[k][1] * c;
-        out[k] = {static_cast<float>(x),
-                  static_cast<float>(y),
-                  p.z,
-                  texture[k][0],
-                  texture[k][1],
-                  p.r,
-                  p.g,
-                  p.b,
-                  p.a};
-    }
+    // Corners (-w, -h), (-w, h), (w, h), (w, -h) turned: the half-extent vectors along the
+    // quad's width and height.
+    const float wx = halfW * c;
+    const float wy = halfW * sn;
+    const float hx = -halfH * sn;
+    const float hy = halfH * c;
+    out[0] = {p.x - wx - hx, p.y - wy - hy, p.z, s0, t0, p.r, p.g, p.b, p.a};
+    out[1] = {p.x - wx + hx, p.y - wy + hy, p.z, s0, t1, p.r, p.g, p.b, p.a};
+    out[2] = {p.x + wx + hx, p.y + wy + hy, p.z, s1, t1, p.r, p.g, p.b, p.a};
+    out[3] = {p.x + wx - hx, p.y + wy - hy, p.z, s1, t0, p.r, p.g, p.b, p.a};
 }
 
 std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* scratch) {

@@ -2,6 +2,7 @@
 #include "emitter_rules.h"
 
 #include "emitter_layer.h"
+#include "text_split.h"
 
 #include <glintkit/effect_schema.h>
 
@@ -90,15 +91,7 @@ void speedAxisWarning(const char* axis, std::int32_t upper, std::int32_t lower,
 }
 
 std::vector<std::string> fieldOf(const char* path) {
-    std::vector<std::string> field;
-    const std::string all = path;
-    for (std::size_t start = 0;;) {
-        const std::size_t dot = all.find('.', start);
-        field.push_back(all.substr(start, dot - start));
-        if (dot == std::string::npos)
-            return field;
-        start = dot + 1;
-    }
+    return splitText(path, '.');
 }
 
 std::string numberText(double value) {
