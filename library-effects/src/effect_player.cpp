@@ -240,14 +240,12 @@ bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter, E
     // Built beside the old one, which keeps playing when memory runs out; the part built is
     // freed before the message is made.
     try {
+        std::optional<glintkit_support::StdoutCapture> quiet;
+        if (state_->options.quietStdout)
+            quiet.emplace(glintkit_support::StdoutCapture::Caught::Dropped);
         auto rebuilt = std::make_unique<Particles>();
-        {
-            std::optional<glintkit_support::StdoutCapture> quiet;
-            if (state_->options.quietStdout)
-                quiet.emplace(glintkit_support::StdoutCapture::Caught::Dropped);
-            if (!buildEmitter(emitter, rebuilt.get(), nullptr))
-                throw std::bad_alloc();  // the emitter was checked: memory ran out
-        }
+        if (!buildEmitter(emitter, rebuilt.get(), nullptr))
+            throw std::bad_alloc();  // the emitter was checked: memory ran out
         auto layer = makeLayer(emitter, rebuilt.get(), state_->options.seed, i);
         if (layer)
             layer->prewarm(rebuilt.get(), &state_->vertices);

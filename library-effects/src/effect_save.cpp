@@ -39,13 +39,14 @@ bool saveEffectFile(const Effect& effect, const std::string& path, EffectError* 
             EffectErrorKind::Invalid);
     }
     std::string why;
-    if (glintkit_support::writeFileAtomically(path, formatEffect(effect), &why))
-        return true;
-    // The message names the path first; the error holds it apart.
-    const std::string named = path + ": ";
-    if (why.compare(0, named.size(), named) == 0)
-        why.erase(0, named.size());
-    return setError(error, path, why);
+    if (!glintkit_support::writeFileAtomically(path, formatEffect(effect), &why)) {
+        // The support library words it "PATH: cannot ...": the path is the error's file.
+        const std::string prefix = path + ": ";
+        return setError(
+            error, path,
+            why.compare(0, prefix.size(), prefix) == 0 ? why.substr(prefix.size()) : why);
+    }
+    return true;
 }
 
 }  // namespace Motewerk

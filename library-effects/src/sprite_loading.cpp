@@ -5,7 +5,6 @@
 
 #include <GL/gl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <glintkit/glintkit.h>
 #include <glintkit_support/stdout_capture.h>

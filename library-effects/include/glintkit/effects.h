@@ -252,9 +252,10 @@ struct EffectPlayerOptions {
     /// the default runs them on the calling thread. EffectDraw::PerParticle ignores it.
     FrameThreads threads;
     /// Keep the core's status lines ("Memory allocation finished.", one per emitter built) off
-    /// standard output during load, restart and rebuildEmitter: a program whose standard output is
-    /// its own (a tool writing data there) sets it. They are caught at the descriptor, so while a
-    /// load or restart runs, other threads' standard output is caught with them. Sprite loading
+    /// standard output during load, restart and rebuildEmitter: a program whose standard
+    /// output is its own (a tool writing data there) sets it. They are caught at the
+    /// descriptor, so while one of those runs, other threads' standard output is caught with
+    /// them. Sprite loading
     /// never prints: loadTGA's line goes into the error instead.
     bool quietStdout = false;
 };
