@@ -5,3 +5,6 @@ include(GlintkitInstallHelpers)
 glintkit_install_further_library(effects glintkit_effects
   "${PROJECT_SOURCE_DIR}/library-effects/include/glintkit/effects.h"
   STATIC_DEPENDENCIES "find_dependency(nlohmann_json 3)")
+# The table of an emitter's keys, for editors built on the library.
+install(FILES "${PROJECT_SOURCE_DIR}/library-effects/include/glintkit/effect_schema.h"
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/glintkit COMPONENT development)

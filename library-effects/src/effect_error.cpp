@@ -9,7 +9,7 @@ std::string EffectError::text() const {
         out += ":" + std::to_string(line) + ":" + std::to_string(column);
     if (!out.empty())
         out += ": ";
-    return out + "error: " + message;
+    return out + (kind == EffectErrorKind::Warning ? "warning: " : "error: ") + message;
 }
 
 }  // namespace Motewerk

@@ -2,6 +2,7 @@
 // document order against what the file format allows. The reader keeps the path to the value
 // it is at; only when something is wrong is the text scanned for where that path lies, so a
 // good file costs no second pass.
+#include <glintkit/effect_schema.h>
 #include <glintkit/effects.h>
 
 #include <charconv>
@@ -9,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "json_document.h"
 #include "json_places.h"
 #include "key_suggestion.h"
+#include "particle_budget.h"
 #include "text_place.h"
 
 namespace Motewerk {
@@ -76,6 +80,7 @@ struct Failure {
     std::vector<std::string> fieldKeys;
     bool atKey = false;
     std::string message;
+    EffectErrorKind kind = EffectErrorKind::Invalid;
 };
 
 std::size_t offsetOf(const Failure& failure, const JsonPlaces& root) {
@@ -106,9 +111,12 @@ std::size_t offsetOf(const Failure& failure, const JsonPlaces& root) {
 
 class EffectReader {
   public:
-    explicit EffectReader(const std::string& text) : text_(text) {}
+    EffectReader(const std::string& text, const EffectLimits& limits)
+        : text_(text), limits_(limits) {}
 
     const Failure& failure() const { return failure_; }
+    // Where each warning lies, as a failure would; only kept for a read that succeeds.
+    const std::vector<Failure>& warnings() const { return warnings_; }
 
     bool readEffect(const JsonValue& root, Effect* effect) {
         if (!root.is_object())
@@ -360,74 +368,59 @@ class EffectReader {
         return std::fabs(d - mid) <= tolerance;
     }
 
-    // An object of whole numbers under the given keys, each optional.
-    bool readInts(const JsonValue& value, const std::vector<std::string>& keys,
-                  const std::vector<std::int32_t*>& outs) {
-        return forEachMember(value, keys, [&](const std::string& key, const JsonValue& v) {
-            for (std::size_t k = 0; k < keys.size(); ++k) {
-                if (keys[k] == key)
-                    return readInt(v, outs[k]);
+    // The keys of an object of an emitter, as the table has them ("" for the emitter).
+    static const std::vector<std::string>& keysOf(const std::string& objectPath) {
+        static const std::map<std::string, std::vector<std::string>> objects = [] {
+            std::map<std::string, std::vector<std::string>> found{{"", listObjectKeys("")}};
+            for (const EffectKey& key : listEmitterKeys()) {
+                const std::string path = key.path;
+                for (std::size_t dot = path.find('.'); dot != std::string::npos;
+                     dot = path.find('.', dot + 1)) {
+                    const std::string object = path.substr(0, dot);
+                    if (found.count(object) == 0)
+                        found[object] = listObjectKeys(object);
+                }
             }
-            return true;
-        });
+            return found;
+        }();
+        return objects.at(objectPath);
     }
 
-    bool readColour(const JsonValue& value, particleColor* out) {
-        return forEachMember(value, detail::colourKeys(),
-                             [&](const std::string& key, const JsonValue& v) {
-                                 return readFloat(v, key == "start" ? &out->start : &out->end);
-                             });
+    bool readKey(const EffectKey& key, const JsonValue& v, EffectEmitter* e) {
+        switch (key.kind) {
+            case EffectValueKind::Text:
+                return readString(v, key.text(*e));
+            case EffectValueKind::Integer:
+                return readInt(v, key.integer(*e));
+            case EffectValueKind::Number:
+                return readFloat(v, key.number(*e));
+            case EffectValueKind::Flag:
+                return readBool(v, key.flag(*e));
+        }
+        return true;
     }
 
-    bool readSpeed(const JsonValue& value, EffectEmitter* e) {
+    // An object of an emitter (the emitter itself at ""): each member a key of the table or
+    // an object of keys, in document order.
+    bool readEmitterObject(const JsonValue& value, const std::string& objectPath,
+                           EffectEmitter* e) {
         return forEachMember(
-            value, detail::speedKeys(), [&](const std::string& key, const JsonValue& v) {
-                particleVelocity* bound = key == "min" ? &e->minSpeed : &e->maxSpeed;
-                return readInts(v, detail::speedBoundKeys(), {&bound->x, &bound->y});
+            value, keysOf(objectPath), [&](const std::string& key, const JsonValue& v) {
+                const std::string path = objectPath.empty() ? key : objectPath + "." + key;
+                if (const EffectKey* row = findEmitterKey(path))
+                    return readKey(*row, v, e);
+                return readEmitterObject(v, path, e);
             });
-    }
-
-    bool readEmitterMember(const std::string& key, const JsonValue& v, EffectEmitter* e) {
-        if (key == "name")
-            return readString(v, &e->name);
-        if (key == "particles")
-            return readInt(v, &e->particles);
-        if (key == "life")
-            return readInts(v, detail::lifeKeys(), {&e->minLife, &e->maxLife});
-        if (key == "maxSize")
-            return readInt(v, &e->maxSize);
-        if (key == "gravity")
-            return readFloat(v, &e->gravity);
-        if (key == "origin")
-            return readInts(v, detail::originKeys(), {&e->origin.x, &e->origin.y, &e->origin.z});
-        if (key == "red")
-            return readColour(v, &e->red);
-        if (key == "green")
-            return readColour(v, &e->green);
-        if (key == "blue")
-            return readColour(v, &e->blue);
-        if (key == "alpha")
-            return readFloat(v, &e->alpha);
-        if (key == "speed")
-            return readSpeed(v, e);
-        if (key == "drag")
-            return readInt(v, &e->drag);
-        if (key == "userFlag")
-            return readBool(v, &e->userFlag);
-        return readString(v, &e->sprite);
     }
 
     bool readEmitter(const JsonValue& value, EffectEmitter* out) {
         if (!value.is_object())
             return fail("each of \"emitters\" must be an object, not " + kindOf(value));
-        EffectEmitter e = defaultEmitter();
+        EffectEmitter e;
         // Messages name an emitter's keys from the emitter down.
         const std::size_t outerBase = nameBase_;
         nameBase_ = names_.size();
-        const bool membersRead = forEachMember(value, detail::emitterKeys(),
-                                               [&](const std::string& key, const JsonValue& v) {
-                                                   return readEmitterMember(key, v, &e);
-                                               });
+        const bool membersRead = readEmitterObject(value, "", &e);
         nameBase_ = outerBase;
         if (!membersRead)
             return false;
@@ -436,6 +429,9 @@ class EffectReader {
         detail::EmitterProblem problem;
         if (detail::findEmitterProblem(e, &problem))
             return fail(problem.cause, false, problem.field);
+        for (detail::EmitterProblem& warning : detail::findEmitterWarnings(e))
+            warnings_.push_back(
+                Failure{steps_, std::move(warning.field), false, std::move(warning.cause)});
         *out = std::move(e);
         return true;
     }
@@ -446,10 +442,19 @@ class EffectReader {
         if (value.empty())
             return fail("\"emitters\" must hold at least one emitter");
         std::vector<EffectEmitter> emitters(value.size());
+        std::int64_t particles = 0;
         for (std::size_t i = 0; i < value.size(); ++i) {
             steps_.push_back(Step{i, false});
             if (!readEmitter(value[i], &emitters[i]))
                 return false;
+            // The count that passes the budget is the one to lower.
+            particles += emitters[i].particles;
+            if (particles > limits_.maxParticles) {
+                failure_.kind = EffectErrorKind::ParticleBudget;
+                return fail("\"particles\" brings the effect to " +
+                                detail::overBudget(particles, limits_.maxParticles),
+                            false, {"particles"});
+            }
             steps_.pop_back();
         }
         *out = std::move(emitters);
@@ -457,6 +462,8 @@ class EffectReader {
     }
 
     const std::string& text_;
+    const EffectLimits& limits_;
+    std::vector<Failure> warnings_;
     std::vector<Step> steps_;
     std::vector<const std::string*> names_;
     std::size_t nameBase_ = 0;
@@ -464,7 +471,8 @@ class EffectReader {
 };
 
 void fillError(const std::string& fileName, const std::string& text, std::size_t offset,
-               const std::string& message, EffectError* error) {
+               const std::string& message, EffectError* error,
+               EffectErrorKind kind = EffectErrorKind::Invalid) {
     if (error == nullptr)
         return;
     const detail::TextPlace place = detail::placeOf(text, offset);
@@ -472,12 +480,12 @@ void fillError(const std::string& fileName, const std::string& text, std::size_t
     error->line = place.line;
     error->column = place.column;
     error->message = message;
+    error->kind = kind;
 }
 
-}  // namespace
-
-bool parseEffect(const std::string& text, const std::string& fileName, Effect* effect,
-                 EffectError* error) {
+bool parseEffectText(const std::string& text, const std::string& fileName, Effect* effect,
+                     EffectError* error, const EffectLimits& limits,
+                     std::vector<EffectError>* warnings) {
     JsonValue document;
     bool duplicate = false;
     std::size_t offset = 0;
@@ -493,16 +501,45 @@ bool parseEffect(const std::string& text, const std::string& fileName, Effect* e
         fillError(fileName, text, duplicateOffset, "duplicate key " + keyText(duplicateKey), error);
         return false;
     }
-    EffectReader reader(text);
+    EffectReader reader(text, limits);
     Effect read;
     if (!reader.readEffect(document, &read)) {
         const JsonPlaces places = detail::scanJsonPlaces(text, nullptr, nullptr);
         fillError(fileName, text, offsetOf(reader.failure(), places), reader.failure().message,
-                  error);
+                  error, reader.failure().kind);
         return false;
     }
+    std::vector<EffectError> found;
+    if (!reader.warnings().empty()) {
+        const JsonPlaces places = detail::scanJsonPlaces(text, nullptr, nullptr);
+        for (const Failure& warning : reader.warnings()) {
+            found.emplace_back();
+            fillError(fileName, text, offsetOf(warning, places), warning.message, &found.back(),
+                      EffectErrorKind::Warning);
+        }
+    }
     *effect = std::move(read);
+    if (warnings != nullptr)
+        *warnings = std::move(found);
     return true;
+}
+
+}  // namespace
+
+bool parseEffect(const std::string& text, const std::string& fileName, Effect* effect,
+                 EffectError* error, const EffectLimits& limits,
+                 std::vector<EffectError>* warnings) {
+    // A file from anywhere can hold more than memory takes, under any limit: running out is
+    // one more reason for a file not to load.
+    try {
+        return parseEffectText(text, fileName, effect, error, limits, warnings);
+    } catch (const std::bad_alloc&) {
+        if (error != nullptr) {
+            *error = EffectError{fileName, 0, 0, "not enough memory to read the effect",
+                                 EffectErrorKind::OutOfMemory};
+        }
+        return false;
+    }
 }
 
 }  // namespace Motewerk

@@ -11,28 +11,25 @@
 #include <string>
 #include <vector>
 
+#include <glintkit/effect_schema.h>
 #include <glintkit/effects.h>
 
 namespace Motewerk {
 namespace {
 
-bool setError(std::string* error, std::string message) {
+bool setError(EffectError* error, const std::string& path, std::string message,
+              EffectErrorKind kind = EffectErrorKind::Unwritable) {
     if (error != nullptr)
-        *error = std::move(message);
+        *error = EffectError{path, 0, 0, std::move(message), kind};
     return false;
 }
 
-// Every float of the effect, with its key, for the check that JSON can hold them.
+// The first float of the effect that JSON cannot hold, by its key.
 const char* firstNonFinite(const Effect& effect) {
     for (const EffectEmitter& e : effect.emitters) {
-        const std::vector<std::pair<const char*, float>> floats{
-            {"gravity", e.gravity},     {"red.start", e.red.start},
-            {"red.end", e.red.end},     {"green.start", e.green.start},
-            {"green.end", e.green.end}, {"blue.start", e.blue.start},
-            {"blue.end", e.blue.end},   {"alpha", e.alpha}};
-        for (const auto& [key, value] : floats) {
-            if (!std::isfinite(value))
-                return key;
+        for (const EffectKey& key : listEmitterKeys()) {
+            if (key.kind == EffectValueKind::Number && !std::isfinite(readKeyNumber(key, e)))
+                return key.path;
         }
     }
     return nullptr;
@@ -63,10 +60,12 @@ bool writeAll(int fd, const std::string& text) {
 
 }  // namespace
 
-bool saveEffectFile(const Effect& effect, const std::string& path, std::string* error) {
+bool saveEffectFile(const Effect& effect, const std::string& path, EffectError* error) {
     if (const char* key = firstNonFinite(effect)) {
-        return setError(error, path + ": \"" + key +
-                                   "\" is not a finite number, which an effect file cannot hold");
+        return setError(
+            error, path,
+            "\"" + std::string(key) + "\" is not a finite number, which an effect file cannot hold",
+            EffectErrorKind::Invalid);
     }
     const std::string text = formatEffect(effect);
     std::string temporary = path + ".XXXXXX";
@@ -74,20 +73,23 @@ bool saveEffectFile(const Effect& effect, const std::string& path, std::string* 
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
     if (fd < 0)
-        return setError(error, path + ": cannot create a temporary file: " + std::strerror(errno));
+        return setError(error, path,
+                        std::string("cannot create a temporary file: ") + std::strerror(errno));
     temporary = name.data();
     const bool written = writeAll(fd, text) && ::fchmod(fd, modeFor(path)) == 0 && ::fsync(fd) == 0;
     const int writeErrno = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
         ::unlink(temporary.c_str());
-        return setError(error,
-                        path + ": cannot write: " + std::strerror(written ? errno : writeErrno));
+        return setError(
+            error, path,
+            std::string("cannot write: ") + std::strerror(written ? errno : writeErrno));
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         const int renameErrno = errno;
         ::unlink(temporary.c_str());
-        return setError(error, path + ": cannot replace the file: " + std::strerror(renameErrno));
+        return setError(error, path,
+                        std::string("cannot replace the file: ") + std::strerror(renameErrno));
     }
     return true;
 }

@@ -45,7 +45,7 @@ Motewerk::EffectEmitter firstEmitterOf(const std::string& path) {
     Motewerk::Effect effect;
     Motewerk::EffectError error;
     EXPECT_TRUE(Motewerk::loadEffectFile(path, &effect, &error)) << error.text();
-    return effect.emitters.empty() ? Motewerk::defaultEmitter() : effect.emitters.front();
+    return effect.emitters.empty() ? Motewerk::EffectEmitter{} : effect.emitters.front();
 }
 
 void writeText(const std::string& path, const std::string& text) {
@@ -244,6 +244,42 @@ TEST_F(StudioWindowTest, AMalformedFileShowsItsMessageAndKeepsTheCurrentEffect) 
     EXPECT_EQ(pictureAtFrame(), before) << "the current effect changed";
 }
 
+TEST_F(StudioWindowTest, AFileOverTheBudgetKeepsTheCurrentEffectAndSpeedsThatCancelWarn) {
+    writeText(file("big.json"),
+              "{\"format\": \"glintkit-effect\", \"version\": 1, \"emitters\": [\n"
+              "  {\"particles\": 600},\n  {\"particles\": 600}]}\n");
+    writeText(file("spread.json"),
+              "{\"format\": \"glintkit-effect\", \"version\": 1, \"emitters\": [\n"
+              "  {\"particles\": 5, \"speed\": {\"min\": {\"x\": -8}, \"max\": {\"x\": 8}}}]}\n");
+    ASSERT_EQ(session_->start({"--max-particles", "1000", "demo.json"}), "");
+    ASSERT_TRUE(session_->waitForCaption(kCaption)) << session_->caption();
+    const std::string before = pictureAtFrame();
+    const auto open = [&](const std::string& name) {
+        session_->keys({"ctrl+o"});
+        session_->keys({"ctrl+a", "BackSpace"});
+        session_->type(name);
+        session_->keys({"Return"});
+    };
+    open("big.json");
+    const std::string refused =
+        "big.json:3:17: error: \"particles\" brings the effect to 1200 particles (about 93.8 "
+        "KiB), more than the budget of 1000 (about 78.1 KiB) (--max-particles N raises the "
+        "budget)";
+    for (int tries = 0; tries < 50 && session_->err().find(refused) == std::string::npos; ++tries)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_NE(session_->err().find(refused), std::string::npos) << session_->err();
+    EXPECT_EQ(session_->caption(), kCaption);
+    EXPECT_EQ(pictureAtFrame(), before) << "the current effect changed";
+
+    open("spread.json");
+    const std::string warning =
+        "glintkit-studio: spread.json:2:43: warning: \"speed.min.x\" -8 and \"speed.max.x\" 8 "
+        "lie on both sides of zero";
+    for (int tries = 0; tries < 50 && session_->err().find(warning) == std::string::npos; ++tries)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_NE(session_->err().find(warning), std::string::npos) << session_->err();
+}
+
 TEST_F(StudioWindowTest, AFileEditedOnDiskIsReloadedUnlessItNoLongerLoads) {
     ASSERT_NO_FATAL_FAILURE(startOnDemo());
     std::string edited = original_;
@@ -328,7 +364,7 @@ TEST_F(StudioWindowTest, CopyAsCppPrintsTheInitParticleCallsOfTheEffect) {
     Motewerk::Effect effect;
     Motewerk::EffectError error;
     ASSERT_TRUE(Motewerk::loadEffectFile(file("demo.json"), &effect, &error)) << error.text();
-    const std::string cpp = Motewerk::effectAsCpp(effect);
+    const std::string cpp = Motewerk::formatEffectAsCpp(effect);
     ASSERT_NE(cpp.find("InitParticle("), std::string::npos) << cpp;
     EXPECT_NE(session_->out().find(cpp), std::string::npos) << session_->out();
 }
@@ -351,7 +387,7 @@ TEST(StudioCommandLineTest, EndsWithAMessageWithoutADisplayOrOnBadArguments) {
         {"two files",
          {"a.json", "b.json"},
          2,
-         "usage: glintkit-studio [--sprite-dir DIR]... [EFFECT.json]"},
+         "usage: glintkit-studio [--sprite-dir DIR]... [--max-particles N] [EFFECT.json]"},
         {"unknown option", {"--frames"}, 2, "glintkit-studio: unknown option --frames"},
         {"sprite folder missing",
          {"demo.json", "--sprite-dir"},
@@ -361,6 +397,10 @@ TEST(StudioCommandLineTest, EndsWithAMessageWithoutADisplayOrOnBadArguments) {
          {"--sprite-dir="},
          2,
          "glintkit-studio: --sprite-dir needs a folder"},
+        {"budget of none",
+         {"--max-particles", "0"},
+         2,
+         "glintkit-studio: --max-particles takes a whole number of at least 1, not '0'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,7 +2,9 @@
 #include <glintkit/effects.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "exit_status.h"
 #include "headless_context.h"
@@ -30,13 +32,25 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The loader's message, and for an effect over the particle budget how to raise it.
+void reportLoadError(const Motewerk::EffectError& error) {
+    std::fprintf(stderr, "%s\n", error.text().c_str());
+    if (error.kind == Motewerk::EffectErrorKind::ParticleBudget)
+        complain("--max-particles N raises the budget");
+}
+
 int render(const RenderOptions& options) {
     Motewerk::Effect effect;
     Motewerk::EffectError error;
-    if (!Motewerk::loadEffectFile(options.effectPath, &effect, &error)) {
-        std::fprintf(stderr, "%s\n", error.text().c_str());
+    Motewerk::EffectLimits limits;
+    limits.maxParticles = options.maxParticles;
+    std::vector<Motewerk::EffectError> warnings;
+    if (!Motewerk::loadEffectFile(options.effectPath, &effect, &error, limits, &warnings)) {
+        reportLoadError(error);
         return kExitBadInput;
     }
+    for (const Motewerk::EffectError& warning : warnings)
+        std::fprintf(stderr, "%s\n", warning.text().c_str());
 
     HeadlessContext context;
     const std::string why = context.open(options.width, options.height);
@@ -53,13 +67,14 @@ int render(const RenderOptions& options) {
     playerOptions.spriteDirs = glintkit_tools::spriteSearchFolders(options.spriteDirs);
     playerOptions.seed = options.seed;
     playerOptions.loadSprites = true;
+    playerOptions.maxParticles = options.maxParticles;
     bool loaded = false;
     {
         QuietStdout quiet;
         loaded = player.load(effect, playerOptions, &error);
     }
     if (!loaded) {
-        std::fprintf(stderr, "%s\n", error.text().c_str());
+        reportLoadError(error);
         return kExitBadInput;
     }
     if (options.check)
@@ -112,5 +127,12 @@ int main(int argc, char* argv[]) {
         case ParseResult::Run:
             break;
     }
-    return render(options);
+    // The effects library reports an effect it cannot build for memory; this catches what is
+    // left (pictures, encoders), so that no run ends in an abort.
+    try {
+        return render(options);
+    } catch (const std::bad_alloc&) {
+        complain("not enough memory");
+        return kExitBadInput;
+    }
 }

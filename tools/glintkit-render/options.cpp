@@ -87,7 +87,8 @@ enum class Valued {
     Background,
     Every,
     Columns,
-    SpriteDir
+    SpriteDir,
+    MaxParticles
 };
 
 Valued valuedOption(std::string_view name) {
@@ -111,6 +112,8 @@ Valued valuedOption(std::string_view name) {
         return Valued::Columns;
     if (name == "--sprite-dir")
         return Valued::SpriteDir;
+    if (name == "--max-particles")
+        return Valued::MaxParticles;
     return Valued::None;
 }
 
@@ -180,6 +183,13 @@ bool storeValue(Valued option, std::string_view name, std::string_view value,
                 static_cast<int>(number);
             return true;
         }
+        case Valued::MaxParticles:
+            if (!parseInteger(value, 1, std::numeric_limits<std::int64_t>::max(), &number)) {
+                *error = "--max-particles takes a whole number of at least 1, not " + quoted;
+                return false;
+            }
+            options->maxParticles = number;
+            return true;
         case Valued::None:
             break;
     }
@@ -294,7 +304,7 @@ std::string usageText() {
            "[--sheet OUT.png --every K]\n"
            "                      [--frames N] [--size WxH] [--seed S] [--batched]\n"
            "                      [--background RRGGBB] [--every K] [--columns C]\n"
-           "                      [--sprite-dir DIR]... [--check]\n"
+           "                      [--sprite-dir DIR]... [--max-particles N] [--check]\n"
            "\n"
            "Runs an effect file headless and writes pictures of its frames.\n"
            "\n"
@@ -303,7 +313,7 @@ std::string usageText() {
            "  --gif OUT.gif         an animation of every K-th frame (K: --every, default 1)\n"
            "  --sheet OUT.png       a contact sheet of every K-th frame (needs --every)\n"
            "  --check               validate the effect and its sprites only: print the\n"
-           "                        error or nothing; the exit status tells\n"
+           "                        error and any warnings, or nothing; the exit status tells\n"
            "\n"
            "Options:\n"
            "  --frames N            frames to run (default 120)\n"
@@ -316,6 +326,9 @@ std::string usageText() {
            "  --sprite-dir DIR      a folder to look for sprites in when the effect file's own\n"
            "                        folder lacks them; repeatable, searched in the order given,\n"
            "                        the installed presets' folder last\n"
+           "  --max-particles N     particles all emitters may hold together (default " +
+           std::to_string(Motewerk::kDefaultMaxParticles) +
+           ")\n"
            "  -h, --help            print this help and exit\n"
            "\n"
            "Exit status: 0 done, 1 bad effect file, sprite or output file, 2 usage error,\n"

@@ -15,7 +15,7 @@ int main() {
         return 1;
     }
     Motewerk::Particles emitter;
-    if (Motewerk::buildEmitter(effect.emitters.at(0), &emitter) != Motewerk::kResultDone ||
+    if (!Motewerk::buildEmitter(effect.emitters.at(0), &emitter, &error) ||
         emitter.head == nullptr) {
         std::fprintf(stderr, "the effect's emitter was not built\n");
         return 1;
