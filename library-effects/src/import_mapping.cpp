@@ -277,21 +277,25 @@ bool mapVelocity(MappingContext& c) {
     return true;
 }
 
-// The rate: the file releases maxParticles over the mean life; the core releases one particle
-// every emitInterval frames until its pool is full, then respawns each as its fade ends.
+// The rate: the file releases maxParticles over the mean life, one particle every mean life /
+// maxParticles frames. Once its pool is full the core respawns each particle as its life ends,
+// which is that rate; while the pool fills it releases one particle every emitInterval frames
+// ((maxLife + minLife / 2) / particles, at least 1), so a file whose interval differs from that
+// by more than a tenth is a warning.
 bool mapRate(MappingContext& c) {
     const EffectEmitter& e = c.emitter;
-    const double fps = c.options.framesPerSecond;
     // The frames a particle is drawn for, on average: the file's mean life.
     const double meanLife = (e.minLife + e.maxLife) / 2.0 + fadeFrames(e.alpha) - 1;
     const double fileInterval = meanLife / e.particles;
     const double coreInterval = std::max(1, (e.maxLife + e.minLife / 2) / e.particles);
     if (std::fabs(coreInterval - fileInterval) > 0.1 * fileInterval) {
         c.warn("maxparticles",
-               "a rate of " + MappingContext::shortText(e.particles / meanLife * fps) +
-                   " particles a second (maxParticles over the mean life) is not carried yet: "
-                   "the core releases one particle every " +
-                   MappingContext::shortText(coreInterval) + " frames until the pool is full");
+               "a rate of " +
+                   MappingContext::shortText(e.particles / meanLife * c.options.framesPerSecond) +
+                   " particles a second (maxParticles over the mean life) is carried only once "
+                   "the pool is full: until then the core releases one particle every " +
+                   MappingContext::shortText(coreInterval) + " frames, not every " +
+                   MappingContext::shortText(fileInterval));
     }
     return true;
 }
@@ -337,7 +341,7 @@ bool mapGravity(MappingContext& c) {
     const double y = c.number("gravityy", 0.0);
     c.emitter.gravity = 0.0f;
     if (x != 0.0 || y != 0.0) {
-        c.warn(c.has("gravityx") ? "gravityx" : "gravityy",
+        c.warn(x != 0.0 ? "gravityx" : "gravityy",
                "gravity " + MappingContext::shortText(x) + ", " + MappingContext::shortText(y) +
                    " units a second squared is an acceleration, which is not carried yet (the "
                    "format's gravity is a constant drift)");

@@ -60,10 +60,18 @@ bool ImportXml::parse(const std::string& text, const std::string& fileName, Effe
     return true;
 }
 
+std::size_t ImportXml::startOf(const pugi::xml_node& node) const {
+    // pugixml gives the offset of the node's name (or contents); its markup begins at the '<'
+    // before it.
+    const std::ptrdiff_t debug = node.offset_debug();
+    std::size_t offset = debug < 0 ? 0 : std::min(static_cast<std::size_t>(debug), text_.size());
+    while (offset > 0 && (offset == text_.size() || text_[offset] != '<'))
+        --offset;
+    return offset;
+}
+
 int ImportXml::lineOf(const pugi::xml_node& node) const {
-    const std::ptrdiff_t offset = node.offset_debug();
-    if (offset < 0)
-        return 0;
+    const std::size_t offset = startOf(node);
     // The number of lines that start at or before the offset.
     const auto after =
         std::upper_bound(lineStarts_.begin(), lineStarts_.end(), static_cast<std::size_t>(offset));
@@ -71,8 +79,7 @@ int ImportXml::lineOf(const pugi::xml_node& node) const {
 }
 
 EffectError ImportXml::errorAt(const pugi::xml_node& node, const std::string& message) const {
-    const std::ptrdiff_t offset = node.offset_debug();
-    const TextPlace place = placeOf(text_, offset < 0 ? 0 : static_cast<std::size_t>(offset));
+    const TextPlace place = placeOf(text_, startOf(node));
     return EffectError{fileName_, place.line, place.column, message, EffectErrorKind::Invalid};
 }
 

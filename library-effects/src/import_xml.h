@@ -33,6 +33,9 @@ class ImportXml {
     EffectError warningAt(const pugi::xml_node& node, const std::string& message) const;
 
   private:
+    // The offset of the '<' that begins the node.
+    std::size_t startOf(const pugi::xml_node& node) const;
+
     std::string text_;
     std::string fileName_;
     std::vector<std::size_t> lineStarts_;  // the offset of each line's first byte
