@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <string>
@@ -171,6 +172,9 @@ bool importChecked(const std::string& text, const std::string& fileName, const s
     imported.effect.name = emitter.name;
     imported.effect.emitters.push_back(emitter);
     importSprite(quantities, fileName, folder, lookBeside, &imported);
+    // In the order of the file, whichever step found them.
+    std::stable_sort(imported.warnings.begin(), imported.warnings.end(),
+                     [](const EffectError& a, const EffectError& b) { return a.line < b.line; });
     *result = std::move(imported);
     return true;
 }

@@ -293,9 +293,10 @@ bool mapRate(MappingContext& c) {
                "a rate of " +
                    MappingContext::shortText(e.particles / meanLife * c.options.framesPerSecond) +
                    " particles a second (maxParticles over the mean life) is carried only once "
-                   "the pool is full: until then the core releases one particle every " +
-                   MappingContext::shortText(coreInterval) + " frames, not every " +
-                   MappingContext::shortText(fileInterval));
+                   "the pool is full: until then the core releases a particle every " +
+                   (coreInterval == 1 ? std::string("frame")
+                                      : MappingContext::shortText(coreInterval) + " frames") +
+                   ", not every " + MappingContext::shortText(fileInterval) + " frames");
     }
     return true;
 }
@@ -457,8 +458,6 @@ bool mapImportedQuantities(const ImportQuantities& quantities, const std::string
     }
     for (const ImportQuantity& quantity : quantities.duplicates())
         context.warnAt(quantity, "given again; the first one is read");
-    std::stable_sort(found.begin(), found.end(),
-                     [](const EffectError& a, const EffectError& b) { return a.line < b.line; });
     warnings->insert(warnings->end(), found.begin(), found.end());
     return true;
 }

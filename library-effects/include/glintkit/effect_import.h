@@ -29,9 +29,9 @@ namespace Motewerk {
 /// no sprite. A 1024 x 1024 PNG of the files in use is well below it.
 constexpr std::size_t kMaxEmbeddedImageBytes = std::size_t{16} << 20;
 
-/// The most pixels an imported sprite may have (4096 x 4096); a larger image is a warning and
+/// The most pixels an imported sprite may have (2048 x 2048); a larger image is a warning and
 /// no sprite.
-constexpr std::int64_t kMaxImportedSpritePixels = std::int64_t{4096} * 4096;
+constexpr std::int64_t kMaxImportedSpritePixels = std::int64_t{2048} * 2048;
 
 /// How seconds become frames, and the budget the pool must keep to.
 struct ImportOptions {
