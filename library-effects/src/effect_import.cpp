@@ -108,7 +108,7 @@ void importSprite(const detail::ImportQuantities& quantities, const std::string&
                                               "are plain squares"));
             return;
         }
-        const std::string path = (folder.empty() ? "" : folder + "/") + baseName(textureName);
+        const std::string path = folder + (folder.back() == '/' ? "" : "/") + baseName(textureName);
         struct stat info;
         std::string bytes;
         std::string why;
@@ -220,8 +220,10 @@ bool importEffectFile(const std::string& path, const ImportOptions& options, Imp
         return false;
     }
     const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    return importGuarded(text, path, folder == "/" ? "" : folder, true, options, result, error);
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    return importGuarded(text, path, folder, true, options, result, error);
 }
 
 }  // namespace Motewerk

@@ -3,11 +3,13 @@
 #include <glintkit/effect_import.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "import_samples.h"
+#include "scratch_folder.h"
 
 using glintkit_test::pexFile;
 using glintkit_test::plistFile;
@@ -362,6 +364,42 @@ TEST(EffectImport, AnImageThatCannotBeReadIsAWarningAndPlainSquares) {
         EXPECT_NE(effect.warnings[1].message.find(c.second), std::string::npos)
             << effect.warnings[1].message;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Without embedded data the sprite is a PNG beside the imported file, found by the base name
+// of textureFileName alone: a folder in the name never leads the read elsewhere.
+TEST(EffectImport, ATextureFileIsReadBesideTheFileByItsBaseNameOnly) {
+    const std::string folder = glintkit_test::scratchFolder();
+    glintkit_test::writeFile(folder + "/dot.png", glintkit_test::solidPng(2, 2, 0, 0, 255, 255));
+    std::filesystem::create_directories(folder + "/sub");
+    const auto importWith = [&](const std::string& textureName) {
+        glintkit_test::writeFile(
+            folder + "/sub/dot.pex",
+            pexFile({"<maxParticles value=\"1\"/>", "<particleLifeSpan value=\"1\"/>",
+                     "<texture name=\"" + textureName + "\"/>"}));
+        ImportedEffect result;
+        EffectError error;
+        EXPECT_TRUE(
+            Motewerk::importEffectFile(folder + "/sub/dot.pex", ImportOptions(), &result, &error))
+            << error.text();
+        return result;
+    };
+    // ../dot.png names the file above, which is not read: only sub/dot.png would be.
+    const ImportedEffect above = importWith("../dot.png");
+    EXPECT_TRUE(above.effect.sprite.empty());
+    ASSERT_FALSE(above.warnings.empty());
+    EXPECT_EQ(above.warnings.back().text(),
+              folder + "/sub/dot.pex:5: warning: textureFileName: no texture file " + folder +
+                  "/sub/dot.png; the particles are plain squares");
+    glintkit_test::writeFile(folder + "/sub/dot.png",
+                             glintkit_test::solidPng(3, 1, 0, 0, 255, 255));
+    const ImportedEffect beside = importWith("/anywhere/at/all/dot.png");
+    EXPECT_EQ(beside.effect.sprite, "dot.tga");
+    EXPECT_EQ(beside.sprite.width, 3);
 }
 
 }  // namespace
