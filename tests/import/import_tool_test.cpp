@@ -83,3 +83,46 @@ TEST(ImportTool, WritesTheEffectAndItsSpriteBesideIt) {
 }
 
 }  // namespace
+
+#ifdef GLINTKIT_RENDER_TOOL
+namespace {
+
+// glintkit-render opens a .pex file directly: the same picture as importing it first, the
+// import's warnings on its standard error, and no temporary sprite left behind.
+TEST(ImportTool, RenderOpensAnImportedFileAsItsImport) {
+    const std::string folder = glintkit_test::scratchFolder();
+    const std::string data =
+        glintkit_test::gzipBase64(glintkit_test::solidPng(8, 8, 255, 0, 0, 255));
+    glintkit_test::writeFile(
+        folder + "/dot.pex",
+        glintkit_test::pexFile({"<maxParticles value=\"30\"/>", "<particleLifeSpan value=\"1\"/>",
+                                "<speed value=\"60\"/>", "<angle value=\"90\"/>",
+                                "<sourcePosition x=\"320\" y=\"100\"/>",
+                                "<startParticleSize value=\"8\"/>", "<gravity x=\"10\" y=\"0\"/>",
+                                "<startColor red=\"1\" green=\"1\" blue=\"1\" alpha=\"1\"/>",
+                                "<finishColor red=\"1\" green=\"1\" blue=\"1\" alpha=\"1\"/>",
+                                "<texture name=\"dot.png\" data=\"" + data + "\"/>"}));
+    ASSERT_EQ(runImport({folder + "/dot.pex", "-o", folder + "/dot.json"}).status.code, 0);
+    glintkit_test::Environment environment;
+    environment.set("ASAN_OPTIONS", "detect_leaks=0");
+    environment.set("TMPDIR", folder);
+    const auto render = [&](const std::string& input, const std::string& output) {
+        const auto run = glintkit_test::runToEnd(
+            {GLINTKIT_RENDER_TOOL, input, "-o", output, "--frames", "40", "--batched"}, environment,
+            std::chrono::seconds(60));
+        EXPECT_TRUE(run.has_value());
+        return run.value_or(RunResult{});
+    };
+    const RunResult direct = render(folder + "/dot.pex", folder + "/direct.png");
+    ASSERT_EQ(direct.status.code, 0) << direct.err;
+    EXPECT_NE(direct.err.find("dot.pex:9: warning: gravityx:"), std::string::npos) << direct.err;
+    ASSERT_EQ(render(folder + "/dot.json", folder + "/imported.png").status.code, 0);
+    EXPECT_EQ(glintkit_test::readFile(folder + "/direct.png"),
+              glintkit_test::readFile(folder + "/imported.png"));
+    EXPECT_EQ(
+        glintkit_test::folderEntries(folder),
+        (std::vector<std::string>{"direct.png", "dot.json", "dot.pex", "dot.tga", "imported.png"}));
+}
+
+}  // namespace
+#endif
