@@ -9,8 +9,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <limits>
-#include <map>
 #include <new>
 #include <string>
 #include <utility>
@@ -369,21 +370,34 @@ class EffectReader {
     }
 
     // The keys of an object of an emitter, as the table has them ("" for the emitter).
-    static const std::vector<std::string>& keysOf(const std::string& objectPath) {
-        static const std::map<std::string, std::vector<std::string>> objects = [] {
-            std::map<std::string, std::vector<std::string>> found{{"", listObjectKeys("")}};
-            for (const EffectKey& key : listEmitterKeys()) {
-                const std::string path = key.path;
-                for (std::size_t dot = path.find('.'); dot != std::string::npos;
-                     dot = path.find('.', dot + 1)) {
-                    const std::string object = path.substr(0, dot);
-                    if (found.count(object) == 0)
-                        found[object] = listObjectKeys(object);
-                }
-            }
-            return found;
+    // An object of an emitter as the key table has it (the emitter itself at the top): its
+    // keys in table order and, for each, its row or the object it holds.
+    struct EmitterObject {
+        std::vector<std::string> keys;
+        std::vector<const EffectKey*> rows;        // null for an object
+        std::vector<const EmitterObject*> inside;  // null for a key
+    };
+
+    static const EmitterObject& emitterObject() {
+        static const std::deque<EmitterObject> objects = [] {
+            std::deque<EmitterObject> made;
+            const std::function<const EmitterObject*(const std::string&)> make =
+                [&](const std::string& path) {
+                    made.emplace_back();
+                    EmitterObject* object = &made.back();
+                    object->keys = listObjectKeys(path);
+                    for (const std::string& key : object->keys) {
+                        const std::string inner = path.empty() ? key : path + "." + key;
+                        const EffectKey* row = findEmitterKey(inner);
+                        object->rows.push_back(row);
+                        object->inside.push_back(row == nullptr ? make(inner) : nullptr);
+                    }
+                    return object;
+                };
+            make("");
+            return made;
         }();
-        return objects.at(objectPath);
+        return objects.front();
     }
 
     bool readKey(const EffectKey& key, const JsonValue& v, EffectEmitter* e) {
@@ -400,17 +414,18 @@ class EffectReader {
         return true;
     }
 
-    // An object of an emitter (the emitter itself at ""): each member a key of the table or
-    // an object of keys, in document order.
-    bool readEmitterObject(const JsonValue& value, const std::string& objectPath,
-                           EffectEmitter* e) {
-        return forEachMember(
-            value, keysOf(objectPath), [&](const std::string& key, const JsonValue& v) {
-                const std::string path = objectPath.empty() ? key : objectPath + "." + key;
-                if (const EffectKey* row = findEmitterKey(path))
-                    return readKey(*row, v, e);
-                return readEmitterObject(v, path, e);
-            });
+    // An object of an emitter: each member a key of the table or an object of keys, in
+    // document order.
+    bool readEmitterObject(const JsonValue& value, const EmitterObject& object, EffectEmitter* e) {
+        return forEachMember(value, object.keys, [&](const std::string& key, const JsonValue& v) {
+            for (std::size_t k = 0; k < object.keys.size(); ++k) {
+                if (object.keys[k] != key)
+                    continue;
+                return object.rows[k] != nullptr ? readKey(*object.rows[k], v, e)
+                                                 : readEmitterObject(v, *object.inside[k], e);
+            }
+            return true;
+        });
     }
 
     bool readEmitter(const JsonValue& value, EffectEmitter* out) {
@@ -420,7 +435,7 @@ class EffectReader {
         // Messages name an emitter's keys from the emitter down.
         const std::size_t outerBase = nameBase_;
         nameBase_ = names_.size();
-        const bool membersRead = readEmitterObject(value, "", &e);
+        const bool membersRead = readEmitterObject(value, emitterObject(), &e);
         nameBase_ = outerBase;
         if (!membersRead)
             return false;

@@ -5,9 +5,11 @@
 #include <GL/gl.h>
 
 #include <glintkit/effects.h>
+#include <glintkit_support/stdout_capture.h>
 
 #include <map>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,10 +103,15 @@ bool EffectPlayer::loadChecked(const Effect& effect, const EffectPlayerOptions& 
     next->effect = effect;
     next->options = options;
     setSpawnSeed(options.seed);
-    for (const EffectEmitter& e : effect.emitters) {
-        next->emitters.push_back(std::make_unique<Particles>());
-        if (!buildEmitter(e, next->emitters.back().get(), error))
-            throw std::bad_alloc();  // the emitters were checked: memory ran out
+    {
+        std::optional<glintkit_support::StdoutCapture> quiet;
+        if (options.quietStdout)
+            quiet.emplace(glintkit_support::StdoutCapture::Caught::Dropped);
+        for (const EffectEmitter& e : effect.emitters) {
+            next->emitters.push_back(std::make_unique<Particles>());
+            if (!buildEmitter(e, next->emitters.back().get(), error))
+                throw std::bad_alloc();  // the emitters were checked: memory ran out
+        }
     }
 
     next->textures.assign(effect.emitters.size(), 0);
@@ -158,6 +165,9 @@ bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter, E
     // Built beside the old one, which keeps playing when memory runs out; the part built is
     // freed before the message is made.
     try {
+        std::optional<glintkit_support::StdoutCapture> quiet;
+        if (state_->options.quietStdout)
+            quiet.emplace(glintkit_support::StdoutCapture::Caught::Dropped);
         auto rebuilt = std::make_unique<Particles>();
         if (!buildEmitter(emitter, rebuilt.get(), nullptr))
             throw std::bad_alloc();  // the emitter was checked: memory ran out
@@ -180,7 +190,7 @@ void EffectPlayer::frame(EffectDraw draw) {
         Particles* emitter = state_->emitters[i].get();
         unsigned int* texture = &state_->textures[i];
         if (draw == EffectDraw::Batched)
-            GenerateBatchedParticle(texture, emitter);
+            GenerateBatchedParticleThreaded(texture, emitter, state_->options.threads);
         else
             GenerateParticle(texture, emitter);
     }
@@ -191,6 +201,9 @@ void EffectPlayer::restart() {
     if (!state_)
         return;
     setSpawnSeed(state_->options.seed);
+    std::optional<glintkit_support::StdoutCapture> quiet;
+    if (state_->options.quietStdout)
+        quiet.emplace(glintkit_support::StdoutCapture::Caught::Dropped);
     for (std::size_t i = 0; i < state_->emitters.size(); ++i) {
         Particles* emitter = state_->emitters[i].get();
         DeleteParticle(emitter);

@@ -3,9 +3,9 @@
 #include <epoxy/gl.h>
 #include <glintkit/gl3.h>
 #include <glintkit/glintkit.h>
+#include <glintkit_support/stdout_capture.h>
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -163,10 +163,11 @@ TEST_F(Gl3Draw, LeavesTheCallersStateAsItWas) {
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     Motewerk::Particles emitter;
-    std::streambuf* output = std::cout.rdbuf(nullptr);
-    Motewerk::InitParticle(50, 40, 20, 0.0f, 5, {320, 0, 0, 1}, {1.0f, 0.0f}, {1.0f, 1.0f},
-                           {1.0f, 0.0f}, 1.0f, {0, 10}, {0, 8}, 1, false, &emitter);
-    std::cout.rdbuf(output);
+    {
+        glintkit_support::StdoutCapture quiet(glintkit_support::StdoutCapture::Caught::Dropped);
+        Motewerk::InitParticle(50, 40, 20, 0.0f, 5, {320, 0, 0, 1}, {1.0f, 0.0f}, {1.0f, 1.0f},
+                               {1.0f, 0.0f}, 1.0f, {0, 10}, {0, 8}, 1, false, &emitter);
+    }
     for (Motewerk::Particle* p = emitter.head; p != nullptr; p = p->next)
         p->active = true;
     std::vector<std::uint8_t> pixels = glintkit_support::spritePixels();
@@ -224,12 +225,10 @@ TEST_F(Gl3Draw, DrawsThePoolEvenWhenParticleCountWasLoweredAndSteadyFramesAlloca
     Motewerk::Gl3Renderer* renderer = createRenderer();
     ASSERT_NE(renderer, nullptr);
     auto configure = [](int count, Motewerk::Particles* emitter) {
-        std::streambuf* output = std::cout.rdbuf(nullptr);
-        const int result = Motewerk::InitParticle(1000, 1000, count, 0.0f, 5, {320, 0, 0, 1},
-                                                  {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, 1.0f,
-                                                  {0, 0}, {0, 0}, 0, false, emitter);
-        std::cout.rdbuf(output);
-        return result;
+        glintkit_support::StdoutCapture quiet(glintkit_support::StdoutCapture::Caught::Dropped);
+        return Motewerk::InitParticle(1000, 1000, count, 0.0f, 5, {320, 0, 0, 1}, {1.0f, 1.0f},
+                                      {1.0f, 1.0f}, {1.0f, 1.0f}, 1.0f, {0, 0}, {0, 0}, 0, false,
+                                      emitter);
     };
     Motewerk::Particles emitter;
     ASSERT_EQ(configure(30, &emitter), Motewerk::kResultDone);

@@ -7,10 +7,10 @@
 #include <epoxy/gl.h>
 #include <glintkit/gl3.h>
 #include <glintkit/glintkit.h>
+#include <glintkit_support/stdout_capture.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -59,10 +59,12 @@ int main(int argc, char** argv) {
                                       glintkit_gl3_test::kFrameHeight, projection);
 
     Motewerk::Particles emitter;
-    // InitParticle reports the allocation on standard output, which carries the frames here.
-    std::streambuf* frames = std::cout.rdbuf(std::cerr.rdbuf());
-    scene->build(&emitter);
-    std::cout.rdbuf(frames);
+    {
+        // InitParticle reports the allocation on standard output, which carries the frames
+        // here.
+        glintkit_support::StdoutCapture quiet(glintkit_support::StdoutCapture::Caught::Dropped);
+        scene->build(&emitter);
+    }
 
     for (int frame = 0; frame < scene->frames; ++frame) {
         glClear(GL_COLOR_BUFFER_BIT);

@@ -56,10 +56,10 @@ TEST(RenderLimits, RunningOutOfMemoryIsAMessageAndExitOne) {
     writeText(path,
               "{\"format\": \"glintkit-effect\", \"version\": 1, \"emitters\": [\n"
               "  {\"particles\": 2000000000}]}\n");
-    // The shell limits the address space of the tool it starts to 1 GiB; the context and its
-    // driver fit in that, the 149 GiB of particles do not.
+    // The shell limits the address space of the tool it starts to 3 GiB; the context and its
+    // driver fit in that (they reserve more than 1.5 GiB), the 149 GiB of particles do not.
     const std::optional<RunResult> run =
-        runToEnd({"/bin/sh", "-c", "ulimit -v 1048576 && exec \"$0\" \"$@\"", renderTool(), path,
+        runToEnd({"/bin/sh", "-c", "ulimit -v 3145728 && exec \"$0\" \"$@\"", renderTool(), path,
                   "--check", "--max-particles", "3000000000"},
                  Environment(), std::chrono::seconds(120));
     ASSERT_TRUE(run.has_value());

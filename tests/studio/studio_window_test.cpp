@@ -31,6 +31,8 @@ constexpr int kFrames = 60;
 constexpr int kPreviewTop = 240;
 constexpr int kMaxSizeX = 835;
 constexpr int kMaxSizeY = 349;
+// The "drag" field of the first emitter, eight rows of 23 pixels below "max size".
+constexpr int kDragY = kMaxSizeY + 8 * 23;
 constexpr int kBatchedX = 325;
 constexpr int kBatchedY = 36;
 constexpr int kSeedX = 45;
@@ -165,6 +167,23 @@ TEST_F(StudioWindowTest, DraggingAControlChangesThePictureAndCtrlSSavesTheNewVal
     EXPECT_EQ(after, rendered(file("demo.json")))
         << "the saved file renders differently from the studio's picture";
     EXPECT_FALSE(fs::exists(file("demo.json.recovery")));
+}
+
+// An editor's range is the format's: a drag of -7, which a file may hold, moves on from -7
+// when the field is dragged, rather than jumping to a narrower range's end.
+TEST_F(StudioWindowTest, AControlKeepsTheFormatsRange) {
+    std::string negative = original_;
+    const std::string from = "\"drag\": 1";
+    ASSERT_NE(negative.find(from), std::string::npos);
+    negative.replace(negative.find(from), from.size(), "\"drag\": -7");
+    writeText(file("demo.json"), negative);
+    ASSERT_NO_FATAL_FAILURE(startOnDemo());
+    // 40 pixels to the left at half a unit a pixel.
+    session_->drag(kMaxSizeX, kDragY, kMaxSizeX - 40, kDragY);
+    ASSERT_TRUE(session_->waitForCaption(kDirtyCaption)) << session_->caption();
+    session_->keys({"ctrl+s"});
+    ASSERT_TRUE(session_->waitForCaption(kCaption)) << session_->caption();
+    EXPECT_LT(firstEmitterOf(file("demo.json")).drag, -7);
 }
 
 TEST_F(StudioWindowTest, ScreenshotsMatchGlintkitRenderForAnotherSeedDrawnBatched) {
@@ -366,7 +385,9 @@ TEST_F(StudioWindowTest, CopyAsCppPrintsTheInitParticleCallsOfTheEffect) {
     ASSERT_TRUE(Motewerk::loadEffectFile(file("demo.json"), &effect, &error)) << error.text();
     const std::string cpp = Motewerk::formatEffectAsCpp(effect);
     ASSERT_NE(cpp.find("InitParticle("), std::string::npos) << cpp;
-    EXPECT_NE(session_->out().find(cpp), std::string::npos) << session_->out();
+    // Standard output holds what was asked for and nothing else: no line of the core's from
+    // loading the effect or rebuilding an emitter.
+    EXPECT_EQ(session_->out(), cpp);
 }
 
 // Without a display there is no window to draw into: a message and a non-zero status, before

@@ -1,13 +1,12 @@
 // glintkit-import: a .pex or particle .plist file to an effect file, its sprite beside it.
 #include <glintkit/effect_import.h>
 #include <glintkit/effects.h>
+#include <glintkit_support/atomic_file.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include "atomic_file.h"
 
 namespace {
 
@@ -136,7 +135,7 @@ int main(int argc, char* argv[]) {
     if (!imported.sprite.fileName.empty()) {
         const std::string spritePath = folderOf(options.output) + imported.sprite.fileName;
         std::string why;
-        if (!glintkit_studio::writeFileAtomically(
+        if (!glintkit_support::writeFileAtomically(
                 spritePath, Motewerk::formatSpriteAsTga(imported.sprite), &why)) {
             std::fprintf(stderr, "glintkit-import: cannot write the sprite: %s\n", why.c_str());
             return kExitBadInput;

@@ -1,6 +1,8 @@
 // glintkit-render: runs an effect file headless and writes pictures of its frames.
 #include <glintkit/effect_import.h>
 #include <glintkit/effects.h>
+#include <glintkit_support/demo_state.h>
+#include <glintkit_support/headless_context.h>
 
 #include <cstdio>
 #include <new>
@@ -8,13 +10,11 @@
 #include <vector>
 
 #include "exit_status.h"
-#include "headless_context.h"
 #include "imported_effect.h"
 #include "interruption.h"
 #include "options.h"
 #include "outputs.h"
 #include "progress_bar.h"
-#include "quiet_stdout.h"
 #include "render_loop.h"
 #include "sprite_folders.h"
 
@@ -60,13 +60,15 @@ int render(const RenderOptions& options) {
     for (const Motewerk::EffectError& warning : warnings)
         std::fprintf(stderr, "%s\n", warning.text().c_str());
 
-    HeadlessContext context;
+    glintkit_support::HeadlessContext context;
     const std::string why = context.open(options.width, options.height);
     if (!why.empty()) {
         complain("cannot make a GL context: " + why);
         return kExitNoContext;
     }
-    context.applyDemoState(options.background);
+    const Colour& background = options.background;
+    glintkit_support::setDemoState(options.width, options.height,
+                                   {background.red, background.green, background.blue});
 
     // Declared after the context: its sprite textures are deleted while the context lives.
     Motewerk::EffectPlayer player;
@@ -77,12 +79,8 @@ int render(const RenderOptions& options) {
     playerOptions.seed = options.seed;
     playerOptions.loadSprites = true;
     playerOptions.maxParticles = options.maxParticles;
-    bool loaded = false;
-    {
-        QuietStdout quiet;
-        loaded = player.load(effect, playerOptions, &error);
-    }
-    if (!loaded) {
+    playerOptions.quietStdout = true;
+    if (!player.load(effect, playerOptions, &error)) {
         reportLoadError(error);
         return kExitBadInput;
     }
@@ -99,8 +97,10 @@ int render(const RenderOptions& options) {
     FramePlan plan;
     plan.frames = options.frames;
     plan.draw = options.batched ? Motewerk::EffectDraw::Batched : Motewerk::EffectDraw::PerParticle;
-    plan.every =
-        options.gifPath.empty() && options.sheetPath.empty() ? 0 : captureInterval(options);
+    plan.every = takesEveryKth(options) ? captureInterval(options) : 0;
+    plan.alpha = !options.webpPath.empty();
+    if (plan.alpha)
+        keepCoverageInAlpha();
     plan.lastFrame = !options.pngPath.empty();
     ProgressBar progress(stderr, options.frames);
     const bool ran = runFrames(

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "glintkit_help.h"
 #include "imgui_sdl_bridge.h"
 #include "shortcuts.h"
 #include "sprite_folders.h"
@@ -25,17 +26,10 @@ constexpr Uint32 kFrameMs = 16;
 // The usage's lines are at most this long.
 constexpr std::size_t kUsageWidth = 88;
 
-// The usage, with the keys from the table of shortcuts.
+// The usage: help.txt (from which, with the keys, the manual page is made too), then the keys
+// from the table of shortcuts.
 std::string usage() {
-    return "usage: glintkit-studio [--sprite-dir DIR]... [--max-particles N] [EFFECT.json]\n"
-           "Opens EFFECT.json (or a new effect) in the effect studio. A path that does not exist\n"
-           "yet is created at the first save.\n"
-           "--sprite-dir DIR: a folder to look for sprites in when the effect file's own folder\n"
-           "lacks them; repeatable, searched in the order given, the installed presets' folder "
-           "last.\n"
-           "--max-particles N: particles all emitters may hold together (default " +
-           std::to_string(Motewerk::kDefaultMaxParticles) + ").\n" +
-           glintkit_studio::keysHelp(kUsageWidth);
+    return std::string(glintkit_help::kText) + "\n" + glintkit_studio::keysHelp(kUsageWidth);
 }
 
 // A whole number of at least 1, as --max-particles takes it.

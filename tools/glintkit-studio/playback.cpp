@@ -1,5 +1,7 @@
 #include "playback.h"
 
+#include <glintkit_support/stdout_capture.h>
+
 namespace glintkit_studio {
 
 bool Playback::load(const Motewerk::Effect& effect, const std::string& spriteFolder,
@@ -9,6 +11,8 @@ bool Playback::load(const Motewerk::Effect& effect, const std::string& spriteFol
     options.spriteDirs = searchFolders_;
     options.seed = seed_;
     options.maxParticles = maxParticles_;
+    // The studio's standard output carries what it is asked for (Copy as C++), nothing else.
+    options.quietStdout = true;
     bool loaded = player_.load(effect, options, error);
     bool exact = true;
     if (!loaded && error != nullptr && error->kind == Motewerk::EffectErrorKind::Unreadable) {

@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <imgui_impl_opengl2.h>
 
+#include <glintkit_support/png.h>
 #include <cmath>
 #include <filesystem>
 #include <ostream>
@@ -13,7 +14,6 @@
 #include "emitter_edits.h"
 #include "panel.h"
 #include "picking.h"
-#include "png_image.h"
 #include "prompts.h"
 #include "shortcuts.h"
 
@@ -417,7 +417,8 @@ void Studio::writeScreenshot() {
                              (playback_.batched() ? "-batched" : "") + ".png";
     std::string png;
     std::string error;
-    if (!encodePng(preview_.readPixels(), Preview::kWidth, Preview::kHeight, &png, &error) ||
+    if (!glintkit_support::encodePng(preview_.readPixels(), Preview::kWidth, Preview::kHeight, &png,
+                                     &error) ||
         !writeFileAtomically(name, png, &error)) {
         warn("screenshot not written: " + error);
         return;

@@ -197,6 +197,16 @@ struct EffectPlayerOptions {
     bool loadSprites = true;  ///< load sprites with loadTGA (needs a current GL context)
     /// Particles of all emitters together; a larger effect is refused.
     std::int64_t maxParticles = kDefaultMaxParticles;
+    /// Threads for EffectDraw::Batched frames (GenerateBatchedParticleThreaded, same frames);
+    /// the default runs them on the calling thread. EffectDraw::PerParticle ignores it.
+    FrameThreads threads;
+    /// Keep the core's status lines ("Memory allocation finished.", one per emitter built) off
+    /// standard output during load, restart and rebuildEmitter: a program whose standard
+    /// output is its own (a tool writing data there) sets it. They are caught at the
+    /// descriptor, so while one of those runs, other threads' standard output is caught with
+    /// them. Sprite loading
+    /// never prints: loadTGA's line goes into the error instead.
+    bool quietStdout = false;
 };
 
 /// Owns the emitters and sprite textures of one effect and runs its frames. Not copyable.

@@ -1,7 +1,7 @@
-// The page's C++ that runs without a browser: its random generator against this platform's,
-// its parameter setter, and the float text conversions the web build supplies against this
-// platform's <charconv>. (Its sprites are decoded by the core's decodeTGAStream, tested with
-// the core.)
+// The page's C++ that runs without a browser: its parameter setter, and the float text
+// conversions the web build supplies against this platform's <charconv>. (Its random generator
+// is the core's and its sprites are decoded by the core's decodeTGAStream, both tested with the
+// core.)
 #include <gtest/gtest.h>
 
 #include <glintkit/effects.h>
@@ -16,37 +16,12 @@
 #include <vector>
 
 #include "charconv_floats.h"
-#include "linux_rand.h"
 #include "parameter_edit.h"
 
 namespace {
 
-using Motewerk::playground::LinuxRand;
 using Motewerk::playground::setEmitterNumber;
 using Motewerk::playground::setEmitterText;
-
-TEST(LinuxRandTest, RollsWhatThisPlatformsRandRolls) {
-#if !defined(__GLIBC__)
-    GTEST_SKIP() << "the generator is glibc's; this C library has another";
-#else
-    // 0 (which both treat as 1), the spawn counter's first values, and seeds whose top bit
-    // is set: the library's counter wraps into them.
-    const unsigned int seeds[] = {0u,          1u,          2u,          51u,        12345u,
-                                  2147483647u, 2147483648u, 3000000000u, 4294967295u};
-    for (const unsigned int seed : seeds) {
-        SCOPED_TRACE(seed);
-        std::srand(seed);
-        LinuxRand generator(seed);
-        for (int i = 0; i < 1000; ++i)
-            ASSERT_EQ(generator.next(), std::rand()) << "value " << i;
-    }
-    LinuxRand reseeded(7);
-    reseeded.next();
-    reseeded.reseed(51);
-    std::srand(51);
-    EXPECT_EQ(reseeded.next(), std::rand());
-#endif
-}
 
 TEST(ParameterEditTest, SetsTheNamedMemberOrRefusesWithTheReason) {
     struct Case {

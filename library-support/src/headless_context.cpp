@@ -1,14 +1,11 @@
-#include "headless_context.h"
+#include "glintkit_support/headless_context.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <cstring>
-#include <vector>
-
-namespace glintkit_render {
+namespace glintkit_support {
 namespace {
 
 // Framebuffer objects are past GL 1.1, so their entry points are looked up at run time.
@@ -42,10 +39,32 @@ bool lookUpAll(FboCalls* gl) {
            lookUp(gl->checkFramebufferStatus, "glCheckFramebufferStatus");
 }
 
+// Fences (GL 3.2, or ARB_sync) are looked up the same way.
+struct SyncCalls {
+    PFNGLFENCESYNCPROC fenceSync = nullptr;
+    PFNGLCLIENTWAITSYNCPROC clientWaitSync = nullptr;
+    PFNGLDELETESYNCPROC deleteSync = nullptr;
+};
+
+const SyncCalls& syncCalls() {
+    static const SyncCalls calls = [] {
+        SyncCalls found;
+        if (!lookUp(found.fenceSync, "glFenceSync") ||
+            !lookUp(found.clientWaitSync, "glClientWaitSync") ||
+            !lookUp(found.deleteSync, "glDeleteSync")) {
+            found = SyncCalls{};
+        }
+        return found;
+    }();
+    return calls;
+}
+
 }  // namespace
 
 HeadlessContext::~HeadlessContext() {
     if (context_ != nullptr) {
+        if (previousFrame_ != nullptr)
+            syncCalls().deleteSync(static_cast<GLsync>(previousFrame_));
         FboCalls gl;
         if (framebuffer_ != 0 && lookUpAll(&gl)) {
             gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -59,7 +78,7 @@ HeadlessContext::~HeadlessContext() {
         eglTerminate(display_);
 }
 
-std::string HeadlessContext::open(int width, int height) {
+std::string HeadlessContext::open(int width, int height, GlProfile profile, int major, int minor) {
     if (display_ != nullptr)
         return "the context is already open";
     EGLDisplay display =
@@ -91,16 +110,20 @@ std::string HeadlessContext::open(int width, int height) {
         configs < 1) {
         return "no EGL configuration for desktop OpenGL with 8-bit RGBA";
     }
-    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
-                                        2,
-                                        EGL_CONTEXT_MINOR_VERSION,
-                                        1,
-                                        EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                        EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
-                                        EGL_NONE};
+    const bool core = profile == GlProfile::Core;
+    const EGLint contextAttributes[] = {
+        EGL_CONTEXT_MAJOR_VERSION,
+        major,
+        EGL_CONTEXT_MINOR_VERSION,
+        minor,
+        EGL_CONTEXT_OPENGL_PROFILE_MASK,
+        core ? EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT : EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
+        EGL_NONE};
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
-    if (context == EGL_NO_CONTEXT)
-        return "no OpenGL compatibility context";
+    if (context == EGL_NO_CONTEXT) {
+        return "no OpenGL " + std::to_string(major) + "." + std::to_string(minor) +
+               (core ? " core-profile" : " compatibility") + " context";
+    }
     context_ = context;
     if (eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) != EGL_TRUE)
         return "the context cannot be made current without a surface";
@@ -136,36 +159,33 @@ std::string HeadlessContext::open(int width, int height) {
     return "";
 }
 
-void HeadlessContext::applyDemoState(const Colour& background) {
-    glClearColor(background.red / 255.0f, background.green / 255.0f, background.blue / 255.0f,
-                 0.0f);
-    glClearDepth(1.0);
-    glViewport(0, 0, width_, height_);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, width_, 0, height_, 0, 5);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_TEXTURE_2D);
-    glShadeModel(GL_SMOOTH);
+void HeadlessContext::endFrame() {
+    const SyncCalls& gl = syncCalls();
+    if (gl.fenceSync == nullptr) {
+        glFinish();
+        return;
+    }
+    GLsync thisFrame = gl.fenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (thisFrame == nullptr) {
+        glFinish();
+        return;
+    }
+    if (previousFrame_ != nullptr) {
+        GLsync previous = static_cast<GLsync>(previousFrame_);
+        // The flush bit hands this frame to the GL too, so that it is being drawn meanwhile.
+        GLenum waited = GL_TIMEOUT_EXPIRED;
+        while (waited == GL_TIMEOUT_EXPIRED)
+            waited = gl.clientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000);
+        gl.deleteSync(previous);
+    } else {
+        glFlush();
+    }
+    previousFrame_ = thisFrame;
 }
 
-void HeadlessContext::beginFrame() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
+std::string rendererName() {
+    const GLubyte* name = glGetString(GL_RENDERER);
+    return name == nullptr ? std::string() : reinterpret_cast<const char*>(name);
 }
 
-void HeadlessContext::readPixels(Image* picture) {
-    if (picture->width != width_ || picture->height != height_)
-        *picture = Image(width_, height_);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    std::vector<std::uint8_t> bottomUp(picture->rgb.size());
-    glReadPixels(0, 0, width_, height_, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 3;
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(picture->row(y), bottomUp.data() + (height_ - 1 - y) * rowBytes, rowBytes);
-}
-
-}  // namespace glintkit_render
+}  // namespace glintkit_support
