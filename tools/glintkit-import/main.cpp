@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "glintkit_help.h"
+
 namespace {
 
 constexpr int kExitDone = 0;
@@ -15,19 +17,7 @@ constexpr int kExitBadInput = 1;  // a file that cannot be imported, or an outpu
 constexpr int kExitUsage = 2;
 
 std::string usage() {
-    return "usage: glintkit-import FILE -o EFFECT.json [--fps N] [--max-particles N]\n"
-           "Imports a .pex or particle .plist file as a glintkit effect of one emitter. A\n"
-           "quantity the effect format cannot carry yet is a warning with its line; the image\n"
-           "the file embeds (or a PNG beside it named by textureFileName) is written beside\n"
-           "EFFECT.json as a TGA named after textureFileName's base name.\n"
-           "-o, --output EFFECT.json: the effect file to write (replaced whole, or left as it\n"
-           "was when anything fails).\n"
-           "--fps N: frames a second that seconds become frames at (default 60, at most 1000).\n"
-           "--max-particles N: the most particles the effect may hold (default " +
-           std::to_string(Motewerk::kDefaultMaxParticles) +
-           ").\n"
-           "Exit status: 0 done, 1 a file that cannot be imported or an output that cannot be\n"
-           "written, 2 a usage error.\n";
+    return glintkit_help::kText;
 }
 
 struct Options {
