@@ -139,7 +139,8 @@ struct EffectError {
     int column = 0;    ///< 1-based; 0 when the problem has no place in the text
     std::string message;
     EffectErrorKind kind = EffectErrorKind::Invalid;
-    /// "FILE:LINE:COLUMN: error: MESSAGE"; "FILE: error: MESSAGE" without a place;
+    /// "FILE:LINE:COLUMN: error: MESSAGE"; "FILE:LINE: error: MESSAGE" with a line alone
+    /// (column 0); "FILE: error: MESSAGE" without a place;
     /// "error: MESSAGE" when file is empty as well. A warning says "warning" instead of
     /// "error".
     GLINTKIT_EFFECTS_API std::string text() const;
