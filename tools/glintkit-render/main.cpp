@@ -1,5 +1,6 @@
 // glintkit-render: runs an effect file headless and writes pictures of its frames.
 #include <glintkit/effect_import.h>
+#include <glintkit/effect_schema.h>
 #include <glintkit/effects.h>
 #include <glintkit_support/demo_state.h>
 #include <glintkit_support/headless_context.h>
@@ -80,6 +81,9 @@ int render(const RenderOptions& options) {
     playerOptions.loadSprites = true;
     playerOptions.maxParticles = options.maxParticles;
     playerOptions.quietStdout = true;
+    // An effect of version 2 is drawn by the effects layer, with vertex arrays, by default.
+    const bool arrays = options.batched || Motewerk::findFormatVersion(effect, nullptr) >= 2;
+    playerOptions.draw = arrays ? Motewerk::EffectDraw::Batched : Motewerk::EffectDraw::PerParticle;
     if (!player.load(effect, playerOptions, &error)) {
         reportLoadError(error);
         return kExitBadInput;
@@ -96,7 +100,7 @@ int render(const RenderOptions& options) {
     }
     FramePlan plan;
     plan.frames = options.frames;
-    plan.draw = options.batched ? Motewerk::EffectDraw::Batched : Motewerk::EffectDraw::PerParticle;
+    plan.draw = playerOptions.draw;
     plan.every = takesEveryKth(options) ? captureInterval(options) : 0;
     plan.alpha = !options.webpPath.empty();
     if (plan.alpha)
