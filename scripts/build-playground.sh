@@ -7,7 +7,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(realpath -m "${1:-$root/build-web}")"
 shift || true
 
-"$root/scripts/setup-playground.sh" >&2
+"$root/scripts/setup.sh" playground >&2
 
 # Emscripten's optimiser needs the acorn module, which Debian puts outside node's own paths.
 acorn="$(dpkg -L node-acorn | grep -m1 '/acorn/package.json$')"
