@@ -4,7 +4,7 @@
 # glintkit's files, and no tests or demo built; with -DGLINTKIT_INSTALL=ON and
 # -DBUILD_SHARED_LIBS=ON also glintkit's shared library, header and packages. Either way the
 # installed program runs.
-# Usage: embedding_install.sh source-dir work-dir generator
+# Usage: embedding-install.sh source-dir work-dir generator
 set -euo pipefail
 source_dir="$1"
 work="$2"

@@ -7,7 +7,7 @@
 # before the fenced block. NAME "install", "cmake-consumer" and "pkg-config-consumer" are shell
 # commands; "output" is what each consumer command's program prints, line for line; any other
 # NAME is a file written under that path before the commands run (the program among them).
-# Usage: readme_commands.sh README.md source-dir work-dir
+# Usage: readme-commands.sh README.md source-dir work-dir
 set -euo pipefail
 readme="$1"
 source_dir="$2"

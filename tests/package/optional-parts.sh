@@ -5,7 +5,7 @@
 # skipped with exactly one status line naming what it lacks (the demo's window tests, which
 # need both the tests and the demo, with none), and the library still builds.
 # Then each part asked for explicitly must stop the configure, naming its missing package.
-# Usage: optional_parts.sh source-dir work-dir generator
+# Usage: optional-parts.sh source-dir work-dir generator
 set -euo pipefail
 source_dir="$1"
 work="$2"
