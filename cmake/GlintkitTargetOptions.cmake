@@ -46,14 +46,20 @@ function(glintkit_install_rpath target folder)
   endif()
 endfunction()
 
-# The settings every glintkit executable shares (the tools, the demo and example, the tests and
-# their helpers, the benchmarks): C++17 without compiler extensions, the warnings and sanitizers
-# above, and, for a program that is installed, a run path to the installed libraries.
+# glintkit_program(<target> [INSTALL]): the settings every glintkit executable shares (the
+# tools, the demo and example, the tests and their helpers, the benchmarks): C++17 without
+# compiler extensions, the warnings and sanitizers above, and the run path to the installed
+# libraries. INSTALL installs the program into bin/ as part of the tools (install component
+# "tools"), when GLINTKIT_INSTALL is on.
 function(glintkit_program target)
+  cmake_parse_arguments(ARG "INSTALL" "" "" ${ARGN})
   target_compile_features(${target} PRIVATE cxx_std_17)
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
   glintkit_target_options(${target})
   glintkit_install_rpath(${target} "${CMAKE_INSTALL_BINDIR}")
+  if(ARG_INSTALL AND GLINTKIT_INSTALL)
+    install(TARGETS ${target} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT tools)
+  endif()
 endfunction()
 
 # The set-up every glintkit library shares: its include/ folder as the public include directory
