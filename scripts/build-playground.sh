@@ -20,5 +20,5 @@ emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DGLINTKIT_BUILD_PLAYGROUND=ON -DGLINTKIT_BUILD_TESTS=OFF -DGLINTKIT_BUILD_DEMO=OFF \
   -DGLINTKIT_BUILD_TOOLS=OFF -DGLINTKIT_BUILD_EXAMPLES=OFF -DGLINTKIT_INSTALL=OFF \
   -Wno-dev "$@" >&2
-cmake --build "$build" -j 4 >&2
+cmake --build "$build" -j "${GLINTKIT_JOBS:-$(nproc)}" >&2
 echo "$build/playground/site"

@@ -50,7 +50,7 @@ done
 skipped="$(grep -c "^-- glintkit: skipping" "$log" || true)"
 [ "$skipped" -eq "${#expected[@]}" ] || fail "Expected ${#expected[@]} skip lines, got $skipped:" "$log"
 
-cmake --build "$work/library-only" -j 4 >"$work/library-only-build.log" 2>&1 ||
+cmake --build "$work/library-only" -j 3 >"$work/library-only-build.log" 2>&1 ||
   fail "The library alone did not build:" "$work/library-only-build.log"
 for part in tests demo bench tests/demo; do
   [ ! -e "$work/library-only/$part" ] || fail "The skipped $part were configured all the same."
