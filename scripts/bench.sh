@@ -190,8 +190,9 @@ bench_studio() {
 # three alike. The builds come from scripts/test.sh and scripts/sdl-compat-test.sh (defaults
 # build/ and build-sdl-compat/); GLINTKIT_ROUNDS sets the number of rounds (default 3).
 bench_sdl_frame_rate() {
-  local classic="${1:-$bench_root/build}" compat="${2:-$bench_root/build-sdl-compat}"
-  local rounds="${GLINTKIT_ROUNDS:-3}" dir name round
+  local classic compat rounds="${GLINTKIT_ROUNDS:-3}" dir name round
+  classic="$(realpath -m "${1:-$bench_root/build}")"
+  compat="$(realpath -m "${2:-$bench_root/build-sdl-compat}")"
   # shellcheck source=scripts/with-xvfb.sh
   . "$bench_root/scripts/with-xvfb.sh"
   for dir in "$classic" "$compat"; do
