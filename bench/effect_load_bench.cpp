@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <glintkit_support/stdout_capture.h>
+
 #include "effect_load_work.h"
 
 namespace {
@@ -14,13 +16,13 @@ namespace {
 const std::string kDemo = GLINTKIT_DEMO_EFFECT;
 
 void benchInitParticle(benchmark::State& state) {
-    glintkit_bench::QuietStdout quiet;
+    glintkit_support::StdoutCapture quiet(glintkit_support::StdoutCapture::Caught::Dropped);
     for (auto _ : state)
         benchmark::DoNotOptimize(glintkit_bench::buildDemoByCall());
 }
 
 void benchLoadAndBuild(benchmark::State& state) {
-    glintkit_bench::QuietStdout quiet;
+    glintkit_support::StdoutCapture quiet(glintkit_support::StdoutCapture::Caught::Dropped);
     for (auto _ : state)
         benchmark::DoNotOptimize(glintkit_bench::buildDemoFromFile(kDemo));
 }

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include <glintkit_support/stdout_capture.h>
+
 #include "effect_load_work.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +18,7 @@ int main(int argc, char** argv) {
     const std::string kind = argv[1];
     const int rounds = std::atoi(argv[2]);
     const std::string demo = GLINTKIT_DEMO_EFFECT;
-    glintkit_bench::QuietStdout quiet;
+    glintkit_support::StdoutCapture quiet(glintkit_support::StdoutCapture::Caught::Dropped);
     int sum = 0;
     for (int i = 0; i < rounds; ++i) {
         if (kind == "call")

@@ -1,30 +1,8 @@
 #include "effect_load_work.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <glintkit/effects.h>
-#include <cstdio>
 
 namespace glintkit_bench {
-
-QuietStdout::QuietStdout() {
-    std::fflush(stdout);
-    saved_ = ::dup(STDOUT_FILENO);
-    const int sink = ::open("/dev/null", O_WRONLY);
-    if (sink >= 0) {
-        ::dup2(sink, STDOUT_FILENO);
-        ::close(sink);
-    }
-}
-
-QuietStdout::~QuietStdout() {
-    std::fflush(stdout);
-    if (saved_ >= 0) {
-        ::dup2(saved_, STDOUT_FILENO);
-        ::close(saved_);
-    }
-}
 
 int buildDemoByCall() {
     Motewerk::Particles emitter;

@@ -7,18 +7,6 @@
 
 namespace glintkit_bench {
 
-// Standard output goes to /dev/null while one lives: every build prints the core's line.
-class QuietStdout {
-  public:
-    QuietStdout();
-    ~QuietStdout();
-    QuietStdout(const QuietStdout&) = delete;
-    QuietStdout& operator=(const QuietStdout&) = delete;
-
-  private:
-    int saved_;
-};
-
 // InitParticle with the demonstration's arguments on a fresh emitter, then DeleteParticle.
 // \returns InitParticle's result.
 int buildDemoByCall();

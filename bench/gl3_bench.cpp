@@ -27,16 +27,16 @@ CoreScene& coreScene() {
         static std::vector<std::uint8_t> pixels = glintkit_support::spritePixels();
         s.sprite = {pixels.data(), 32, glintkit_support::kSpriteSize, glintkit_support::kSpriteSize,
                     0};
-        s.renderer = Motewerk::CreateGl3Renderer();
-        if (s.renderer == nullptr || !Motewerk::UploadGl3Texture(&s.sprite)) {
+        if (Motewerk::CreateGl3Renderer(&s.renderer, nullptr) != Motewerk::kResultDone ||
+            Motewerk::UploadGl3Texture(&s.sprite, nullptr) != Motewerk::kResultDone) {
             std::fprintf(stderr, "cannot set up the core-profile renderer\n");
             std::exit(1);
         }
-        Motewerk::Gl3OrthoProjection(0, 640, 0, 480, s.projection);
+        Motewerk::WriteGl3OrthoProjection(0, 640, 0, 480, s.projection);
         // Mesa compiles its shader variants on the first draws.
         SpreadEmitter warmUp(50);
         for (int frame = 0; frame < 3; ++frame)
-            Motewerk::GenerateGl3Particle(s.renderer, s.projection, &s.sprite.texID,
+            Motewerk::GenerateGl3Particle(s.renderer, s.projection, s.sprite.texID,
                                           &warmUp.particles);
         glFinish();
         return s;
@@ -53,7 +53,7 @@ void coreGlState() {
 
 void gl3Frame(Motewerk::Particles* particles) {
     CoreScene& scene = coreScene();
-    Motewerk::GenerateGl3Particle(scene.renderer, scene.projection, &scene.sprite.texID, particles);
+    Motewerk::GenerateGl3Particle(scene.renderer, scene.projection, scene.sprite.texID, particles);
     glFinish();
 }
 

@@ -60,30 +60,6 @@ Motewerk::Effect benchEffect() {
     return effect;
 }
 
-// A 1280 x 720 framebuffer object, bound, in place of the context's 640 x 480 one.
-void bindWindowSizedFramebuffer() {
-    const auto genFramebuffers =
-        reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(eglGetProcAddress("glGenFramebuffers"));
-    const auto bindFramebuffer =
-        reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(eglGetProcAddress("glBindFramebuffer"));
-    const auto genRenderbuffers =
-        reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(eglGetProcAddress("glGenRenderbuffers"));
-    const auto bindRenderbuffer =
-        reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(eglGetProcAddress("glBindRenderbuffer"));
-    const auto renderbufferStorage =
-        reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(eglGetProcAddress("glRenderbufferStorage"));
-    const auto framebufferRenderbuffer = reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(
-        eglGetProcAddress("glFramebufferRenderbuffer"));
-    GLuint framebuffer = 0;
-    GLuint colour = 0;
-    genFramebuffers(1, &framebuffer);
-    bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    genRenderbuffers(1, &colour);
-    bindRenderbuffer(GL_RENDERBUFFER, colour);
-    renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWindowWidth, kWindowHeight);
-    framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-}
-
 void bareFrame(Motewerk::EffectPlayer& player) {
     glViewport(0, 0, 640, 480);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -195,12 +171,13 @@ int main(int argc, char** argv) {
         if (benchmark::ReportUnrecognizedArguments(argc, argv))
             return 1;
     }
-    const std::string failure = glintkit_support::makeHeadlessContext();
+    // A context drawing into a framebuffer of the studio window's size.
+    static glintkit_support::HeadlessContext* const context = new glintkit_support::HeadlessContext;
+    const std::string failure = context->open(kWindowWidth, kWindowHeight);
     if (!failure.empty()) {
         std::fprintf(stderr, "no GL context: %s\n", failure.c_str());
         return 3;
     }
-    bindWindowSizedFramebuffer();
     benchmark::AddCustomContext("gl_renderer", glintkit_support::rendererName());
 
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /

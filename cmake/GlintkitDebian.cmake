@@ -38,9 +38,9 @@ set(glintkit_deb_packages
   "This package contains libglintkit-effects.so.1, which reads and writes\neffect files and plays the effects they describe."
 
   # glintkit-gl3.pc names epoxy among its private requirements, which pkg-config reads.
-  gl3_runtime libglintkit-gl3-1 libs runtime libepoxy-dev
+  gl3_runtime libglintkit-gl3-2 libs runtime libepoxy-dev
   "frame-driven 2-D particle effects for OpenGL - core-profile renderer"
-  "This package contains libglintkit-gl3.so.1, which draws glintkit's\nparticles through an OpenGL 3.3 core-profile context."
+  "This package contains libglintkit-gl3.so.2, which draws glintkit's\nparticles through an OpenGL 3.3 core-profile context."
 
   # The CMake package and glintkit.pc bring in OpenGL.
   development libglintkit-dev libdevel development "libgl-dev, libopengl-dev"

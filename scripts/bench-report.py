@@ -2,6 +2,7 @@
 """Reports of glintkit's benchmarks, for scripts/bench.sh.
 
 Usage: bench-report.py core results.json --markdown out.md --plot out.png [--callgrind counts.json]
+                            [--scale scale.jsonl --scale-instructions instructions.json]
        bench-report.py objects build-dir [--particles N] [--frames F] [--timings bench.json]
                                [--markdown out.md]
 
@@ -183,14 +184,145 @@ def instruction_table(path):
     return "\n".join(lines)
 
 
-def plot(results, path):
+def load_scale(path):
+    """The runs of `scripts/bench.sh scale`: {(mode, particles, threads, path): median seconds}."""
+    runs = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if line.strip():
+                r = json.loads(line)
+                runs[(r["mode"], r["particles"], r["threads"], r["path"])] = r["median_seconds"]
+    return runs
+
+
+FRAME_RATE = 60
+
+
+def per_frame_at_60(seconds, particles):
+    """Particles one frame could hold at 60 frames per second, at this frame's rate."""
+    return particles / seconds / FRAME_RATE
+
+
+def scale_table(runs, instructions_path):
+    """The scale section: frame times, ratios, the memory floor, builds and instructions."""
+    counts = sorted({key[1] for key in runs if key[0] == "frame"})
+    lines = ["**At scale** (`scripts/bench.sh scale`, in one run: the demonstration's emitter "
+             "with every particle in play, 60 frames of warm-up so that respawns come at the "
+             "steady rate, then the median of the timed frames; GenerateParticleQuads, and "
+             "GenerateParticleQuadsThreaded on the library's pool; *before*: the same driver "
+             "built against the library before the computed reseed and the threaded frames; "
+             "the floor: a copy of the bytes the frame reads and writes, 64 per record and 112 "
+             "per quad, on as many threads)", ""]
+    header = "| | " + " | ".join(f"N = {c:,}" for c in counts) + " |"
+    rule = "|---" * (len(counts) + 1) + "|"
+    lines += [header, rule]
+
+    def ms(key):
+        value = runs.get(key)
+        return "–" if value is None else f"{value * 1e3:.2f} ms"
+
+    rows = [("frame, before", ("frame", 1, "before")),
+            ("frame, one thread, computed reseed", ("frame", 1, "computed")),
+            ("frame, one thread, reference reseed", ("frame", 1, "reference"))]
+    rows += [(f"frame, {t} threads", ("frame", t, "computed")) for t in (2, 4, 8)]
+    rows += [("memory floor, one thread", ("copy", 1, "-")),
+             ("memory floor, 8 threads", ("copy", 8, "-"))]
+    for label, (mode, threads, path) in rows:
+        lines.append(f"| {label} | " +
+                     " | ".join(ms((mode, c, threads, path)) for c in counts) + " |")
+
+    def ratio(top, bottom):
+        cells = []
+        for c in counts:
+            a, b = runs.get((top[0], c, top[1], top[2])), runs.get((bottom[0], c, bottom[1],
+                                                                     bottom[2]))
+            cells.append("–" if a is None or not b else f"{a / b:.3f}")
+        return cells
+
+    for label, top, bottom in (
+            ("one thread / before", ("frame", 1, "computed"), ("frame", 1, "before")),
+            ("8 threads / before", ("frame", 8, "computed"), ("frame", 1, "before")),
+            ("8 threads / one thread", ("frame", 8, "computed"), ("frame", 1, "computed")),
+            ("8 threads / memory floor on 8 threads", ("frame", 8, "computed"),
+             ("copy", 8, "-"))):
+        lines.append(f"| {label} | " + " | ".join(ratio(top, bottom)) + " |")
+    lines.append("")
+
+    build = {path: runs.get(("build", 1000000, 1, path))
+             for path in ("before", "computed", "reference")}
+    if build["computed"]:
+        lines += ["**Build of 1,000,000 particles** (InitParticle, median of 5)", "",
+                  "| | time | / before |", "|---|---|---|"]
+        for path, label in (("before", "before"), ("computed", "computed reseed"),
+                            ("reference", "reference reseed")):
+            if build[path]:
+                share = f"{build[path] / build['before']:.3f}" if build["before"] else "–"
+                lines.append(f"| {label} | {build[path] * 1e3:,.0f} ms | {share} |")
+        lines.append("")
+
+    if instructions_path:
+        with open(instructions_path, encoding="utf-8") as f:
+            counted = json.load(f)
+        ir = counted["instructions"]
+        frames = counted["frames"]
+        lines += [f"**Instructions per particle and frame at scale** (callgrind, {frames} "
+                  "frames on one thread after the warm-up)", "", header + " ",
+                  rule]
+        for path, label in (("before", "before"), ("computed", "computed reseed"),
+                            ("reference", "reference reseed")):
+            cells = [f"{ir[f'{path}/{c}'] / c / frames:.1f}" if f"{path}/{c}" in ir else "–"
+                     for c in counts]
+            lines.append(f"| {label} | " + " | ".join(cells) + " |")
+        cells = []
+        for c in counts:
+            a, b = ir.get(f"computed/{c}"), ir.get(f"before/{c}")
+            cells.append("–" if a is None or not b else f"{a / b:.3f}")
+        lines.append("| computed / before | " + " | ".join(cells) + " |")
+        lines.append("")
+
+    lines += ["**Particles per frame at 60 frames per second** (each frame's rate at N, as "
+              "particles a 16.7 ms frame holds)", "", header, rule]
+    for label, threads, path in (("before", 1, "before"), ("one thread", 1, "computed"),
+                                 ("8 threads", 8, "computed")):
+        cells = []
+        for c in counts:
+            value = runs.get(("frame", c, threads, path))
+            cells.append("–" if value is None else f"{per_frame_at_60(value, c):,.0f}")
+        lines.append(f"| {label} | " + " | ".join(cells) + " |")
+    lines.append("")
+    return "\n".join(lines)
+
+
+def plot_scale(runs, axes):
+    counts = sorted({key[1] for key in runs if key[0] == "frame"})
+    series = [("before", 1, "before")] + [("one thread", 1, "computed")] + [
+        (f"{t} threads", t, "computed") for t in (2, 4, 8)]
+    width = 0.8 / len(series)
+    for i, (label, threads, path) in enumerate(series):
+        values = [runs.get(("frame", c, threads, path)) for c in counts]
+        positions = [k + (i - (len(series) - 1) / 2) * width for k in range(len(counts))]
+        heights = [per_frame_at_60(v, c) if v else 0 for v, c in zip(values, counts)]
+        axes.bar(positions, heights, width, label=label)
+    axes.set_xticks(range(len(counts)))
+    axes.set_xticklabels([f"N = {c:,}" for c in counts])
+    axes.set_ylabel("particles per frame at 60 fps")
+    axes.set_title("GenerateParticleQuads at scale, sequential against threaded")
+    axes.grid(True, axis="y", alpha=0.3)
+    axes.legend(fontsize="small")
+
+
+def plot(results, path, scale=None):
     import matplotlib
 
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
 
     counts = counts_of(results)
-    figure, axes = plt.subplots(figsize=(10, 5), dpi=100)
+    if scale:
+        figure, (axes, scale_axes) = plt.subplots(2, 1, figsize=(10, 9), dpi=100)
+        plot_scale(scale, scale_axes)
+    else:
+        figure, axes = plt.subplots(figsize=(10, 5), dpi=100)
     for variant, label in VARIANTS:
         points = [(c, ns(results, variant, c)) for c in counts]
         points = [(c, v) for c, v in points if v is not None]
@@ -214,9 +346,12 @@ def core(args):
     text = markdown(results, context)
     if args.callgrind:
         text += "\n" + instruction_table(args.callgrind)
+    scale = load_scale(args.scale) if args.scale else None
+    if scale:
+        text += "\n" + scale_table(scale, args.scale_instructions)
     with open(args.markdown, "w", encoding="utf-8") as f:
         f.write("# Benchmarks\n\n" + text)
-    plot(results, args.plot)
+    plot(results, args.plot, scale)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -342,6 +477,8 @@ def main():
     core_parser.add_argument("--markdown", required=True)
     core_parser.add_argument("--plot", required=True)
     core_parser.add_argument("--callgrind", help="instruction counts of bench.sh callgrind")
+    core_parser.add_argument("--scale", help="frames and builds at scale from bench.sh scale")
+    core_parser.add_argument("--scale-instructions", help="their instruction counts")
     core_parser.set_defaults(run=core)
     objects_parser = commands.add_parser("objects", help="the drawing paths' instructions")
     objects_parser.add_argument("build")

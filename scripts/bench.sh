@@ -15,10 +15,15 @@ usage() {
 usage: scripts/bench.sh SUBCOMMAND [arguments...]
   core [--update-docs] [build-dir] [benchmark arguments...]
       the core's frames at 50 to 100,000 particles: nine interleaved repetitions of every
-      case, callgrind's counts, a report and a plot (build-dir/bench.md, bench.png; with
+      case, callgrind's counts, the runs at scale (against the library of revision
+      $GLINTKIT_BENCH_BEFORE, by default the last one before the computed reseed and the
+      threaded frames), a report and a plot (build-dir/bench.md, bench.png; with
       --update-docs docs/bench.md and docs/bench.png)
   callgrind build-dir [particles] [frames]
       the instructions of a few frames of each of the core's variants, as JSON
+  scale build-dir [earlier-revision]
+      frames and builds at 100,000 and 1,000,000 particles, sequential and threaded, with the
+      memory floor and callgrind's counts; with a revision, against that library too
   quads [--update-docs] [build-dir]
       the frame's quads drawn three ways, timed and counted by object (bench-quads.md)
   render [build-dir] [frames]
@@ -48,14 +53,17 @@ bench_core() {
   if $update_docs; then
     report_dir="$bench_root/docs"
   fi
-  bench_build "$build" glintkit_bench glintkit_frames
+  bench_build "$build" glintkit_bench glintkit_frames glintkit_scale
   # Nine repetitions of every case, in random order, so that a drift of the machine's speed
   # spreads over all cases instead of tilting the ratios between variants.
   "$build/bench/glintkit_bench" --benchmark_repetitions=9 \
     --benchmark_enable_random_interleaving=true \
     --benchmark_out="$build/bench.json" --benchmark_out_format=json "$@"
   bench_callgrind "$build" 10000 3
+  # At scale, against the library before the computed reseed and the threaded frames.
+  bench_scale "$build" "${GLINTKIT_BENCH_BEFORE:-3cbdadb}"
   "${report[@]}" core "$build/bench.json" --callgrind "$build/callgrind/instructions.json" \
+    --scale "$build/scale/scale.jsonl" --scale-instructions "$build/scale/instructions.json" \
     --markdown "$report_dir/bench.md" --plot "$report_dir/bench.png"
   echo "Results: $build/bench.json, $report_dir/bench.md, $report_dir/bench.png"
 }
@@ -84,6 +92,85 @@ bench_callgrind() {
     echo "}}"
   } >"$out/instructions.json"
   echo "$out/instructions.json"
+}
+
+# scale build-dir [earlier-revision]: frames and builds at 100,000 and 1,000,000 particles, in
+# one run: the demonstration's emitter with every particle in play, its frame as quads on one
+# thread (computed and reference reseed) and on 2, 4 and 8 threads, the memory floor of that
+# frame (a copy of the bytes it reads and writes) on 1 and 8 threads, the build of 1,000,000
+# particles, and callgrind's instruction counts of the single-threaded frames. With a revision,
+# the same driver is also built against the library of that revision (frames on one thread,
+# builds as it makes them) and measured in the same run. Writes build-dir/scale/scale.jsonl and
+# build-dir/scale/instructions.json.
+bench_scale() {
+  local build="${1:?usage: scripts/bench.sh scale build-dir [earlier-revision]}"
+  local revision="${2:-}" before="" n frames threads path name separator=""
+  build="$(realpath -m "$build")"
+  local driver="$build/bench/glintkit_scale" out="$build/scale"
+  [ -x "$driver" ] || bench_build "$build" glintkit_scale
+  mkdir -p "$out"
+  if [ -n "$revision" ]; then
+    local source_dir="$out/before-src"
+    rm -rf "$source_dir"
+    mkdir -p "$source_dir"
+    git -C "$bench_root" archive "$revision" | tar -x -C "$source_dir"
+    cmake -S "$source_dir" -B "$out/before-build" -DCMAKE_BUILD_TYPE=Release \
+      -DGLINTKIT_BUILD_TESTS=OFF -DGLINTKIT_BUILD_DEMO=OFF -DGLINTKIT_BUILD_DEMO_TESTS=OFF \
+      >/dev/null
+    cmake --build "$out/before-build" -j "$bench_jobs" --target glintkit >/dev/null
+    before="$out/glintkit_scale_before"
+    "${CXX:-c++}" -std=c++17 -O2 -DGLINTKIT_SCALE_BEFORE_THREADS -I"$source_dir/library/include" \
+      "$bench_root/bench/scale_driver.cpp" -o "$before" -L"$out/before-build/library" \
+      -lglintkit -Wl,-rpath,"$out/before-build/library" -pthread
+  fi
+
+  {
+    for n in 100000 1000000; do
+      frames=100
+      [ "$n" -ge 1000000 ] && frames=30
+      if [ -n "$before" ]; then
+        "$before" frame "$n" "$frames" 1 before
+      fi
+      "$driver" frame "$n" "$frames" 1 computed
+      "$driver" frame "$n" "$frames" 1 reference
+      for threads in 2 4 8; do
+        "$driver" frame "$n" "$frames" "$threads" computed
+      done
+      "$driver" copy "$n" "$frames" 1
+      "$driver" copy "$n" "$frames" 8
+    done
+    if [ -n "$before" ]; then
+      "$before" build 1000000 5 before
+    fi
+    "$driver" build 1000000 5 computed
+    "$driver" build 1000000 5 reference
+  } >"$out/scale.jsonl"
+
+  # Instructions of three single-threaded frames (after the warm-up) per count and library.
+  local names=()
+  for n in 100000 1000000; do
+    for path in computed reference; do
+      bench_callgrind_start "$out/$path-$n.out" "$out/$path-$n.log" \
+        "$driver" frame "$n" 3 1 "$path"
+      names+=("$path/$n")
+    done
+    if [ -n "$before" ]; then
+      bench_callgrind_start "$out/before-$n.out" "$out/before-$n.log" \
+        "$before" frame "$n" 3 1 before
+      names+=("before/$n")
+    fi
+  done
+  wait
+  {
+    echo "{\"frames\": 3, \"instructions\": {"
+    for name in "${names[@]}"; do
+      n="$(bench_callgrind_count "$out/${name/\//-}.log")"
+      printf '%s"%s": %s' "$separator" "$name" "$n"
+      separator=", "
+    done
+    echo "}}"
+  } >"$out/instructions.json"
+  echo "$out/scale.jsonl $out/instructions.json"
 }
 
 # quads [--update-docs] [build-dir]: the fixed-function batched call, the core-profile renderer
@@ -286,7 +373,7 @@ bench_quick() {
 
 shift || true
 case "$bench_command" in
-  core | callgrind | quads | render | studio | playground | quick)
+  core | callgrind | scale | quads | render | studio | playground | quick)
     "bench_$bench_command" "$@"
     ;;
   sdl-frame-rate)

@@ -202,6 +202,12 @@ for name in "${names[@]}"; do
       fail "$program --help failed: $output"
     [ -n "$output" ] || fail "$program --help printed nothing"
     echo "$program --help: ok"
+    page="/usr/share/man/man1/$(basename "$program").1.gz"
+    dpkg -L "$name" | grep -qx "$page" || fail "$name has no manual page $page for $program"
+    # A system may leave manual pages out on installation (dpkg's path-exclude).
+    [ ! -e "$page" ] || zcat "$page" | grep -q '^\.SH SYNOPSIS$' ||
+      fail "$page is not a manual page"
+    echo "$page: ok"
   done
 done
 

@@ -2,13 +2,13 @@
 // caller's matrices and GL state left alone.
 #include <GL/gl.h>
 #include <glintkit/glintkit.h>
+#include <glintkit_support/stdout_capture.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -76,10 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, DrawingPathsMatch,
 
 // InitParticle with its allocation line kept off standard output.
 int configureQuietly(const glintkit_test::EmitterSetup& setup, Motewerk::Particles* emitter) {
-    std::streambuf* output = std::cout.rdbuf(nullptr);
-    const int result = glintkit_test::configure(setup, emitter);
-    std::cout.rdbuf(output);
-    return result;
+    glintkit_support::StdoutCapture quiet(glintkit_support::StdoutCapture::Caught::Dropped);
+    return glintkit_test::configure(setup, emitter);
 }
 
 // The demonstration's configuration with count particles.

@@ -1,13 +1,13 @@
 // GenerateParticleQuads: the frame's quads as the records hold the particles, the layout that
 // other renderers read, and a frame that runs whole however small the caller's array is.
 #include <glintkit/glintkit.h>
+#include <glintkit_support/stdout_capture.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -19,10 +19,8 @@ namespace {
 using Motewerk::ParticleVertex;
 
 int configureQuietly(const glintkit_test::EmitterSetup& setup, Motewerk::Particles* emitter) {
-    std::streambuf* output = std::cout.rdbuf(nullptr);
-    const int result = glintkit_test::configure(setup, emitter);
-    std::cout.rdbuf(output);
-    return result;
+    glintkit_support::StdoutCapture quiet(glintkit_support::StdoutCapture::Caught::Dropped);
+    return glintkit_test::configure(setup, emitter);
 }
 
 // An emitter whose particles are all in play and live far longer than any test runs, so that a

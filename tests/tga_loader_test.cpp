@@ -23,6 +23,7 @@
 
 #include "gl_test_fixture.h"
 #include "largest_malloc.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -127,23 +128,11 @@ LoadOutcome load(TextureImage* record, const std::string& path) {
 // No failure reserves more than a read piece for pixels a file does not hold.
 constexpr std::size_t kSmallRequest = 64 * 1024;
 
-// A directory of its own for the files of one test, removed with everything in it.
+// A folder of its own for the files of one test (see scratch_folder.h), written as bytes.
 class ScratchDirectory {
   public:
-    ScratchDirectory() {
-        std::string pattern = testing::TempDir() + "glintkit-tga-XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr)
-            directory_ = pattern;
-    }
-    ~ScratchDirectory() {
-        if (!directory_.empty())
-            std::filesystem::remove_all(directory_);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    bool made() const { return !directory_.empty(); }
-    std::string path(const std::string& name) const { return (directory_ / name).string(); }
+    bool made() const { return !folder_.path().empty(); }
+    std::string path(const std::string& name) const { return folder_.file(name); }
 
     std::string writeFile(const std::string& name, const Bytes& bytes) const {
         const std::string file = path(name);
@@ -154,7 +143,7 @@ class ScratchDirectory {
     }
 
   private:
-    std::filesystem::path directory_;
+    glintkit_test::ScratchFolder folder_;
 };
 
 // A FIFO that a thread of its own fills with bytes, as a writing process would: the write end

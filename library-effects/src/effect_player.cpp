@@ -5,14 +5,17 @@
 #include <GL/gl.h>
 
 #include <glintkit/effects.h>
+#include <glintkit_support/stdout_capture.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "emitter_rules.h"
 #include "sprite_loading.h"
+#include "sprite_search.h"
 
 namespace Motewerk {
 
@@ -37,10 +40,14 @@ struct EffectPlayer::State {
 
 namespace {
 
-std::string spritePath(const std::string& folder, const std::string& sprite) {
-    if (folder.empty() || sprite.front() == '/')
-        return sprite;
-    return folder.back() == '/' ? folder + sprite : folder + "/" + sprite;
+// "File does not exist." and the other places looked in, when there were any.
+std::string notFoundIn(const std::vector<std::string>& tried) {
+    if (tried.empty())
+        return "";
+    std::string text = " (also looked for ";
+    for (std::size_t i = 0; i < tried.size(); ++i)
+        text += (i == 0 ? "" : ", ") + tried[i];
+    return text + ")";
 }
 
 std::string emitterLabel(std::size_t i, const EffectEmitter& e) {
@@ -74,9 +81,14 @@ bool EffectPlayer::load(const Effect& effect, const EffectPlayerOptions& options
     next->effect = effect;
     next->options = options;
     setSpawnSeed(options.seed);
-    for (const EffectEmitter& e : effect.emitters) {
-        next->emitters.push_back(std::make_unique<Particles>());
-        buildEmitter(e, next->emitters.back().get());
+    {
+        std::optional<glintkit_support::StdoutCapture> quiet;
+        if (options.quietStdout)
+            quiet.emplace(glintkit_support::StdoutCapture::Caught::Dropped);
+        for (const EffectEmitter& e : effect.emitters) {
+            next->emitters.push_back(std::make_unique<Particles>());
+            buildEmitter(e, next->emitters.back().get());
+        }
     }
 
     next->textures.assign(effect.emitters.size(), 0);
@@ -87,13 +99,15 @@ bool EffectPlayer::load(const Effect& effect, const EffectPlayerOptions& options
                 effect.emitters[i].sprite.empty() ? effect.sprite : effect.emitters[i].sprite;
             if (sprite.empty())
                 continue;
-            const std::string path = spritePath(options.spriteDir, sprite);
+            std::vector<std::string> tried;
+            const std::string path = detail::findSprite(
+                detail::spriteCandidates(sprite, options.spriteDir, options.spriteDirs), &tried);
             auto found = loaded.find(path);
             if (found == loaded.end()) {
                 unsigned int texture = 0;
                 std::string line;
                 if (!detail::loadSpriteTexture(path, &texture, &line)) {
-                    setError(error, path, "cannot load the sprite: " + line);
+                    setError(error, path, "cannot load the sprite: " + line + notFoundIn(tried));
                     return false;
                 }
                 next->ownedTextures.push_back(texture);
@@ -113,7 +127,7 @@ void EffectPlayer::frame(EffectDraw draw) {
         Particles* emitter = state_->emitters[i].get();
         unsigned int* texture = &state_->textures[i];
         if (draw == EffectDraw::Batched)
-            GenerateBatchedParticle(texture, emitter);
+            GenerateBatchedParticleThreaded(texture, emitter, state_->options.threads);
         else
             GenerateParticle(texture, emitter);
     }
@@ -124,6 +138,9 @@ void EffectPlayer::restart() {
     if (!state_)
         return;
     setSpawnSeed(state_->options.seed);
+    std::optional<glintkit_support::StdoutCapture> quiet;
+    if (state_->options.quietStdout)
+        quiet.emplace(glintkit_support::StdoutCapture::Caught::Dropped);
     for (std::size_t i = 0; i < state_->emitters.size(); ++i) {
         Particles* emitter = state_->emitters[i].get();
         DeleteParticle(emitter);

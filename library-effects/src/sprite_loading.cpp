@@ -4,67 +4,13 @@
 #include "sprite_loading.h"
 
 #include <GL/gl.h>
-#include <unistd.h>
 
 #include <glintkit/glintkit.h>
-#include <cstdio>
+#include <glintkit_support/stdout_capture.h>
 #include <cstdlib>
 
 namespace Motewerk {
 namespace detail {
-namespace {
-
-class CapturedStdout {
-  public:
-    CapturedStdout() {
-        std::fflush(stdout);
-        capture_ = std::tmpfile();
-        saved_ = capture_ != nullptr ? ::dup(::fileno(stdout)) : -1;
-        if (saved_ >= 0 && ::dup2(::fileno(capture_), ::fileno(stdout)) < 0) {
-            ::close(saved_);
-            saved_ = -1;
-        }
-    }
-
-    ~CapturedStdout() {
-        restore();
-        if (capture_ != nullptr)
-            std::fclose(capture_);
-    }
-
-    CapturedStdout(const CapturedStdout&) = delete;
-    CapturedStdout& operator=(const CapturedStdout&) = delete;
-
-    // Puts standard output back and returns what was written to it meanwhile.
-    std::string finish() {
-        restore();
-        std::string text;
-        if (capture_ == nullptr)
-            return text;
-        std::rewind(capture_);
-        char buffer[256];
-        std::size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, capture_)) > 0)
-            text.append(buffer, got);
-        return text;
-    }
-
-  private:
-    void restore() {
-        if (saved_ < 0)
-            return;
-        std::fflush(stdout);
-        ::dup2(saved_, ::fileno(stdout));
-        ::close(saved_);
-        saved_ = -1;
-    }
-
-    std::FILE* capture_ = nullptr;
-    int saved_ = -1;
-};
-
-}  // namespace
-
 bool loadSpriteTexture(const std::string& path, unsigned int* texture, std::string* line) {
     GLint binding = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
@@ -72,7 +18,7 @@ bool loadSpriteTexture(const std::string& path, unsigned int* texture, std::stri
     bool loaded = false;
     std::string printed;
     {
-        CapturedStdout capture;
+        glintkit_support::StdoutCapture capture;
         loaded = loadTGA(&image, path.c_str());
         printed = capture.finish();
     }

@@ -3,7 +3,7 @@
 
 namespace Motewerk {
 
-void Gl3OrthoProjection(float left, float right, float bottom, float top, float* matrix) {
+void WriteGl3OrthoProjection(float left, float right, float bottom, float top, float* matrix) {
     for (int i = 0; i < 16; ++i)
         matrix[i] = 0.0f;
     matrix[0] = 2.0f / (right - left);

@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <new>
+#include <string>
 #include <vector>
 
+#include "failure.h"
 #include "gl_api.h"
 #include "shader_program.h"
 
@@ -108,46 +109,50 @@ int poolQuads(Gl3Renderer* renderer, const Particles* particles) {
 
 }  // namespace
 
-Gl3Renderer* CreateGl3Renderer() {
+int CreateGl3Renderer(Gl3Renderer** renderer, Gl3Error* error) {
+    if (renderer == nullptr)
+        return gl3_detail::fail(error, kResultInvalid, "no place for the renderer was given");
+    *renderer = nullptr;
     const int version = gl3_detail::contextVersion();
     const bool es = version != 0 && gl3_detail::contextIsEs();
     if (version < (es ? 30 : 33)) {
-        std::fprintf(stderr,
-                     "glintkit gl3: needs a current OpenGL 3.3 core-profile, OpenGL ES 3.0 or "
-                     "WebGL 2 context%s\n",
-                     version == 0 ? " (none is current)" : "");
-        return nullptr;
+        return gl3_detail::fail(
+            error, kGl3ResultFailed,
+            std::string("needs a current OpenGL 3.3 core-profile, OpenGL ES 3.0 or WebGL 2 "
+                        "context") +
+                (version == 0 ? " (none is current)" : ""));
     }
-    const gl3_detail::ShaderProgram shader = gl3_detail::buildShaderProgram();
+    std::string why;
+    const gl3_detail::ShaderProgram shader = gl3_detail::buildShaderProgram(&why);
     if (shader.program == 0)
-        return nullptr;
+        return gl3_detail::fail(error, kGl3ResultFailed, why);
 
-    Gl3Renderer* renderer = new (std::nothrow) Gl3Renderer{shader, 0, 0, 0, {}, nullptr, 0, 0};
-    if (renderer == nullptr) {
+    Gl3Renderer* made = new (std::nothrow) Gl3Renderer{shader, 0, 0, 0, {}, nullptr, 0, 0};
+    if (made == nullptr) {
         glDeleteProgram(shader.program);
-        std::fprintf(stderr, "glintkit gl3: out of memory\n");
-        return nullptr;
+        return gl3_detail::fail(error, kGl3ResultFailed, "out of memory");
     }
     const SavedBindings saved = saveBindings();
     glUseProgram(shader.program);
     glUniform1i(shader.sprite, 0);
-    glGenVertexArrays(1, &renderer->vertexArray);
-    glGenBuffers(1, &renderer->vertexBuffer);
-    glGenBuffers(1, &renderer->indexBuffer);
-    glBindVertexArray(renderer->vertexArray);
+    glGenVertexArrays(1, &made->vertexArray);
+    glGenBuffers(1, &made->vertexBuffer);
+    glGenBuffers(1, &made->indexBuffer);
+    glBindVertexArray(made->vertexArray);
     // The element buffer binding belongs to the vertex array, so it is made once, here.
     const std::vector<GLushort> indices = quadIndices();
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, renderer->indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, made->indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
                  GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, renderer->vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, made->vertexBuffer);
     glEnableVertexAttribArray(kPositionAttribute);
     glEnableVertexAttribArray(kTexCoordAttribute);
     glEnableVertexAttribArray(kColourAttribute);
     pointAttributes(0);
     restoreBindings(saved);
-    return renderer;
+    *renderer = made;
+    return kResultDone;
 }
 
 void DestroyGl3Renderer(Gl3Renderer* renderer) {
@@ -193,18 +198,23 @@ int DrawGl3Quads(Gl3Renderer* renderer, const float* projection, unsigned int te
     return kResultDone;
 }
 
-int GenerateGl3Particle(Gl3Renderer* renderer, const float* projection, unsigned int* texture,
+int GenerateGl3Particle(Gl3Renderer* renderer, const float* projection, unsigned int texture,
                         Particles* particles) {
-    if (renderer == nullptr || projection == nullptr || texture == nullptr)
+    if (renderer == nullptr || projection == nullptr)
         return kResultInvalid;
     if (particles->head == nullptr)
         return kResultRefused;
     const int room = poolQuads(renderer, particles);
     const std::size_t corners = static_cast<std::size_t>(room) * kVerticesPerQuad;
-    if (renderer->scratch.size() < corners)
-        renderer->scratch.resize(corners);
+    if (renderer->scratch.size() < corners) {
+        try {
+            renderer->scratch.resize(corners);
+        } catch (const std::bad_alloc&) {
+            return kGl3ResultFailed;
+        }
+    }
     const int quads = GenerateParticleQuads(renderer->scratch.data(), room, particles);
-    return DrawGl3Quads(renderer, projection, *texture, renderer->scratch.data(), quads);
+    return DrawGl3Quads(renderer, projection, texture, renderer->scratch.data(), quads);
 }
 
 }  // namespace Motewerk

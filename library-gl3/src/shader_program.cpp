@@ -1,7 +1,6 @@
 // Compiling and linking the renderer's program.
 #include "shader_program.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -55,10 +54,13 @@ std::string infoLog(GLuint object, bool isProgram) {
         glGetProgramInfoLog(object, length, nullptr, text.data());
     else
         glGetShaderInfoLog(object, length, nullptr, text.data());
-    return std::string(text.data());
+    std::string log(text.data());
+    while (!log.empty() && (log.back() == '\n' || log.back() == ' '))
+        log.pop_back();
+    return log;
 }
 
-GLuint compile(GLenum stage, const char* header, const char* body) {
+GLuint compile(GLenum stage, const char* header, const char* body, std::string* why) {
     const GLuint shader = glCreateShader(stage);
     const GLchar* sources[] = {header, body};
     glShaderSource(shader, 2, sources, nullptr);
@@ -66,9 +68,8 @@ GLuint compile(GLenum stage, const char* header, const char* body) {
     GLint compiled = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (compiled != GL_TRUE) {
-        std::fprintf(stderr, "glintkit gl3: the %s shader did not compile: %s\n",
-                     stage == GL_VERTEX_SHADER ? "vertex" : "fragment",
-                     infoLog(shader, false).c_str());
+        *why = std::string("the ") + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+               " shader did not compile: " + infoLog(shader, false);
         glDeleteShader(shader);
         return 0;
     }
@@ -77,13 +78,13 @@ GLuint compile(GLenum stage, const char* header, const char* body) {
 
 }  // namespace
 
-ShaderProgram buildShaderProgram() {
+ShaderProgram buildShaderProgram(std::string* why) {
     const char* header = contextIsEs() ? kEsHeader : kDesktopHeader;
     ShaderProgram result = {0, -1, -1, -1};
-    const GLuint vertex = compile(GL_VERTEX_SHADER, header, kVertexBody);
+    const GLuint vertex = compile(GL_VERTEX_SHADER, header, kVertexBody, why);
     if (vertex == 0)
         return result;
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, header, kFragmentBody);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, header, kFragmentBody, why);
     if (fragment == 0) {
         glDeleteShader(vertex);
         return result;
@@ -103,8 +104,7 @@ ShaderProgram buildShaderProgram() {
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE) {
-        std::fprintf(stderr, "glintkit gl3: the program did not link: %s\n",
-                     infoLog(program, true).c_str());
+        *why = "the program did not link: " + infoLog(program, true);
         glDeleteProgram(program);
         return result;
     }

@@ -2,6 +2,8 @@
 #ifndef GLINTKIT_GL3_SHADER_PROGRAM_H
 #define GLINTKIT_GL3_SHADER_PROGRAM_H
 
+#include <string>
+
 #include "gl_api.h"
 
 namespace Motewerk {
@@ -20,9 +22,9 @@ struct ShaderProgram {
 };
 
 // Compiles and links the program for the current context's shading language (GLSL 330 core on
-// the desktop, GLSL ES 300 on ES and WebGL). Returns a program of 0, having printed the
-// compiler's or linker's log on standard error and deleted everything, when that fails.
-ShaderProgram buildShaderProgram();
+// the desktop, GLSL ES 300 on ES and WebGL). Returns a program of 0, with the stage that
+// failed and the compiler's or linker's log in *why and everything deleted, when that fails.
+ShaderProgram buildShaderProgram(std::string* why);
 
 }  // namespace gl3_detail
 }  // namespace Motewerk

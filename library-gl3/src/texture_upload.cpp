@@ -2,7 +2,10 @@
 #include <glintkit/gl3.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
+#include "failure.h"
 #include "gl_api.h"
 
 namespace Motewerk {
@@ -70,15 +73,24 @@ class TightUnpacking {
 
 }  // namespace
 
-bool UploadGl3Texture(TextureImage* image) {
-    if (image->imageData == nullptr || (image->bpp != 24 && image->bpp != 32))
-        return false;
+int UploadGl3Texture(TextureImage* image, Gl3Error* error) {
+    if (image == nullptr || image->imageData == nullptr)
+        return gl3_detail::fail(error, kResultInvalid, "no pixels to make a texture of");
+    if (image->bpp != 24 && image->bpp != 32) {
+        return gl3_detail::fail(
+            error, kResultInvalid,
+            std::to_string(image->bpp) + " bits per pixel: only 24 and 32 make a texture");
+    }
+    const std::string size = std::to_string(image->width) + " x " + std::to_string(image->height);
+    if (image->width == 0 || image->height == 0)
+        return gl3_detail::fail(error, kResultInvalid, "an image of " + size + " pixels is empty");
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    if (image->width == 0 || image->height == 0 ||
-        image->width > static_cast<std::uint32_t>(largest) ||
+    if (image->width > static_cast<std::uint32_t>(largest) ||
         image->height > static_cast<std::uint32_t>(largest)) {
-        return false;
+        return gl3_detail::fail(error, kGl3ResultFailed,
+                                "an image of " + size + " pixels has a side above this GL's " +
+                                    "largest texture, " + std::to_string(largest));
     }
 
     GLint callerBinding = 0;
@@ -97,16 +109,21 @@ bool UploadGl3Texture(TextureImage* image) {
                      static_cast<GLsizei>(image->height), 0, rgb ? GL_RGB : GL_RGBA,
                      GL_UNSIGNED_BYTE, image->imageData);
     }
-    const bool failed = name == 0 || glGetError() != GL_NO_ERROR;
+    const GLenum glError = glGetError();
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(callerBinding));
-    if (failed) {
+    if (name == 0 || glError != GL_NO_ERROR) {
         clearGlErrors();
         if (name != 0)
             glDeleteTextures(1, &name);
-        return false;
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04x", static_cast<unsigned int>(glError));
+        return gl3_detail::fail(
+            error, kGl3ResultFailed,
+            name == 0 ? std::string("the GL gave no texture name")
+                      : "the GL refused the " + size + " texture (GL error " + code + ")");
     }
     image->texID = name;
-    return true;
+    return kResultDone;
 }
 
 }  // namespace Motewerk

@@ -3,27 +3,16 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
-#include "internal.h"
+#include "batch_scratch.h"
+#include "frame_threaded.h"
+#include "frame_walk.h"
 
 namespace Motewerk {
 namespace {
-
-// Shared by every emitter and kept between frames: it only ever grows, so once it has held the
-// largest pool no later frame allocates. Function-local, so it is destroyed at exit.
-std::vector<ParticleVertex>& scratchVertices() {
-    static std::vector<ParticleVertex> vertices;
-    return vertices;
-}
-
-std::size_t poolLength(const Particles* particles) {
-    std::size_t length = 0;
-    for (const Particle* p = particles->head; p != nullptr; p = p->next)
-        ++length;
-    return length;
-}
 
 // Quads first..first+count of the frame, in one or more glDrawArrays calls: a draw takes at
 // most GLsizei vertices, so larger batches go in whole-quad pieces.
@@ -41,15 +30,13 @@ void drawRun(const ParticleVertex* vertices, std::size_t count) {
 }
 
 // Draws the frame's quads under whatever matrices the caller has set. The quads carry no z, so
-// the particles they came from are walked again for it: each run of particles sharing a z is
-// one draw, moved to that z by a translation unless it is 0. The updated particles are the
-// active ones except the one this frame's emission activated, which is left at current.
+// each run of quads whose particles share a z is one draw, moved to that z by a translation
+// unless it is 0.
 //
 // The texture binding and the current colour and texture coordinate (which an enabled array
 // leaves undefined) are pushed with the attributes, the array switches and pointers with the
 // client attributes.
-void drawQuads(GLuint texture, const Particles* particles, const ParticleVertex* vertices,
-               std::size_t quads) {
+void drawQuads(GLuint texture, const detail::BatchScratch& batch) {
     glPushAttrib(GL_TEXTURE_BIT | GL_CURRENT_BIT);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -61,34 +48,28 @@ void drawQuads(GLuint texture, const Particles* particles, const ParticleVertex*
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
 
-    std::size_t runStart = 0;
-    std::size_t quad = 0;
-    float runZ = 0.0f;
-    auto finishRun = [&] {
-        if (quad == runStart)
+    auto drawAt = [&](float z, std::size_t first, std::size_t end) {
+        if (end == first)
             return;
-        const ParticleVertex* first = vertices + runStart * kVerticesPerQuad;
-        const std::size_t count = (quad - runStart) * kVerticesPerQuad;
-        if (runZ == 0.0f) {
-            drawRun(first, count);
+        const ParticleVertex* vertices = batch.vertices.data() + first * kVerticesPerQuad;
+        const std::size_t count = (end - first) * kVerticesPerQuad;
+        if (z == 0.0f) {
+            drawRun(vertices, count);
         } else {
             glPushMatrix();
-            glTranslatef(0.0f, 0.0f, runZ);
-            drawRun(first, count);
+            glTranslatef(0.0f, 0.0f, z);
+            drawRun(vertices, count);
             glPopMatrix();
         }
     };
-    for (const Particle* p = particles->head; p != nullptr && quad < quads; p = p->next) {
-        if (!p->active || p == particles->current)
-            continue;
-        if (p->z != runZ) {
-            finishRun();
-            runStart = quad;
-            runZ = p->z;
-        }
-        ++quad;
+    std::size_t runStart = 0;
+    float runZ = 0.0f;
+    for (const detail::DepthRun& run : batch.runs) {
+        drawAt(runZ, runStart, run.firstQuad);
+        runStart = run.firstQuad;
+        runZ = run.z;
     }
-    finishRun();
+    drawAt(runZ, runStart, batch.quads);
 
     glPopClientAttrib();
     glPopAttrib();
@@ -96,18 +77,57 @@ void drawQuads(GLuint texture, const Particles* particles, const ParticleVertex*
 
 }  // namespace
 
+namespace detail {
+
+// Shared by every emitter and kept between frames: it only ever grows, so once it has held the
+// largest frame no later frame allocates. Function-local, so it is destroyed at exit.
+BatchScratch& batchScratch() {
+    static BatchScratch scratch;
+    return scratch;
+}
+
+void BatchScratch::add(const Particle& p) {
+    if ((quads + 1) * kVerticesPerQuad > vertices.size())
+        vertices.resize(std::max<std::size_t>(vertices.size() * 2, 1024 * kVerticesPerQuad));
+    writeQuad(vertices.data() + quads * kVerticesPerQuad, p);
+    noteDepth(p.z);
+    ++quads;
+}
+
+void drawBatch(unsigned int texture, const BatchScratch& batch) {
+    if (batch.quads > 0)
+        drawQuads(texture, batch);
+}
+
+}  // namespace detail
+
 int GenerateBatchedParticle(unsigned int* texture, Particles* particles) {
     if (particles->head == nullptr)
         return kResultRefused;
-    std::vector<ParticleVertex>& vertices = scratchVertices();
-    const std::size_t pool = poolLength(particles);
-    if (vertices.size() < pool * kVerticesPerQuad)
-        vertices.resize(pool * kVerticesPerQuad);
-    const int quads = GenerateParticleQuads(
-        vertices.data(),
-        static_cast<int>(std::min<std::size_t>(pool, std::numeric_limits<int>::max())), particles);
-    if (quads > 0)
-        drawQuads(*texture, particles, vertices.data(), static_cast<std::size_t>(quads));
+    detail::BatchScratch& batch = detail::batchScratch();
+    // Room for the whole pool before the frame starts, so that a pool as long as particleCount
+    // (what a build makes) never allocates in the middle of its frame.
+    batch.start(particles->particleCount);
+    detail::runFrame(particles, [&](const Particle* p) { batch.add(*p); });
+    detail::drawBatch(*texture, batch);
+    return kResultDone;
+}
+
+int GenerateBatchedParticleThreaded(unsigned int* texture, Particles* particles,
+                                    const FrameThreads& threads) {
+    if (particles->head == nullptr)
+        return kResultRefused;
+    detail::BatchScratch& batch = detail::batchScratch();
+    detail::runThreadedFrame(particles, threads, [&](std::size_t n) {
+        batch.start(static_cast<std::int64_t>(n));
+        return detail::QuadTarget{batch.vertices.data(), n};
+    });
+    // The depths of the quads, read once the frame has placed every particle.
+    for (const Particle* p : detail::threadedFrameParticles()) {
+        batch.noteDepth(p->z);
+        ++batch.quads;
+    }
+    detail::drawBatch(*texture, batch);
     return kResultDone;
 }
 

@@ -1,7 +1,7 @@
 // A frame of an emitter written out as quads for any renderer: no GL.
 #include <cstddef>
 
-#include "internal.h"
+#include "frame_walk.h"
 
 namespace Motewerk {
 
@@ -14,13 +14,12 @@ int GenerateParticleQuads(ParticleVertex* vertices, int maxQuads, Particles* par
     ParticleVertex* const end =
         maxQuads > 0 ? vertices + static_cast<std::ptrdiff_t>(maxQuads) * kVerticesPerQuad
                      : vertices;
-    detail::updateActive(particles, [&] {
+    detail::runFrame(particles, [&](const Particle* p) {
         if (next != end) {
-            detail::writeQuad(next, *particles->current);
+            detail::writeQuad(next, *p);
             next += kVerticesPerQuad;
         }
     });
-    detail::emitNext(particles);
     return static_cast<int>((next - vertices) / kVerticesPerQuad);
 }
 

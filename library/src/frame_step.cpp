@@ -2,18 +2,15 @@
 #include <cstdint>
 #include <limits>
 
-#include "internal.h"
+#include "frame_walk.h"
 
 namespace Motewerk {
 
 namespace detail {
 
-void emitNext(Particles* particles) {
-    Particle* last = particles->head;
-    while (last->next != nullptr)
-        last = last->next;
+void emitNext(Particles* particles, const EmissionScan& scan) {
     // Activation runs in list order, so an active last particle means the pool is all in play.
-    if (last->active)
+    if (scan.last->active)
         return;
 
     // The counter stops at the largest value instead of overflowing. An interval above that
@@ -21,12 +18,11 @@ void emitNext(Particles* particles) {
     if (particles->emitCounter < std::numeric_limits<std::int32_t>::max()) {
         ++particles->emitCounter;
     }
-    // Reached or passed, so that an interval lowered below the counter resumes emission.
+    // Reached or passed, so that an interval lowered below the counter resumes emission. The
+    // walk found the last particle inactive, so it found a first inactive one too.
     if (static_cast<double>(particles->emitCounter) >=
         static_cast<double>(particles->emitInterval)) {
-        particles->current = particles->head;
-        while (particles->current->active)
-            particles->current = particles->current->next;
+        particles->current = scan.firstInactive;
         particles->current->active = true;
         particles->emitCounter = 0;
     }
@@ -37,8 +33,10 @@ void emitNext(Particles* particles) {
 int GenerateParticle(unsigned int* texture, Particles* particles) {
     if (particles->head == nullptr)
         return kResultRefused;
-    detail::updateActive(particles, [&] { DrawParticle(texture, particles); });
-    detail::emitNext(particles);
+    detail::runFrame(particles, [&](Particle* p) {
+        particles->current = p;
+        DrawParticle(texture, particles);
+    });
     return kResultDone;
 }
 
@@ -46,35 +44,8 @@ void UpdateParticle(Particles* particles) {
     Particle* p = particles->current;
     if (p == nullptr)
         return;
-
-    p->x += p->vx;
-    p->y += p->vy;
-    p->y -= particles->gravity;
-    if (p->vx > 0)
-        p->vx -= particles->drag;
-    if (p->vx < 0)
-        p->vx += particles->drag;
-
-    if (p->life > 0) {
-        // The channel difference is a float; the step and the sum are taken in double.
-        const float red = particles->red.end - particles->red.start;
-        const float green = particles->green.end - particles->green.start;
-        const float blue = particles->blue.end - particles->blue.start;
-        p->r = static_cast<float>(p->r + static_cast<double>(red) / p->lifeSpan);
-        p->g = static_cast<float>(p->g + static_cast<double>(green) / p->lifeSpan);
-        p->b = static_cast<float>(p->b + static_cast<double>(blue) / p->lifeSpan);
-    }
-
-    // Life keeps counting down while the particle fades; it stops at the smallest value
-    // rather than overflow when an opacity never fades out.
-    if (p->life > std::numeric_limits<std::int32_t>::min())
-        --p->life;
-
-    if (p->life <= 0) {
-        p->a = static_cast<float>(p->a - 0.1);
-        if (p->a <= 0)
-            reset(particles, kResetCurrent);
-    }
+    if (detail::advance(detail::frameConstants(*particles), detail::DividedColourSteps{}, *p))
+        reset(particles, kResetCurrent);
 }
 
 }  // namespace Motewerk

@@ -4,6 +4,10 @@
 
 #include <glintkit/glintkit.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace Motewerk {
 namespace detail {
 
@@ -44,23 +48,111 @@ inline void writeQuad(ParticleVertex* corners, const Particle& p) {
 // Frees every particle from head on and leaves head, current and newest null.
 void releasePool(Particles* particles);
 
-// The update half of a frame: walks the pool in list order and, for every active particle,
-// calls UpdateParticle with current at it and then visit(). Leaves current null.
-template <typename Visit>
-void updateActive(Particles* particles, Visit&& visit) {
-    for (particles->current = particles->head; particles->current != nullptr;
-         particles->current = particles->current->next) {
-        if (particles->current->active) {
-            UpdateParticle(particles);
-            visit();
+// What a frame's updates read of the emitter, taken once per frame: the configuration does not
+// change while a frame runs. The channel differences are the floats UpdateParticle steps by.
+struct FrameConstants {
+    float gravity;
+    float drag;
+    float red;
+    float green;
+    float blue;
+};
+
+inline FrameConstants frameConstants(const Particles& e) {
+    return {e.gravity, e.drag, e.red.end - e.red.start, e.green.end - e.green.start,
+            e.blue.end - e.blue.start};
+}
+
+// The colour steps (channel difference / lifeSpan, in double) of the lifeSpans a frame meets,
+// each divided once per frame instead of once per particle: the same division of the same
+// values, so the same doubles. The spans a life roll gives are minLife ... maxLife; a span
+// outside the table (a record written by the caller, a range wider than the table) is divided
+// where it is met.
+class ColourSteps {
+  public:
+    static constexpr std::int64_t kMostSpans = 256;
+
+    ColourSteps(const Particles& e, const FrameConstants& k) {
+        if (e.minLife < 1)
+            return;  // the rolls give span 0, and a life of 0 takes no colour step
+        const std::int64_t last = e.maxLife < e.minLife ? e.minLife : e.maxLife;
+        first_ = e.minLife;
+        count_ = static_cast<std::uint32_t>(std::min(last - first_ + 1, kMostSpans));
+        for (std::uint32_t i = 0; i < count_; ++i) {
+            const std::int32_t span = static_cast<std::int32_t>(first_ + i);
+            steps_[i][0] = static_cast<double>(k.red) / span;
+            steps_[i][1] = static_cast<double>(k.green) / span;
+            steps_[i][2] = static_cast<double>(k.blue) / span;
         }
     }
+
+    // The three steps of this span, or null when the table does not hold it.
+    const double* find(std::int32_t span) const {
+        const std::uint32_t i =
+            static_cast<std::uint32_t>(span) - static_cast<std::uint32_t>(first_);
+        return i < count_ ? steps_[i] : nullptr;
+    }
+
+  private:
+    std::int32_t first_ = 0;
+    std::uint32_t count_ = 0;
+    double steps_[kMostSpans][4];
+};
+
+// No table: every colour step is divided where it is met (a single UpdateParticle call).
+struct DividedColourSteps {
+    const double* find(std::int32_t) const { return nullptr; }
+};
+
+// UpdateParticle's step on one particle, without the respawn: motion, drift, drag, colour,
+// life, fade. Every operation, its order and its precision are UpdateParticle's. Steps is
+// ColourSteps or DividedColourSteps.
+// \returns true when the fade is over and the particle respawns now.
+template <typename Steps>
+inline bool advance(const FrameConstants& k, const Steps& steps, Particle& p) {
+    p.x += p.vx;
+    p.y += p.vy;
+    p.y -= k.gravity;
+    if (p.vx > 0)
+        p.vx -= k.drag;
+    if (p.vx < 0)
+        p.vx += k.drag;
+
+    if (p.life > 0) {
+        // The channel difference is a float; the step and the sum are taken in double.
+        if (const double* step = steps.find(p.lifeSpan)) {
+            p.r = static_cast<float>(p.r + step[0]);
+            p.g = static_cast<float>(p.g + step[1]);
+            p.b = static_cast<float>(p.b + step[2]);
+        } else {
+            p.r = static_cast<float>(p.r + static_cast<double>(k.red) / p.lifeSpan);
+            p.g = static_cast<float>(p.g + static_cast<double>(k.green) / p.lifeSpan);
+            p.b = static_cast<float>(p.b + static_cast<double>(k.blue) / p.lifeSpan);
+        }
+    }
+
+    // Life keeps counting down while the particle fades; it stops at the smallest value
+    // rather than overflow when an opacity never fades out.
+    if (p.life > std::numeric_limits<std::int32_t>::min())
+        --p.life;
+
+    if (p.life <= 0) {
+        p.a = static_cast<float>(p.a - 0.1);
+        return p.a <= 0;
+    }
+    return false;
 }
+
+// Where a frame's walk found the end of the pool and the first particle not in play.
+struct EmissionScan {
+    Particle* last;
+    Particle* firstInactive;
+};
 
 // The emission half of a frame: while the last particle is still inactive, counts this frame
 // and, once emitCounter has reached emitInterval, activates the first inactive particle and
 // leaves current at it.
-void emitNext(Particles* particles);
+void emitNext(Particles* particles, const EmissionScan& scan);
 
 }  // namespace detail
 }  // namespace Motewerk

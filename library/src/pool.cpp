@@ -3,7 +3,7 @@
 #include <iostream>
 #include <limits>
 
-#include "internal.h"
+#include "spawn_rolls.h"
 
 namespace Motewerk {
 namespace {
@@ -52,11 +52,16 @@ void appendParticle(Particles* particles) {
     particles->current = particles->newest;
 }
 
-// Allocates particleCount particles in list order and spawns each once with the given mode.
+// Allocates particleCount particles in list order and spawns each once as initialise does with
+// the given mode. The spawns draw as one run: a failed allocation leaves the C library's
+// generator where the spawns made so far leave it.
 void buildPool(Particles* particles, int spawnMode) {
+    detail::RunDraws draws;
     for (std::int32_t i = 0; i < particles->particleCount; ++i) {
         appendParticle(particles);
-        initialise(particles, spawnMode);
+        detail::firstSpawn(*particles, *particles->current, draws);
+        if (spawnMode == kSpawnInactive)
+            particles->current->active = false;
     }
 }
 

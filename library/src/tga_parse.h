@@ -1,6 +1,6 @@
-// Decoding uncompressed true-colour TGA images from a stream, without GL. loadTGA reads its file
-// through readTgaFile; the fuzz targets drive the same function through in-memory streams and
-// pipes.
+// Decoding uncompressed true-colour TGA images from a stream, without GL. decodeTGA and
+// decodeTGAStream (and through them loadTGA) read with readTgaFile; the fuzz targets drive the
+// same function through in-memory streams and pipes.
 #ifndef GLINTKIT_TGA_PARSE_H
 #define GLINTKIT_TGA_PARSE_H
 

@@ -1,7 +1,8 @@
 // WebGL 2 has no fixed-function pipeline. The core's GL 1.1 drawing and loadTGA are linked into
 // the page (the effects library refers to them) but never called there: the page draws through
-// the core-profile renderer and decodes its sprites itself. Emscripten supplies failing stand-ins
-// for most GL 1.1 entry points; these are the two it lacks, failing the same way.
+// the core-profile renderer and decodes its sprites with decodeTGAStream, which makes no GL
+// call. Emscripten supplies failing stand-ins for most GL 1.1 entry points; these are the two it
+// lacks, failing the same way.
 #include <cstdio>
 #include <cstdlib>
 

@@ -1,12 +1,13 @@
-// srand and rand of the page, in place of the WebAssembly C library's: the Linux generator
-// (linux_rand.h). Linked into the page only; the native build keeps the platform's own.
+// srand and rand of the page, in place of the WebAssembly C library's: the Linux C library's
+// default generator, which the core keeps (additive_rand.h), so that the page rolls what a
+// native program rolls. Linked into the page only; the native build keeps the platform's own.
 #include <cstdlib>
 
-#include "linux_rand.h"
+#include "additive_rand.h"
 
 namespace {
 
-Motewerk::playground::LinuxRand generator;
+Motewerk::detail::AdditiveRand generator;
 
 }  // namespace
 

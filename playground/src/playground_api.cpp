@@ -79,9 +79,14 @@ EMSCRIPTEN_KEEPALIVE int glintkit_set_text(int emitter, const char* key, const c
     return session->setText(static_cast<std::size_t>(emitter), key, text) ? 1 : 0;
 }
 
+// copyOf < 0: a new emitter at the end ("Add emitter"); otherwise a copy of that emitter right
+// after it.
 EMSCRIPTEN_KEEPALIVE int glintkit_add_emitter(int copyOf) {
-    return session && session->addEmitter(static_cast<std::size_t>(copyOf < 0 ? -1 : copyOf)) ? 1
-                                                                                              : 0;
+    if (!session)
+        return 0;
+    const bool added = copyOf < 0 ? session->addEmitter()
+                                  : session->duplicateEmitter(static_cast<std::size_t>(copyOf));
+    return added ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int glintkit_remove_emitter(int emitter) {

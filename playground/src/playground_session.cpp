@@ -3,11 +3,12 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 
+#include "emitter_edits.h"
 #include "parameter_edit.h"
-#include "tga_pixels.h"
 
 namespace Motewerk {
 namespace playground {
@@ -30,9 +31,9 @@ Session::~Session() {
 }
 
 bool Session::start() {
-    renderer_ = CreateGl3Renderer();
-    if (renderer_ == nullptr)
-        return refuse("WebGL 2 is there but the renderer could not be made (see the console)");
+    Gl3Error error;
+    if (CreateGl3Renderer(&renderer_, &error) != kResultDone)
+        return refuse("WebGL 2 is there but the renderer could not be made: " + error.message);
     return true;
 }
 
@@ -99,34 +100,47 @@ bool Session::setEffectText(const std::string& key, const std::string& text) {
     return play(candidate);
 }
 
-bool Session::addEmitter(std::size_t copyOf) {
+bool Session::addEmitter() {
     Effect candidate = effect();
-    EffectEmitter added =
-        copyOf < candidate.emitters.size() ? candidate.emitters[copyOf] : defaultEmitter();
-    added.name += " copy";
-    candidate.emitters.push_back(added);
+    glintkit_edits::addEmitter(&candidate);
+    return play(candidate);
+}
+
+bool Session::duplicateEmitter(std::size_t i) {
+    Effect candidate = effect();
+    std::string why;
+    if (!glintkit_edits::duplicateEmitter(&candidate, i, &why))
+        return refuse(why);
     return play(candidate);
 }
 
 bool Session::removeEmitter(std::size_t i) {
-    if (i >= emitterCount())
-        return refuse("there is no emitter " + std::to_string(i + 1));
-    if (emitterCount() == 1)
-        return refuse("an effect needs at least one emitter");
     Effect candidate = effect();
-    candidate.emitters.erase(candidate.emitters.begin() + static_cast<std::ptrdiff_t>(i));
+    std::string why;
+    if (!glintkit_edits::removeEmitter(&candidate, i, &why))
+        return refuse(why);
     return play(candidate);
 }
 
 bool Session::addSprite(const std::string& path, const std::uint8_t* bytes, std::size_t length) {
+    // The file came over the network: the core's decoder reads it from memory, through a
+    // stream opened on the bytes (only read, whatever fmemopen's signature says).
+    if (bytes == nullptr || length == 0)
+        return refuse(path + ": Could not read file.");
+    std::FILE* stream = fmemopen(const_cast<std::uint8_t*>(bytes), length, "rb");
+    if (stream == nullptr)
+        return refuse(path + ": Unable to allocate image data.");
     TextureImage image{};
-    std::string why;
-    if (!decodeTga(bytes, length, &image, &why))
+    const char* why = nullptr;
+    const bool decoded = decodeTGAStream(&image, stream, &why);
+    std::fclose(stream);
+    if (!decoded)
         return refuse(path + ": " + why);
-    const bool uploaded = UploadGl3Texture(&image);
+    Gl3Error error;
+    const int uploaded = UploadGl3Texture(&image, &error);
     std::free(image.imageData);
-    if (!uploaded)
-        return refuse(path + ": Unable to create texture.");
+    if (uploaded != kResultDone)
+        return refuse(path + ": Unable to create texture: " + error.message);
     auto found = sprites_.find(path);
     if (found != sprites_.end())
         glDeleteTextures(1, &found->second);
@@ -165,11 +179,11 @@ void Session::frame() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     float projection[16];
-    Gl3OrthoProjection(0.0f, static_cast<float>(kWidth), 0.0f, static_cast<float>(kHeight),
-                       projection);
+    WriteGl3OrthoProjection(0.0f, static_cast<float>(kWidth), 0.0f, static_cast<float>(kHeight),
+                            projection);
     for (std::size_t i = 0; i < emitterCount(); ++i) {
-        unsigned int texture = spriteTexture(effect().emitters[i]);
-        GenerateGl3Particle(renderer_, projection, &texture, player_.emitter(i));
+        GenerateGl3Particle(renderer_, projection, spriteTexture(effect().emitters[i]),
+                            player_.emitter(i));
     }
     ++frames_;
 }

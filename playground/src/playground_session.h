@@ -35,13 +35,15 @@ class Session {
     bool setText(std::size_t i, const std::string& key, const std::string& text);
     // The effect's own name and sprite ("name", "sprite").
     bool setEffectText(const std::string& key, const std::string& text);
-    // A copy of emitter i (or the default emitter when there is none) added at the end.
-    bool addEmitter(std::size_t copyOf);
+    // The emitter operations the studio offers too (emitter_edits.h), played from the start.
+    // \returns false with the reason in error(); nothing changes.
+    bool addEmitter();
+    bool duplicateEmitter(std::size_t i);
     // Refuses to remove the only emitter.
     bool removeEmitter(std::size_t i);
 
-    // Registers a sprite under the path the effect names it by. \returns false with the
-    // decoder's line in error().
+    // Registers a sprite under the path the effect names it by, decoded by decodeTGAStream.
+    // \returns false with the decoder's line (loadTGA's for the same file) in error().
     bool addSprite(const std::string& path, const std::uint8_t* bytes, std::size_t length);
     // Sprite paths the effect uses, one per line, those without a texture yet.
     std::string missingSprites() const;

@@ -12,6 +12,7 @@
     playing: true,
     fileName: "demo.json",
     userSprites: new Map(),  // sprite name -> bytes, from files the user gave the page
+    spriteBytes: new Map(),  // sprite path -> the bytes its texture was made from
     presetSprites: new Set(),  // sprite files of the presets' folder
     frameTimes: [],
     firstFrameAt: null,
@@ -75,6 +76,8 @@
         absent.push(name);
       } else if (!lib.addSprite(name, bytes)) {
         absent.push(lib.error());
+      } else {
+        state.spriteBytes.set(name, bytes);
       }
     }
     if (absent.length > 0) {
@@ -157,15 +160,56 @@
     return /\.json$/i.test(state.fileName) ? state.fileName : `${state.fileName}.json`;
   }
 
-  function download() {
-    const blob = new Blob([state.lib.effectFile()], { type: "application/json" });
+  function saveAs(blob, name) {
     const link = document.createElement("a");
     link.href = URL.createObjectURL(blob);
-    link.download = downloadName();
+    link.download = name;
     document.body.append(link);
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 0);
+  }
+
+  function downloadEffectFile() {
+    saveAs(new Blob([state.lib.effectFile()], { type: "application/json" }), downloadName());
+  }
+
+  // The sprite paths an effect file names, each once, in the order they appear.
+  function spritePaths(effect) {
+    const paths = new Set();
+    if (effect.sprite) paths.add(effect.sprite);
+    for (const emitter of effect.emitters || []) if (emitter.sprite) paths.add(emitter.sprite);
+    return Array.from(paths);
+  }
+
+  // A path that stays inside the folder it is extracted to: relative, with no empty, "." or
+  // ".." part.
+  function staysInside(path) {
+    return !path.startsWith("/") &&
+      path.split("/").every((part) => part !== "" && part !== "." && part !== "..");
+  }
+
+  // The effect file and the sprites it names, in one archive: NAME.tar holding NAME/NAME.json
+  // and each sprite under NAME/ at the path the file names it by, so that the extracted
+  // effect plays where it lands (glintkit-render NAME/NAME.json), with no change to the file.
+  function downloadWithSprites() {
+    const text = state.lib.effectFile();
+    const file = downloadName();
+    let stem = file.replace(/\.json$/i, "");
+    if (stem === "" || stem === "." || stem === "..") stem = "effect";
+    const entries = [{ name: `${stem}/${file}`, bytes: new TextEncoder().encode(text) }];
+    const left = [];
+    for (const path of spritePaths(JSON.parse(text))) {
+      const bytes = state.spriteBytes.get(path);
+      if (!staysInside(path)) left.push(`${path} (a path outside the effect's folder)`);
+      else if (path === file) left.push(`${path} (the effect file's own name)`);
+      else if (!bytes) left.push(`${path} (not available to the page)`);
+      else entries.push({ name: `${stem}/${path}`, bytes });
+    }
+    const { archive, skipped } = glintkitTarArchive(entries);
+    for (const name of skipped) left.push(`${name.slice(stem.length + 1)} (a path too long)`);
+    saveAs(new Blob([archive], { type: "application/x-tar" }), `${stem}.tar`);
+    showMessage(left.length > 0 ? `${stem}.tar holds no ${left.join(", ")}` : "", true);
   }
 
   async function copyCpp() {
@@ -228,10 +272,11 @@
       await loadFiles($("file").files);
       $("file").value = "";
     });
-    $("download").addEventListener("click", download);
+    $("download").addEventListener("click", downloadWithSprites);
+    $("download-json").addEventListener("click", downloadEffectFile);
     $("copy").addEventListener("click", copyCpp);
     $("add-emitter").addEventListener("click",
-      () => apply(() => state.lib.addEmitter(JSON.parse(state.lib.effectFile()).emitters.length - 1), null));
+      () => apply(() => state.lib.addEmitter(-1), null));
     for (const id of ["effect-name", "effect-sprite"]) {
       const input = $(id);
       input.addEventListener("change",

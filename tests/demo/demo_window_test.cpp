@@ -2,22 +2,17 @@
 // it, drives it with key presses and window-manager messages, and looks at the screen.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "child_process.h"
-#include "ppm_screenshot.h"
-#include "xvfb_server.h"
+#include "scratch_folder.h"
+#include "window_harness.h"
 
 namespace glintkit_test {
 namespace {
@@ -27,18 +22,11 @@ using namespace std::chrono_literals;
 
 const std::string kDemoProgram = GLINTKIT_DEMO_PROGRAM;
 const std::string kDemoDirectory = fs::path(kDemoProgram).parent_path().string();
-const std::string kCloseWindow = GLINTKIT_CLOSE_WINDOW;
-const std::string kXvfb = GLINTKIT_XVFB;
-const std::string kXdotool = GLINTKIT_XDOTOOL;
-const std::string kImport = GLINTKIT_IMPORT;
-const std::string kScratchRoot = GLINTKIT_DEMO_TEST_SCRATCH;
-const std::string kCaption = "Motewerk 1 Test";
+const std::string kCaption = "^Motewerk 1 Test$";
 
-// The program paces nothing and the software renderer is quick, so this is hundreds of
-// frames: every particle has been emitted and the column has reached its full height.
-constexpr auto kRunTime = 1500ms;
-constexpr auto kWindowTimeout = 20s;
-constexpr auto kToolTimeout = 10s;
+// The effect counts frames, not time: on a loaded machine the column takes longer to rise.
+constexpr auto kRiseTimeout = 30s;
+constexpr auto kFrameTimeout = 20s;
 constexpr auto kExitTimeout = 15s;
 
 // Where particles may be drawn, in screen pixels from the top left: 2.5 pixels to either side
@@ -129,126 +117,64 @@ void expectWhiteToGreen(const Screenshot& shot) {
     EXPECT_TRUE(greenHigh) << "no green particle higher up";
 }
 
-std::string firstLine(const std::string& text) {
-    return text.substr(0, text.find('\n'));
-}
-
 class DemoWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        fs::create_directories(kScratchRoot);
-        std::string pattern = kScratchRoot + "/run-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "cannot make a scratch directory";
-        scratch_ = pattern;
-        xvfb_ = std::make_unique<XvfbServer>(kXvfb, scratch_ + "/xvfb.log");
-        ASSERT_FALSE(xvfb_->display().empty()) << xvfb_->error() << "\n"
-                                               << readFile(scratch_ + "/xvfb.log");
+        ASSERT_FALSE(scratch_.path().empty());
+        harness_ = std::make_unique<WindowHarness>(windowTestTools(), scratch_.path());
+        ASSERT_EQ(harness_->problem(), "");
     }
 
-    void TearDown() override {
-        demo_.reset();
-        xvfb_.reset();
-        if (HasFailure())
-            std::cout << "Files of this run are kept in " << scratch_ << "\n";
-        else if (!scratch_.empty())
-            fs::remove_all(scratch_);
-    }
+    void TearDown() override { harness_.reset(); }
 
-    Environment displayEnvironment() const {
-        Environment environment;
-        // The program opens audio too; the dummy driver keeps the sound system quiet. Mesa's
-        // driver leaks at exit, which LeakSanitizer cannot attribute.
-        environment.set("DISPLAY", xvfb_->display())
-            .unset("SDL_VIDEODRIVER")
-            .set("SDL_AUDIODRIVER", "dummy")
-            .set("ASAN_OPTIONS", "detect_leaks=0");
-        return environment;
-    }
-
-    // Starts the program in directory and waits until its window carries its caption.
+    // Starts the program in directory and waits until its window is mapped and drawn.
     void startDemo(const std::string& directory) {
-        ChildOptions options;
-        options.argv = {kDemoProgram};
-        options.environment = displayEnvironment();
-        options.workingDirectory = directory;
-        options.stdoutPath = scratch_ + "/demo.out";
-        options.stderrPath = scratch_ + "/demo.err";
-        demo_ = std::make_unique<ChildProcess>(options);
-
-        const std::optional<RunResult> search =
-            runToEnd({kXdotool, "search", "--sync", "--name", kCaption}, displayEnvironment(),
-                     kWindowTimeout);
-        ASSERT_TRUE(search.has_value()) << "no window appeared; program output:\n" << demoOutput();
-        ASSERT_TRUE(search->status.exited && search->status.code == 0) << search->err;
-        window_ = firstLine(search->out);
-        ASSERT_FALSE(window_.empty());
+        ASSERT_EQ(harness_->start({kDemoProgram}, kCaption, directory), "");
     }
 
-    void letItRun() { std::this_thread::sleep_for(kRunTime); }
+    // Waits until the column has risen, and returns that screen.
+    Screenshot risenColumn() {
+        Screenshot shot;
+        harness_->waitForScreen([](const Screenshot& s) { return columnTop(s) >= 40; },
+                                kRiseTimeout, &shot);
+        return shot;
+    }
 
-    // Presses and releases each key in the program's window. The release of a key that ends
-    // the program finds the window gone, so only the delivery within the time is checked.
     void pressKeys(const std::vector<std::string>& keys) {
-        std::vector<std::string> argv = {kXdotool, "search", "--name", kCaption, "key"};
-        argv.insert(argv.end(), keys.begin(), keys.end());
-        ASSERT_TRUE(runToEnd(argv, displayEnvironment(), kToolTimeout).has_value())
-            << "xdotool did not finish";
+        ASSERT_TRUE(harness_->keys(keys)) << "xdotool did not finish";
     }
 
-    void closeWindow() {
-        const std::optional<RunResult> close =
-            runToEnd({kCloseWindow, window_}, displayEnvironment(), kToolTimeout);
-        ASSERT_TRUE(close.has_value()) << "the close helper did not finish";
-        ASSERT_TRUE(close->status.exited && close->status.code == 0) << close->err;
-    }
-
-    void takeScreenshot(Screenshot* shot) {
-        const std::string path = scratch_ + "/screen.ppm";
-        const std::optional<RunResult> grab =
-            runToEnd({kImport, "-window", "root", "-depth", "8", "ppm:" + path},
-                     displayEnvironment(), kToolTimeout);
-        ASSERT_TRUE(grab.has_value()) << "import did not finish";
-        ASSERT_TRUE(grab->status.exited && grab->status.code == 0) << grab->err;
-        ASSERT_TRUE(parsePpm(readFile(path), shot)) << "unreadable screenshot " << path;
-    }
+    void closeWindow() { ASSERT_EQ(harness_->closeWindow(), ""); }
 
     // Waits for the program to end by itself, which must happen with status 0.
     void expectCleanExit() {
-        const std::optional<ExitStatus> status = demo_->waitFor(kExitTimeout);
+        const std::optional<ExitStatus> status = harness_->waitForExit(kExitTimeout);
         ASSERT_TRUE(status.has_value()) << "the program did not end";
         EXPECT_TRUE(status->exited && status->code == 0)
             << "ended with " << describe(*status) << "\n"
             << demoOutput();
     }
 
+    // The program has drawn two more frames since the keys (it reads its events after each),
+    // so it has read them and kept going.
     void expectStillRunning() {
-        EXPECT_TRUE(demo_->running()) << "the program ended\n" << demoOutput();
+        for (int frame = 0; frame < 2; ++frame)
+            EXPECT_TRUE(harness_->waitForAnotherFrame(kFrameTimeout)) << "no frame drawn";
+        EXPECT_TRUE(harness_->running()) << "the program ended\n" << demoOutput();
     }
 
-    std::string demoStdout() const { return readFile(scratch_ + "/demo.out"); }
-    std::string demoStderr() const { return readFile(scratch_ + "/demo.err"); }
+    std::string demoStdout() const { return harness_->out(); }
     std::string demoOutput() const {
-        return "stdout:\n" + demoStdout() + "stderr:\n" + demoStderr();
+        return "stdout:\n" + harness_->out() + "stderr:\n" + harness_->err();
     }
 
-    std::string scratch_;
-    std::unique_ptr<XvfbServer> xvfb_;
-    std::unique_ptr<ChildProcess> demo_;
-    std::string window_;
+    ScratchFolder scratch_;
+    std::unique_ptr<WindowHarness> harness_;
 };
 
 TEST_F(DemoWindowTest, ShowsAWhiteToGreenColumnRisingFromTheBottomCentre) {
     ASSERT_NO_FATAL_FAILURE(startDemo(kDemoDirectory));
-    letItRun();
-    // The effect counts frames, not time: on a loaded machine the column takes longer to rise,
-    // so the screen is looked at again for a while before the picture is judged.
-    Screenshot shot;
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        ASSERT_NO_FATAL_FAILURE(takeScreenshot(&shot));
-        if (columnTop(shot) >= 40)
-            break;
-        std::this_thread::sleep_for(500ms);
-    }
+    const Screenshot shot = risenColumn();
     expectParticleColumn(shot);
     expectWhiteToGreen(shot);
 
@@ -272,7 +198,6 @@ TEST_F(DemoWindowTest, ClosingTheWindowEndsItWithStatusZero) {
 TEST_F(DemoWindowTest, OtherKeysDoNotEndIt) {
     ASSERT_NO_FATAL_FAILURE(startDemo(kDemoDirectory));
     ASSERT_NO_FATAL_FAILURE(pressKeys({"space", "Return", "q", "x", "Up", "F1", "BackSpace"}));
-    letItRun();
     expectStillRunning();
 
     ASSERT_NO_FATAL_FAILURE(pressKeys({"Escape"}));
@@ -280,12 +205,8 @@ TEST_F(DemoWindowTest, OtherKeysDoNotEndIt) {
 }
 
 TEST_F(DemoWindowTest, WithoutTheSpriteFileItSaysSoAndDrawsPlainSquares) {
-    ASSERT_NO_FATAL_FAILURE(startDemo(scratch_));
-    letItRun();
-    expectStillRunning();
-    Screenshot shot;
-    ASSERT_NO_FATAL_FAILURE(takeScreenshot(&shot));
-    expectParticleColumn(shot);
+    ASSERT_NO_FATAL_FAILURE(startDemo(scratch_.path()));
+    expectParticleColumn(risenColumn());
 
     ASSERT_NO_FATAL_FAILURE(pressKeys({"Escape"}));
     ASSERT_NO_FATAL_FAILURE(expectCleanExit());

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "replacing_save.h"
 #include "scratch_folder.h"
 
 using Motewerk::defaultEmitter;
@@ -127,6 +128,7 @@ TEST(EffectFormatTest, FloatsReadBackBitForBit) {
             continue;
         effect.emitters[0].alpha = value;
         const Effect back = reparsed(formatEffect(effect));
+        ASSERT_EQ(back.emitters.size(), 1u) << formatEffect(effect);
         ASSERT_EQ(bitsOf(back.emitters[0].alpha), bitsOf(value)) << formatEffect(effect);
     }
 }
@@ -144,9 +146,12 @@ TEST(EffectFormatTest, ReadsTheFloatNearestToTheDecimalText) {
           Row{"1.0000001788139343261718750001", 0x1.000004p0f}}) {
         SCOPED_TRACE(row.text);
         const std::string text = formatEffect(demoEffect());
-        const std::size_t at = text.find("\"alpha\": 1.0");
+        const std::size_t at = text.find("\"alpha\": 1.0,");
+        ASSERT_NE(at, std::string::npos) << text;
         const Effect effect =
             reparsed(text.substr(0, at) + "\"alpha\": " + row.text + text.substr(at + 12));
+        // A text the parser refuses gives no emitter: a failure, not a read past the end.
+        ASSERT_EQ(effect.emitters.size(), 1u);
         EXPECT_EQ(bitsOf(effect.emitters[0].alpha), bitsOf(row.expected));
     }
 }
@@ -228,6 +233,13 @@ TEST(EffectFormatTest, SaveReplacesTheFileWholeAndLeavesNothingElse) {
     ASSERT_TRUE(Motewerk::loadEffectFile(path, &loaded, &loadError)) << loadError.text();
     ASSERT_TRUE(saveEffectFile(loaded, path, &error)) << error;
     EXPECT_EQ(glintkit_test::readFile(path), formatEffect(demoEffect()));
+}
+
+TEST(EffectFormatTest, ASaveReplacesTheFileInsteadOfWritingIntoIt) {
+    const std::string path = glintkit_test::scratchFolder() + "/fire.json";
+    glintkit_test::expectSaveReplacesTheFile(
+        path, [&] { return saveEffectFile(demoEffect(), path, nullptr); },
+        formatEffect(demoEffect()).size() / 2);
 }
 
 TEST(EffectFormatTest, AFailedSaveLeavesTheTargetAndSaysWhy) {

@@ -1,6 +1,7 @@
 // The effect player in the headless GL context: exact restarts, the same frames as the
 // InitParticle and GenerateParticle calls it stands for, sprites and their failures.
 #include <glintkit/effects.h>
+#include <glintkit_support/stdout_capture.h>
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -131,6 +132,28 @@ class EffectPlayerTest : public glintkit_test::GlTest {
     std::string folder_;
 };
 
+// The core prints a line for every emitter it builds; a player asked for quiet keeps them off
+// standard output through the load and every restart, and a player not asked leaves them
+// there as the core's contract says.
+TEST_F(EffectPlayerTest, QuietStdoutKeepsTheCoresLinesOffStandardOutput) {
+    const std::string twoBuilds = "Memory allocation finished.\nMemory allocation finished.\n";
+    for (const bool quiet : {true, false}) {
+        SCOPED_TRACE(quiet ? "quiet" : "not quiet");
+        EffectPlayerOptions o = options();
+        o.quietStdout = quiet;
+        EffectPlayer player;
+        EffectError error{};
+        glintkit_support::StdoutCapture seen;
+        ASSERT_TRUE(player.load(twoEmitters("dot.tga"), o, &error)) << error.text();
+        const std::string atLoad = seen.finish();
+        glintkit_support::StdoutCapture seenAtRestart;
+        player.restart();
+        const std::string atRestart = seenAtRestart.finish();
+        EXPECT_EQ(atLoad, quiet ? "" : twoBuilds);
+        EXPECT_EQ(atRestart, quiet ? "" : twoBuilds);
+    }
+}
+
 TEST_F(EffectPlayerTest, RestartReplaysRecordsAndPixels) {
     for (EffectDraw draw : {EffectDraw::PerParticle, EffectDraw::Batched}) {
         SCOPED_TRACE(draw == EffectDraw::Batched ? "batched" : "per particle");
@@ -149,6 +172,47 @@ TEST_F(EffectPlayerTest, RestartReplaysRecordsAndPixels) {
         EXPECT_EQ(player.activeParticles(0), 0);
         expectSameFrames(first, play(player, draw, 200));
     }
+}
+
+TEST_F(EffectPlayerTest, ThreadedBatchedFramesAreTheBatchedFrames) {
+    EffectPlayer sequential;
+    EffectError error{};
+    ASSERT_TRUE(sequential.load(twoEmitters("dot.tga"), options(55), &error)) << error.text();
+    const Frames expected = play(sequential, EffectDraw::Batched, 120);
+    const std::int32_t counterAfter = Motewerk::spawnSeed();
+
+    EffectPlayerOptions threaded = options(55);
+    threaded.threads.threads = 3;
+    EffectPlayer player;
+    ASSERT_TRUE(player.load(twoEmitters("dot.tga"), threaded, &error)) << error.text();
+    expectSameFrames(expected, play(player, EffectDraw::Batched, 120));
+    EXPECT_EQ(Motewerk::spawnSeed(), counterAfter);
+}
+
+// A restart in the middle of an interval, before the pool has filled, must count the next
+// activation from zero as a freshly loaded player does, not from where the counter stood.
+TEST_F(EffectPlayerTest, RestartInTheMiddleOfAnIntervalCountsItAgain) {
+    EffectEmitter slow = defaultEmitter();
+    slow.particles = 10;
+    slow.minLife = 50;
+    slow.maxLife = 100;  // an activation every (100 + 25) / 10 = 12 frames
+    slow.minSpeed = {1, 4};
+    slow.maxSpeed = {3, 6};
+    const Effect effect{"slow", "", {slow}};
+    EffectError error{};
+
+    EffectPlayer restarted;
+    ASSERT_TRUE(restarted.load(effect, options(3), &error)) << error.text();
+    ASSERT_EQ(restarted.emitter(0)->emitInterval, 12.0f);
+    play(restarted, EffectDraw::PerParticle, 17);
+    ASSERT_EQ(restarted.emitter(0)->emitCounter, 5) << "not in the middle of an interval";
+    ASSERT_LT(restarted.activeParticles(0), 10) << "the pool has already filled";
+    restarted.restart();
+    const Frames replayed = play(restarted, EffectDraw::PerParticle, 60);
+
+    EffectPlayer fresh;
+    ASSERT_TRUE(fresh.load(effect, options(3), &error)) << error.text();
+    expectSameFrames(play(fresh, EffectDraw::PerParticle, 60), replayed);
 }
 
 TEST_F(EffectPlayerTest, PlaysWhatTheInitParticleCallsPlay) {

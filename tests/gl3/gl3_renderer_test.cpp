@@ -3,9 +3,9 @@
 #include <epoxy/gl.h>
 #include <glintkit/gl3.h>
 #include <glintkit/glintkit.h>
+#include <glintkit_support/stdout_capture.h>
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -56,7 +56,15 @@ void addQuad(std::vector<ParticleVertex>& quads, float left, float bottom, float
 float kProjection[16];
 
 void demoProjection() {
-    Motewerk::Gl3OrthoProjection(0, 640, 0, 480, kProjection);
+    Motewerk::WriteGl3OrthoProjection(0, 640, 0, 480, kProjection);
+}
+
+Motewerk::Gl3Renderer* createRenderer() {
+    Motewerk::Gl3Renderer* renderer = nullptr;
+    Motewerk::Gl3Error error;
+    EXPECT_EQ(Motewerk::CreateGl3Renderer(&renderer, &error), Motewerk::kResultDone)
+        << error.message;
+    return renderer;
 }
 
 using Gl3Draw = CoreContextTest;
@@ -86,7 +94,7 @@ TEST_F(Gl3Draw, TextureZeroDrawsThePlainClampedColour) {
     demoProjection();
     std::vector<ParticleVertex> quads;
     addQuad(quads, 10, 20, 14, 24, 1.5f, 0.5f, -0.25f, 1.0f);
-    Motewerk::Gl3Renderer* renderer = Motewerk::CreateGl3Renderer();
+    Motewerk::Gl3Renderer* renderer = createRenderer();
     ASSERT_NE(renderer, nullptr);
     ASSERT_EQ(Motewerk::DrawGl3Quads(renderer, kProjection, 0, quads.data(), 1),
               Motewerk::kResultDone);
@@ -112,7 +120,7 @@ TEST_F(Gl3Draw, LargeBatchesAreDrawnWhole) {
         const float y = static_cast<float>(i / 640);
         addQuad(quads, x, y, x + 1, y + 1, 0.0f, 1.0f, 0.0f, 1.0f);
     }
-    Motewerk::Gl3Renderer* renderer = Motewerk::CreateGl3Renderer();
+    Motewerk::Gl3Renderer* renderer = createRenderer();
     ASSERT_NE(renderer, nullptr);
     ASSERT_EQ(Motewerk::DrawGl3Quads(renderer, kProjection, 0, quads.data(), count),
               Motewerk::kResultDone);
@@ -132,7 +140,7 @@ TEST_F(Gl3Draw, LargeBatchesAreDrawnWhole) {
 // and the caller's vertex array keeps its attributes and element buffer.
 TEST_F(Gl3Draw, LeavesTheCallersStateAsItWas) {
     demoProjection();
-    Motewerk::Gl3Renderer* renderer = Motewerk::CreateGl3Renderer();
+    Motewerk::Gl3Renderer* renderer = createRenderer();
     ASSERT_NE(renderer, nullptr);
 
     // The caller's own program, vertex array, buffers and textures on units 0 and 3.
@@ -155,16 +163,17 @@ TEST_F(Gl3Draw, LeavesTheCallersStateAsItWas) {
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     Motewerk::Particles emitter;
-    std::streambuf* output = std::cout.rdbuf(nullptr);
-    Motewerk::InitParticle(50, 40, 20, 0.0f, 5, {320, 0, 0, 1}, {1.0f, 0.0f}, {1.0f, 1.0f},
-                           {1.0f, 0.0f}, 1.0f, {0, 10}, {0, 8}, 1, false, &emitter);
-    std::cout.rdbuf(output);
+    {
+        glintkit_support::StdoutCapture quiet(glintkit_support::StdoutCapture::Caught::Dropped);
+        Motewerk::InitParticle(50, 40, 20, 0.0f, 5, {320, 0, 0, 1}, {1.0f, 0.0f}, {1.0f, 1.0f},
+                               {1.0f, 0.0f}, 1.0f, {0, 10}, {0, 8}, 1, false, &emitter);
+    }
     for (Motewerk::Particle* p = emitter.head; p != nullptr; p = p->next)
         p->active = true;
     std::vector<std::uint8_t> pixels = glintkit_support::spritePixels();
     Motewerk::TextureImage sprite = {pixels.data(), 32, 16, 16, 0};
-    ASSERT_TRUE(Motewerk::UploadGl3Texture(&sprite));
-    ASSERT_EQ(Motewerk::GenerateGl3Particle(renderer, kProjection, &sprite.texID, &emitter),
+    ASSERT_EQ(Motewerk::UploadGl3Texture(&sprite, nullptr), Motewerk::kResultDone);
+    ASSERT_EQ(Motewerk::GenerateGl3Particle(renderer, kProjection, sprite.texID, &emitter),
               Motewerk::kResultDone);
     // Culling is the caller's: the quads face front in a y-up projection and are drawn.
     EXPECT_GT(pixelAt(glintkit_gl3_test::readFrame(), 320, 1) & 0xffu, 0u);
@@ -213,15 +222,13 @@ TEST_F(Gl3Draw, LeavesTheCallersStateAsItWas) {
 TEST_F(Gl3Draw, DrawsThePoolEvenWhenParticleCountWasLoweredAndSteadyFramesAllocateNothing) {
     glDisable(GL_BLEND);
     demoProjection();
-    Motewerk::Gl3Renderer* renderer = Motewerk::CreateGl3Renderer();
+    Motewerk::Gl3Renderer* renderer = createRenderer();
     ASSERT_NE(renderer, nullptr);
     auto configure = [](int count, Motewerk::Particles* emitter) {
-        std::streambuf* output = std::cout.rdbuf(nullptr);
-        const int result = Motewerk::InitParticle(1000, 1000, count, 0.0f, 5, {320, 0, 0, 1},
-                                                  {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, 1.0f,
-                                                  {0, 0}, {0, 0}, 0, false, emitter);
-        std::cout.rdbuf(output);
-        return result;
+        glintkit_support::StdoutCapture quiet(glintkit_support::StdoutCapture::Caught::Dropped);
+        return Motewerk::InitParticle(1000, 1000, count, 0.0f, 5, {320, 0, 0, 1}, {1.0f, 1.0f},
+                                      {1.0f, 1.0f}, {1.0f, 1.0f}, 1.0f, {0, 0}, {0, 0}, 0, false,
+                                      emitter);
     };
     Motewerk::Particles emitter;
     ASSERT_EQ(configure(30, &emitter), Motewerk::kResultDone);
@@ -233,11 +240,11 @@ TEST_F(Gl3Draw, DrawsThePoolEvenWhenParticleCountWasLoweredAndSteadyFramesAlloca
         p->y = 100.0f;
     }
     unsigned int texture = 0;
-    ASSERT_EQ(Motewerk::GenerateGl3Particle(renderer, kProjection, &texture, &emitter),
+    ASSERT_EQ(Motewerk::GenerateGl3Particle(renderer, kProjection, texture, &emitter),
               Motewerk::kResultDone);
     ASSERT_EQ(configure(10, &emitter), Motewerk::kResultRefused);
     glClear(GL_COLOR_BUFFER_BIT);
-    ASSERT_EQ(Motewerk::GenerateGl3Particle(renderer, kProjection, &texture, &emitter),
+    ASSERT_EQ(Motewerk::GenerateGl3Particle(renderer, kProjection, texture, &emitter),
               Motewerk::kResultDone);
     const std::vector<std::uint8_t> frame = glintkit_gl3_test::readFrame();
     int lit = 0;
@@ -247,7 +254,7 @@ TEST_F(Gl3Draw, DrawsThePoolEvenWhenParticleCountWasLoweredAndSteadyFramesAlloca
 
     glintkit_support::startCountingAllocations();
     for (int frame = 0; frame < 20; ++frame)
-        Motewerk::GenerateGl3Particle(renderer, kProjection, &texture, &emitter);
+        Motewerk::GenerateGl3Particle(renderer, kProjection, texture, &emitter);
     EXPECT_EQ(glintkit_support::stopCountingAllocations().calls, 0);
     Motewerk::DestroyGl3Renderer(renderer);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -257,7 +264,7 @@ TEST_F(Gl3Draw, DrawsThePoolEvenWhenParticleCountWasLoweredAndSteadyFramesAlloca
 TEST_F(Gl3Draw, RefusesBadArgumentsAndEmptyEmitters) {
     glDisable(GL_BLEND);
     demoProjection();
-    Motewerk::Gl3Renderer* renderer = Motewerk::CreateGl3Renderer();
+    Motewerk::Gl3Renderer* renderer = createRenderer();
     ASSERT_NE(renderer, nullptr);
     std::vector<ParticleVertex> quads;
     addQuad(quads, 0, 0, 640, 480, 1, 1, 1, 1);
@@ -273,11 +280,11 @@ TEST_F(Gl3Draw, RefusesBadArgumentsAndEmptyEmitters) {
     EXPECT_EQ(Motewerk::DrawGl3Quads(renderer, kProjection, 0, nullptr, 1),
               Motewerk::kResultInvalid);
     EXPECT_EQ(Motewerk::DrawGl3Quads(renderer, kProjection, 0, nullptr, 0), Motewerk::kResultDone);
-    EXPECT_EQ(Motewerk::GenerateGl3Particle(renderer, kProjection, &texture, &empty),
+    EXPECT_EQ(Motewerk::GenerateGl3Particle(renderer, kProjection, texture, &empty),
               Motewerk::kResultRefused);
-    EXPECT_EQ(Motewerk::GenerateGl3Particle(nullptr, kProjection, &texture, &empty),
+    EXPECT_EQ(Motewerk::GenerateGl3Particle(nullptr, kProjection, texture, &empty),
               Motewerk::kResultInvalid);
-    EXPECT_EQ(Motewerk::GenerateGl3Particle(renderer, kProjection, nullptr, &empty),
+    EXPECT_EQ(Motewerk::GenerateGl3Particle(renderer, nullptr, texture, &empty),
               Motewerk::kResultInvalid);
     EXPECT_EQ(empty.emitCounter, 0);
     EXPECT_EQ(pixelAt(glintkit_gl3_test::readFrame(), 320, 240), 0u);
@@ -290,10 +297,23 @@ TEST_F(Gl3Draw, RefusesBadArgumentsAndEmptyEmitters) {
 // Creation
 // ---------------------------------------------------------------------------------------------
 
-TEST(Gl3Renderer, IsNotCreatedWithoutACurrentContext) {
+// Without a context the renderer is not made: the result and the Gl3Error say why, and nothing
+// is printed.
+TEST(Gl3Renderer, IsNotCreatedWithoutACurrentContextAndSaysWhyInItsResult) {
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Motewerk::CreateGl3Renderer(), nullptr);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("none is current"), std::string::npos);
+    testing::internal::CaptureStdout();
+    Motewerk::Gl3Renderer* renderer = reinterpret_cast<Motewerk::Gl3Renderer*>(&kProjection);
+    Motewerk::Gl3Error error;
+    EXPECT_EQ(Motewerk::CreateGl3Renderer(&renderer, &error), Motewerk::kGl3ResultFailed);
+    EXPECT_EQ(renderer, nullptr);
+    EXPECT_EQ(error.result, Motewerk::kGl3ResultFailed);
+    EXPECT_EQ(error.message,
+              "needs a current OpenGL 3.3 core-profile, OpenGL ES 3.0 or WebGL 2 context (none "
+              "is current)");
+    EXPECT_EQ(Motewerk::CreateGl3Renderer(&renderer, nullptr), Motewerk::kGl3ResultFailed);
+    EXPECT_EQ(Motewerk::CreateGl3Renderer(nullptr, &error), Motewerk::kResultInvalid);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "core_context_fixture.h"
@@ -65,7 +68,7 @@ TEST_F(Gl3Texture, UploadsTightRowsAndRestoresTheCallersSettings) {
         const Unpacking before = readUnpacking();
 
         Motewerk::TextureImage image = {pixels.data(), row.bpp, width, height, 0};
-        ASSERT_TRUE(Motewerk::UploadGl3Texture(&image));
+        ASSERT_EQ(Motewerk::UploadGl3Texture(&image, nullptr), Motewerk::kResultDone);
         EXPECT_NE(image.texID, 0u);
         EXPECT_EQ(image.imageData, pixels.data());
         EXPECT_EQ(pixels, original);
@@ -108,6 +111,41 @@ TEST_F(Gl3Texture, UploadsTightRowsAndRestoresTheCallersSettings) {
     }
 }
 
+// A core-profile program loads a sprite file without loadTGA: the core's decoder reads the
+// pixels, the upload makes the texture, and the texture holds the file's pixels as red, green,
+// blue, as loadTGA's would.
+TEST_F(Gl3Texture, ASpriteFileDecodedByTheCoreUploadsAsLoadTgaWouldMakeIt) {
+    const std::uint32_t width = 3, height = 2;
+    std::vector<std::uint8_t> file = {0, 0, 2, 0,     0, 0,      0, 0,  0,
+                                      0, 0, 0, width, 0, height, 0, 24, 0};
+    std::vector<std::uint8_t> expected;
+    for (std::uint8_t i = 0; i < width * height; ++i) {
+        const std::uint8_t blue = static_cast<std::uint8_t>(10 + i), green = 100,
+                           red = static_cast<std::uint8_t>(200 + i);
+        file.insert(file.end(), {blue, green, red});
+        expected.insert(expected.end(), {red, green, blue});
+    }
+    const std::string path = ::testing::TempDir() + "core_profile_sprite.tga";
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(file.data(), 1, file.size(), out);
+    std::fclose(out);
+
+    Motewerk::TextureImage image{};
+    const char* message = nullptr;
+    ASSERT_TRUE(Motewerk::decodeTGA(&image, path.c_str(), &message)) << message;
+    ASSERT_EQ(Motewerk::UploadGl3Texture(&image, nullptr), Motewerk::kResultDone);
+    std::free(image.imageData);
+    glBindTexture(GL_TEXTURE_2D, image.texID);
+    std::vector<std::uint8_t> stored(expected.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, stored.data());
+    EXPECT_EQ(stored, expected);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &image.texID);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // What cannot be a texture is refused before any GL object is made: texID and the binding are
 // the caller's, and no GL error is left.
 TEST_F(Gl3Texture, RefusesImagesThatCannotBeTextures) {
@@ -118,13 +156,23 @@ TEST_F(Gl3Texture, RefusesImagesThatCannotBeTextures) {
         const char* name;
         bool data;
         std::uint32_t bpp, width, height;
+        int result;
+        std::string message;
     };
-    const Row rows[] = {{"no pixels", false, 32, 2, 2},
-                        {"16 bits", true, 16, 2, 2},
-                        {"no width", true, 32, 0, 2},
-                        {"no height", true, 24, 2, 0},
-                        {"too wide", true, 32, static_cast<std::uint32_t>(largest) + 1, 1},
-                        {"too tall", true, 24, 1, static_cast<std::uint32_t>(largest) + 1}};
+    const std::uint32_t over = static_cast<std::uint32_t>(largest) + 1;
+    const std::string above =
+        " pixels has a side above this GL's largest texture, " + std::to_string(largest);
+    const Row rows[] = {
+        {"no pixels", false, 32, 2, 2, Motewerk::kResultInvalid, "no pixels to make a texture of"},
+        {"16 bits", true, 16, 2, 2, Motewerk::kResultInvalid,
+         "16 bits per pixel: only 24 and 32 make a texture"},
+        {"no width", true, 32, 0, 2, Motewerk::kResultInvalid, "an image of 0 x 2 pixels is empty"},
+        {"no height", true, 24, 2, 0, Motewerk::kResultInvalid,
+         "an image of 2 x 0 pixels is empty"},
+        {"too wide", true, 32, over, 1, Motewerk::kGl3ResultFailed,
+         "an image of " + std::to_string(over) + " x 1" + above},
+        {"too tall", true, 24, 1, over, Motewerk::kGl3ResultFailed,
+         "an image of 1 x " + std::to_string(over) + above}};
     GLuint callers = 0;
     glGenTextures(1, &callers);
     glBindTexture(GL_TEXTURE_2D, callers);
@@ -132,7 +180,10 @@ TEST_F(Gl3Texture, RefusesImagesThatCannotBeTextures) {
         SCOPED_TRACE(row.name);
         Motewerk::TextureImage image = {row.data ? pixels.data() : nullptr, row.bpp, row.width,
                                         row.height, 77};
-        EXPECT_FALSE(Motewerk::UploadGl3Texture(&image));
+        Motewerk::Gl3Error error;
+        EXPECT_EQ(Motewerk::UploadGl3Texture(&image, &error), row.result);
+        EXPECT_EQ(error.result, row.result);
+        EXPECT_EQ(error.message, row.message);
         EXPECT_EQ(image.texID, 77u);
         GLint binding = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
@@ -142,7 +193,7 @@ TEST_F(Gl3Texture, RefusesImagesThatCannotBeTextures) {
     glDeleteTextures(1, &callers);
 }
 
-TEST(Gl3OrthoProjection, MapsTheRectangleToClipSpaceColumnMajor) {
+TEST(WriteGl3OrthoProjection, MapsTheRectangleToClipSpaceColumnMajor) {
     struct Row {
         float left, right, bottom, top;
         std::array<float, 16> expected;
@@ -153,7 +204,7 @@ TEST(Gl3OrthoProjection, MapsTheRectangleToClipSpaceColumnMajor) {
     for (const Row& row : rows) {
         std::array<float, 16> matrix;
         matrix.fill(42.0f);
-        Motewerk::Gl3OrthoProjection(row.left, row.right, row.bottom, row.top, matrix.data());
+        Motewerk::WriteGl3OrthoProjection(row.left, row.right, row.bottom, row.top, matrix.data());
         for (int i = 0; i < 16; ++i)
             EXPECT_FLOAT_EQ(matrix[i], row.expected[i]) << "element " << i;
     }

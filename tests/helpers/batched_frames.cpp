@@ -8,11 +8,11 @@
 // text line per particle in list order with every member in hexadecimal floating point.
 #include <GL/gl.h>
 #include <glintkit/glintkit.h>
+#include <glintkit_support/stdout_capture.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -90,10 +90,12 @@ int main(int argc, char** argv) {
     glBindTexture(GL_TEXTURE_2D, 0);
 
     Motewerk::Particles emitter;
-    // InitParticle reports the allocation on standard output, which carries the frames here.
-    std::streambuf* frames = std::cout.rdbuf(std::cerr.rdbuf());
-    scene->build(&emitter);
-    std::cout.rdbuf(frames);
+    {
+        // InitParticle reports the allocation on standard output, which carries the frames
+        // here.
+        glintkit_support::StdoutCapture quiet(glintkit_support::StdoutCapture::Caught::Dropped);
+        scene->build(&emitter);
+    }
 
     std::vector<Motewerk::ParticleVertex> quads;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kFrameWidth) * kFrameHeight * 4);

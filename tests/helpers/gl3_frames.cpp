@@ -7,10 +7,10 @@
 #include <epoxy/gl.h>
 #include <glintkit/gl3.h>
 #include <glintkit/glintkit.h>
+#include <glintkit_support/stdout_capture.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -47,25 +47,29 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> spritePixels = glintkit_support::spritePixels();
     Motewerk::TextureImage sprite = {spritePixels.data(), 32, glintkit_support::kSpriteSize,
                                      glintkit_support::kSpriteSize, 0};
-    Motewerk::Gl3Renderer* renderer = Motewerk::CreateGl3Renderer();
-    if (renderer == nullptr || !Motewerk::UploadGl3Texture(&sprite)) {
-        std::fprintf(stderr, "no renderer or no sprite texture\n");
+    Motewerk::Gl3Renderer* renderer = nullptr;
+    Motewerk::Gl3Error failure;
+    if (Motewerk::CreateGl3Renderer(&renderer, &failure) != Motewerk::kResultDone ||
+        Motewerk::UploadGl3Texture(&sprite, &failure) != Motewerk::kResultDone) {
+        std::fprintf(stderr, "no renderer or no sprite texture: %s\n", failure.message.c_str());
         return 1;
     }
     float projection[16];
-    Motewerk::Gl3OrthoProjection(0, glintkit_gl3_test::kFrameWidth, 0,
-                                 glintkit_gl3_test::kFrameHeight, projection);
+    Motewerk::WriteGl3OrthoProjection(0, glintkit_gl3_test::kFrameWidth, 0,
+                                      glintkit_gl3_test::kFrameHeight, projection);
 
     Motewerk::Particles emitter;
-    // InitParticle reports the allocation on standard output, which carries the frames here.
-    std::streambuf* frames = std::cout.rdbuf(std::cerr.rdbuf());
-    scene->build(&emitter);
-    std::cout.rdbuf(frames);
+    {
+        // InitParticle reports the allocation on standard output, which carries the frames
+        // here.
+        glintkit_support::StdoutCapture quiet(glintkit_support::StdoutCapture::Caught::Dropped);
+        scene->build(&emitter);
+    }
 
     for (int frame = 0; frame < scene->frames; ++frame) {
         glClear(GL_COLOR_BUFFER_BIT);
         const int result =
-            Motewerk::GenerateGl3Particle(renderer, projection, &sprite.texID, &emitter);
+            Motewerk::GenerateGl3Particle(renderer, projection, sprite.texID, &emitter);
         const std::vector<std::uint8_t> pixels = glintkit_gl3_test::readFrame();
         std::printf("frame %d %d %d\n", result, emitter.emitCounter,
                     glintkit_test::indexIn(emitter, emitter.current));

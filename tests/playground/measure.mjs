@@ -10,7 +10,8 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 
 function pageWeight() {
   const sizes = {};
-  for (const file of ["glintkit.js", "glintkit.wasm", "index.html", "playground.js", "controls.js", "playground.css"]) {
+  for (const file of ["glintkit.js", "glintkit.wasm", "index.html", "playground.js", "controls.js",
+    "tar_archive.js", "playground.css"]) {
     const bytes = readFileSync(join(h.SITE_DIR, file));
     sizes[file] = { raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
   }

@@ -254,21 +254,39 @@ describe("effect files", () => {
     assert.deepEqual(page.problems, []);
   });
 
-  test("a downloaded file renders natively like the page, and its InitParticle calls match", async (t) => {
+  // Waits for a download the page started to arrive in directory under name.
+  async function downloaded(directory, name) {
+    for (let i = 0; i < 100 && !readdirSync(directory).includes(name); i += 1) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    return join(directory, name);
+  }
+
+  test("a downloaded effect carries its sprites and renders natively where it lands", async (t) => {
     await demoFrame(1);
     await setControl("e0-origin.x", 250);
     await setControl("e0-maxSize", 9);
     await setControl("e0-speed.max.x", 6);
+    const landing = mkdtempSync(join(tmpdir(), "glintkit-download-"));
     const session = await page.createCDPSession();
-    await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: directory });
+    await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: landing });
+    const text = await page.evaluate(() => window.playground.effectFile());
+    assert.match(text, /"x": 250/);
+
+    await page.click("#download-json");
+    assert.equal(readFileSync(await downloaded(landing, "demo.json"), "utf8"), text,
+      "the effect file alone, as the library writes it");
     await page.click("#download");
-    const file = join(directory, "demo.json");
-    for (let i = 0; i < 100 && !readdirSync(directory).includes("demo.json"); i += 1) {
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    }
-    const downloaded = readFileSync(file, "utf8");
-    assert.equal(downloaded, await page.evaluate(() => window.playground.effectFile()));
-    assert.match(downloaded, /"x": 250/);
+    const archive = await downloaded(landing, "demo.tar");
+    assert.equal(await messageText(), "");
+    // The archive is a plain tar: the system's tar lists and extracts it.
+    assert.deepEqual(execFileSync("tar", ["-tf", archive], { encoding: "utf8" }).split("\n").filter((l) => l),
+      ["demo/demo.json", "demo/particleTGA.tga"]);
+    execFileSync("tar", ["-xf", archive, "-C", landing]);
+    const landed = join(landing, "demo", "demo.json");
+    assert.equal(readFileSync(landed, "utf8"), text, "the effect file is unchanged");
+    assert.ok(readFileSync(join(landing, "demo", "particleTGA.tga"))
+      .equals(readFileSync(join(h.SITE_DIR, "effects", "particleTGA.tga"))), "the page's sprite");
 
     await page.click("#copy");
     const cpp = await page.$eval("#cpp", (area) => area.value);
@@ -284,8 +302,37 @@ describe("effect files", () => {
       t.skip("GLINTKIT_RENDER names no glintkit-render");
       return;
     }
-    copyFileSync(join(h.SITE_DIR, "effects", "particleTGA.tga"), join(directory, "particleTGA.tga"));
-    assertLikeNative(t, web, await renderNativeDecoded(file, 90, directory), "the downloaded file");
+    // Where it lands, from another working directory, the effect renders as the same file
+    // does beside the presets' own sprite, byte for byte.
+    const reference = mkdtempSync(join(tmpdir(), "glintkit-reference-"));
+    writeFileSync(join(reference, "demo.json"), text);
+    copyFileSync(join(h.SITE_DIR, "effects", "particleTGA.tga"), join(reference, "particleTGA.tga"));
+    const render = (file, out) => execFileSync(h.RENDER_TOOL, [file, "-o", out, "--frames", "90"],
+      { cwd: tmpdir(), env: { ...process.env, XDG_CACHE_HOME: process.env.XDG_CACHE_HOME || reference } });
+    render(landed, join(landing, "landed.png"));
+    render(join(reference, "demo.json"), join(reference, "reference.png"));
+    assert.ok(readFileSync(join(landing, "landed.png")).equals(readFileSync(join(reference, "reference.png"))),
+      "the extracted download renders byte for byte as the effect beside its sprite");
+    assertLikeNative(t, web, await renderNativeDecoded(landed, 90, landing), "the downloaded effect");
+    assert.deepEqual(page.problems, []);
+  });
+
+  test("a downloaded archive leaves out, and names, the sprites it cannot carry", async () => {
+    const demo = readFileSync(join(h.SITE_DIR, "effects", "demo.json"), "utf8");
+    const landing = mkdtempSync(join(tmpdir(), "glintkit-download-"));
+    const session = await page.createCDPSession();
+    await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: landing });
+    const effect = JSON.parse(demo);
+    effect.emitters.push({ ...effect.emitters[0], name: "second", sprite: "../outside.tga" });
+    effect.emitters.push({ ...effect.emitters[0], name: "third", sprite: "absent.tga" });
+    assert.equal(await page.evaluate((file) => window.playground.loadText(file, "mixed.json"),
+      JSON.stringify(effect)), true);
+    await page.click("#download");
+    const archive = await downloaded(landing, "mixed.tar");
+    assert.equal(await messageText(), "mixed.tar holds no ../outside.tga (a path outside the " +
+      "effect's folder), absent.tga (not available to the page)");
+    assert.deepEqual(execFileSync("tar", ["-tf", archive], { encoding: "utf8" }).split("\n").filter((l) => l),
+      ["mixed/mixed.json", "mixed/particleTGA.tga"]);
     assert.deepEqual(page.problems, []);
   });
 });

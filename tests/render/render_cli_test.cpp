@@ -35,7 +35,9 @@ TEST(RenderCommandLine, UsageErrorsPrintTheProblemAndTheUsageAndExitTwo) {
     const std::string demo = preset("demo");
     const std::vector<UsageCase> cases = {
         {"no arguments", {}, "no effect file given"},
-        {"nothing to write", {demo}, "nothing to write: give -o, --gif or --sheet (or --check)"},
+        {"nothing to write",
+         {demo},
+         "nothing to write: give -o, --gif, --webp or --sheet (or --check)"},
         {"unknown option", {demo, "-o", "x.png", "--fast"}, "unknown option '--fast'"},
         {"option without its value", {demo, "-o"}, "-o needs a value"},
         {"two effect files",
@@ -71,13 +73,19 @@ TEST(RenderCommandLine, UsageErrorsPrintTheProblemAndTheUsageAndExitTwo) {
         {"sheet without every", {demo, "--sheet", "s.png"}, "--sheet needs --every K"},
         {"every without an animation",
          {demo, "-o", "x.png", "--every", "5"},
-         "--every needs --gif or --sheet"},
+         "--every needs --gif, --webp or --sheet"},
         {"columns without a sheet",
          {demo, "--gif", "a.gif", "--columns", "3"},
          "--columns needs --sheet"},
         {"every beyond the run",
          {demo, "--gif", "a.gif", "--every", "200"},
          "--every 200 leaves no frame of the 120 to show"},
+        {"every twice, once meant for each animation",
+         {demo, "--gif", "a.gif", "--every", "20", "--sheet", "s.png", "--every", "5"},
+         "--every given twice, '20' and '5': give it once"},
+        {"an output twice under its two names",
+         {demo, "-o", "a.png", "--output=b.png"},
+         "--output given twice, 'a.png' and 'b.png': give it once"},
         {"sheet too large",
          {demo, "--sheet", "s.png", "--every", "1", "--frames", "1000"},
          "the sheet would be 20546x15426 pixels, more than 134217728: raise --every or lower "
@@ -100,7 +108,7 @@ TEST(RenderCommandLine, HelpPrintsTheUsageOnStandardOutput) {
         const RunResult run = runRender({preset("demo"), option}, false);
         EXPECT_EQ(describe(run.status), describe({true, 0, 0}));
         EXPECT_EQ(run.out.rfind("usage: glintkit-render EFFECT.json", 0), 0u) << run.out;
-        EXPECT_NE(run.out.find("Exit status: 0 done, 1 bad effect file"), std::string::npos);
+        EXPECT_NE(run.out.find("Exit status:\n  0                     done\n"), std::string::npos);
         EXPECT_EQ(run.err, "");
     }
 }

@@ -6,13 +6,16 @@
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <webp/demux.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "png_file.h"
 #include "render_runner.h"
+#include "replacing_save.h"
 
 namespace glintkit_test {
 namespace {
@@ -90,6 +93,42 @@ TEST(RenderOutput, EveryTileOfASheetIsThatFrameOfTheRun) {
     }
 }
 
+// Image index of a slurped GIF through its palette.
+RgbPicture gifFrame(const GifFileType* gif, int index) {
+    const SavedImage& image = gif->SavedImages[index];
+    const ColorMapObject* map =
+        image.ImageDesc.ColorMap != nullptr ? image.ImageDesc.ColorMap : gif->SColorMap;
+    RgbPicture picture;
+    picture.width = image.ImageDesc.Width;
+    picture.height = image.ImageDesc.Height;
+    for (int i = 0; i < picture.width * picture.height; ++i) {
+        const GifColorType c = map->Colors[image.RasterBits[i]];
+        picture.rgb.insert(picture.rgb.end(), {c.Red, c.Green, c.Blue});
+    }
+    return picture;
+}
+
+// The largest difference of a channel's mean over a square of side x side pixels between two
+// pictures of the same size: what the eye sees of a dithered picture.
+int largestBlockDifference(const RgbPicture& a, const RgbPicture& b, int side) {
+    int largest = 0;
+    for (int top = 0; top + side <= a.height; top += side) {
+        for (int left = 0; left + side <= a.width; left += side) {
+            for (int channel = 0; channel < 3; ++channel) {
+                int difference = 0;
+                for (int y = top; y < top + side; ++y) {
+                    for (int x = left; x < left + side; ++x) {
+                        const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 3;
+                        difference += a.rgb[i + channel] - b.rgb[i + channel];
+                    }
+                }
+                largest = std::max(largest, std::abs(difference) / (side * side));
+            }
+        }
+    }
+    return largest;
+}
+
 TEST(RenderOutput, TheGifHasOneLoopingFrameForEveryKthFrame) {
     ScratchDir scratch;
     const std::string gifPath = scratch.file("a.gif");
@@ -125,24 +164,102 @@ TEST(RenderOutput, TheGifHasOneLoopingFrameForEveryKthFrame) {
     RgbPicture last;
     std::string pngError;
     ASSERT_TRUE(readPng(scratch.file("last.png"), &last, &pngError)) << pngError;
-    const SavedImage& image = gif->SavedImages[2];
-    const ColorMapObject* map =
-        image.ImageDesc.ColorMap != nullptr ? image.ImageDesc.ColorMap : gif->SColorMap;
-    ASSERT_NE(map, nullptr);
+    const RgbPicture shown = gifFrame(gif, 2);
+    ASSERT_EQ(shown.rgb.size(), last.rgb.size());
     int far = 0;
-    for (int y = 0; y < 240; ++y) {
-        for (int x = 0; x < 320; ++x) {
-            const GifColorType c = map->Colors[image.RasterBits[y * 320 + x]];
-            const std::uint32_t want = last.at(x, y);
-            const int dr = std::abs(c.Red - static_cast<int>(want >> 16));
-            const int dg = std::abs(c.Green - static_cast<int>((want >> 8) & 0xFF));
-            const int db = std::abs(c.Blue - static_cast<int>(want & 0xFF));
-            far += (dr > 24 || dg > 24 || db > 24) ? 1 : 0;
-        }
+    for (std::size_t i = 0; i < shown.rgb.size(); i += 3) {
+        const bool near = std::abs(shown.rgb[i] - last.rgb[i]) <= 24 &&
+                          std::abs(shown.rgb[i + 1] - last.rgb[i + 1]) <= 24 &&
+                          std::abs(shown.rgb[i + 2] - last.rgb[i + 2]) <= 24;
+        far += near ? 0 : 1;
     }
     EXPECT_LT(far, 20);
     EXPECT_GT(last.countOtherThan(0), 100);
     DGifCloseFile(gif, &error);
+}
+
+// Smoke is faint shades of grey over black: a palette of 256 colours without dithering gives
+// each shade near black one colour, and whole patches of the plume turn into flat blocks (or
+// vanish), 6 levels of 255 off the picture on average over 8 x 8 pixels. Dithered, the shades
+// survive as grain.
+TEST(RenderOutput, TheGifKeepsTheShadesOfFaintSmoke) {
+    ScratchDir scratch;
+    const RunResult run = runRender({preset("smoke"), "--frames", "200", "--every", "200", "--gif",
+                                     scratch.file("a.gif"), "-o", scratch.file("a.png")});
+    ASSERT_EQ(describe(run.status), describe({true, 0, 0})) << run.err;
+    RgbPicture last;
+    std::string pngError;
+    ASSERT_TRUE(readPng(scratch.file("a.png"), &last, &pngError)) << pngError;
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(scratch.file("a.gif").c_str(), &error);
+    ASSERT_NE(gif, nullptr) << GifErrorString(error);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK) << GifErrorString(gif->Error);
+    ASSERT_EQ(gif->ImageCount, 1);
+    EXPECT_LE(largestBlockDifference(gifFrame(gif, 0), last, 8), 2);
+    EXPECT_GT(last.countOtherThan(0), 10000);
+    DGifCloseFile(gif, &error);
+}
+
+// The WebP keeps the particles alone, with their coverage as alpha: laid over the background
+// of the run, its last frame is the PNG's picture up to the rounding of taking the background
+// out; where nothing was drawn it is transparent; and its colours are not reduced to a palette.
+TEST(RenderOutput, TheWebpIsEveryKthFrameLosslessWithAlpha) {
+    ScratchDir scratch;
+    const std::vector<std::string> run = {preset("fire"), "--frames",     "60",    "--size",
+                                          "320x240",      "--background", "102030"};
+    std::vector<std::string> withWebp = run;
+    withWebp.insert(withWebp.end(), {"--every", "20", "--webp", scratch.file("a.webp"), "-o",
+                                     scratch.file("a.png")});
+    const RunResult ran = runRender(withWebp);
+    ASSERT_EQ(describe(ran.status), describe({true, 0, 0})) << ran.err;
+    // Keeping coverage in alpha leaves the colours drawn as they were, to the bit.
+    renderPng(run, scratch.file("b.png"));
+    EXPECT_TRUE(readFile(scratch.file("a.png")) == readFile(scratch.file("b.png")));
+
+    const std::string bytes = readFile(scratch.file("a.webp"));
+    WebPAnimDecoderOptions options;
+    ASSERT_TRUE(WebPAnimDecoderOptionsInit(&options));
+    options.color_mode = MODE_RGBA;
+    const WebPData data = {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
+    ASSERT_NE(decoder, nullptr) << "not a WebP animation";
+    WebPAnimInfo info;
+    ASSERT_TRUE(WebPAnimDecoderGetInfo(decoder, &info));
+    EXPECT_EQ(info.canvas_width, 320u);
+    EXPECT_EQ(info.canvas_height, 240u);
+    EXPECT_EQ(info.frame_count, 3u);
+    EXPECT_EQ(info.loop_count, 0u) << "loops for ever";
+    std::uint8_t* rgba = nullptr;
+    int timestamp = 0;
+    for (int frame = 1; frame <= 3; ++frame) {
+        ASSERT_TRUE(WebPAnimDecoderGetNext(decoder, &rgba, &timestamp));
+        EXPECT_EQ(timestamp, 400 * frame) << "20 frames at 20 ms each";
+    }
+
+    RgbPicture last;
+    std::string error;
+    ASSERT_TRUE(readPng(scratch.file("a.png"), &last, &error)) << error;
+    const int background[3] = {0x10, 0x20, 0x30};
+    int largest = 0;
+    int transparent = 0;
+    int partial = 0;
+    std::vector<std::uint32_t> colours;
+    for (int i = 0; i < 320 * 240; ++i) {
+        const std::uint8_t* pixel = rgba + 4 * i;
+        transparent += pixel[3] == 0 ? 1 : 0;
+        partial += pixel[3] > 0 && pixel[3] < 255 ? 1 : 0;
+        colours.push_back(pixel[0] << 16 | pixel[1] << 8 | pixel[2]);
+        for (int c = 0; c < 3; ++c) {
+            const int over = (pixel[c] * pixel[3] + background[c] * (255 - pixel[3]) + 127) / 255;
+            largest = std::max(largest, std::abs(over - last.rgb[3 * i + c]));
+        }
+    }
+    WebPAnimDecoderDelete(decoder);
+    EXPECT_LE(largest, 2);
+    EXPECT_GT(transparent, 320 * 240 / 2);
+    EXPECT_GT(partial, 1000);
+    std::sort(colours.begin(), colours.end());
+    EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 256);
 }
 
 TEST(RenderOutput, TheBatchedCallDrawsTheSamePictureButForRounding) {
@@ -212,6 +329,28 @@ TEST(RenderOutput, AProgressBarOnlyOnATerminal) {
     EXPECT_EQ(describe(run.status), describe({true, 0, 0}));
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(readFile(scratch.file("a.png")) == readFile(scratch.file("b.png")));
+}
+
+// Every output replaces its file whole: a second link to the old file keeps the old bytes, and
+// a run that cannot write all of them fails and leaves the old file as it was.
+TEST(RenderOutput, EveryOutputReplacesItsFileInsteadOfWritingIntoIt) {
+    const std::vector<std::vector<std::string>> outputs = {
+        {"-o"}, {"--gif"}, {"--every", "10", "--sheet"}};
+    for (const std::vector<std::string>& output : outputs) {
+        SCOPED_TRACE(output.back());
+        ScratchDir scratch;
+        const std::string out = scratch.file("out");
+        std::vector<std::string> args = {preset("demo"), "--frames", "20"};
+        args.insert(args.end(), output.begin(), output.end());
+        args.push_back(out);
+        expectSaveReplacesTheFile(
+            out,
+            [&] {
+                const RunResult run = runRender(args);
+                return run.status.exited && run.status.code == 0;
+            },
+            100);
+    }
 }
 
 }  // namespace

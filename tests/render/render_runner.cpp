@@ -45,29 +45,6 @@ RunResult runRender(const std::vector<std::string>& args, bool makesContext,
     return *result;
 }
 
-ScratchDir::ScratchDir() {
-    std::string pattern = std::string(GLINTKIT_RENDER_TEST_SCRATCH) + "/run-XXXXXX";
-    fs::create_directories(GLINTKIT_RENDER_TEST_SCRATCH);
-    if (mkdtemp(pattern.data()) == nullptr)
-        ADD_FAILURE() << "cannot make a scratch folder under " << GLINTKIT_RENDER_TEST_SCRATCH;
-    path_ = pattern;
-}
-
-ScratchDir::~ScratchDir() {
-    if (::testing::Test::HasFailure())
-        std::cout << "The files of this test are kept in " << path_ << "\n";
-    else
-        fs::remove_all(path_);
-}
-
-std::vector<std::string> ScratchDir::entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 void writeText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;

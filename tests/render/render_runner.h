@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "scratch_folder.h"
 
 namespace glintkit_test {
 
@@ -22,21 +23,7 @@ RunResult runRender(const std::vector<std::string>& args, bool makesContext = tr
                     const Environment& environment = Environment());
 
 /// A fresh folder for one test's files, removed at the end of the test unless it failed.
-class ScratchDir {
-  public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    /// The names of the files in the folder, sorted.
-    std::vector<std::string> entries() const;
-
-  private:
-    std::string path_;
-};
+using ScratchDir = ScratchFolder;
 
 /// Writes text to path.
 void writeText(const std::string& path, const std::string& text);

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <glintkit/effects.h>
 
+#include <glintkit_support/png.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +14,6 @@
 #include "atomic_file.h"
 #include "egl_context.h"
 #include "framebuffer_pixels.h"
-#include "png_image.h"
 
 int main(int argc, char* argv[]) {
     std::string out;
@@ -81,8 +81,8 @@ int main(int argc, char* argv[]) {
     }
     std::string png;
     std::string message;
-    if (!glintkit_studio::encodePng(rgb, glintkit_test::kWidth, glintkit_test::kHeight, &png,
-                                    &message) ||
+    if (!glintkit_support::encodePng(rgb, glintkit_test::kWidth, glintkit_test::kHeight, &png,
+                                     &message) ||
         !glintkit_studio::writeFileAtomically(out, png, &message)) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return 1;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <glintkit/effects.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -13,7 +12,10 @@
 
 #include "atomic_file.h"
 #include "document.h"
+#include "emitter_edits.h"
 #include "recovery.h"
+#include "replacing_save.h"
+#include "scratch_folder.h"
 
 namespace glintkit_studio {
 namespace {
@@ -33,27 +35,20 @@ void spill(const std::string& path, const std::string& bytes) {
 class StudioFilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "glintkit-studio-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        folder_ = scratch_.path();
+        ASSERT_FALSE(folder_.empty());
         Motewerk::Effect effect;
         effect.name = "test";
-        effect.emitters.push_back(newEmitter("one"));
+        effect.emitters.push_back(glintkit_edits::newEmitter("one"));
         effectPath_ = path("effect.json");
         std::string error;
         ASSERT_TRUE(Motewerk::saveEffectFile(effect, effectPath_, &error)) << error;
     }
-    void TearDown() override { fs::remove_all(folder_); }
 
     std::string path(const std::string& name) const { return (fs::path(folder_) / name).string(); }
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(folder_))
-            found.push_back(entry.path().filename().string());
-        std::sort(found.begin(), found.end());
-        return found;
-    }
+    std::vector<std::string> names() const { return scratch_.entries(); }
 
+    glintkit_test::ScratchFolder scratch_;
     std::string folder_;
     std::string effectPath_;
 };
@@ -95,6 +90,40 @@ TEST_F(StudioFilesTest, TheUnsavedMarkFollowsTheContentsAndASaveWritesThem) {
     ASSERT_TRUE(document.save(&error)) << error;
     EXPECT_FALSE(document.dirty());
     EXPECT_EQ(slurp(effectPath_), document.text());
+}
+
+// The document's save and the recovery file (which goes through the studio's own atomic write)
+// replace their files whole.
+TEST_F(StudioFilesTest, SavesReplaceTheFileInsteadOfWritingIntoIt) {
+    Document document;
+    Motewerk::EffectError loadError;
+    ASSERT_TRUE(document.open(effectPath_, &loadError)) << loadError.text();
+    document.edit().emitters[0].particles += 1;
+    document.changed();
+    const std::size_t halfway = document.text().size() / 2;
+    {
+        SCOPED_TRACE("the document");
+        glintkit_test::expectSaveReplacesTheFile(
+            effectPath_,
+            [&] {
+                std::string error;
+                return document.save(&error);
+            },
+            halfway);
+    }
+    SCOPED_TRACE("the recovery file");
+    document.edit().emitters[0].particles += 1;
+    document.changed();
+    glintkit_test::expectSaveReplacesTheFile(
+        recoveryPathFor(effectPath_),
+        [&] {
+            RecoveryKeeper keeper;
+            std::string error;
+            const RecoveryKeeper::Clock::time_point now = RecoveryKeeper::Clock::now();
+            return keeper.update(document, now, &error) &&
+                   keeper.update(document, now + RecoveryKeeper::kSettleTime, &error);
+        },
+        halfway);
 }
 
 TEST_F(StudioFilesTest, NothingIsWrittenOrReplacedByWhatCannotLoadAgain) {

@@ -1,37 +1,31 @@
-// One studio run for a window test: a private Xvfb the size of the studio's window, a scratch
-// folder holding the effect files, and the studio started in it, driven with xdotool.
+// One studio run for a window test: the studio in a window harness (window_harness.h) on a
+// screen the size of its window, started in a scratch folder holding the effect files.
 #ifndef GLINTKIT_TESTS_STUDIO_STUDIO_SESSION_H
 #define GLINTKIT_TESTS_STUDIO_STUDIO_SESSION_H
 
 #include <chrono>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "child_process.h"
-#include "ppm_screenshot.h"
-#include "xvfb_server.h"
+#include "window_harness.h"
 
 namespace glintkit_test {
 
 class StudioSession {
   public:
-    // Starts Xvfb; the scratch folder is a fresh folder under root.
-    explicit StudioSession(const std::string& scratchRoot);
-    // Stops the studio (if it still runs) and Xvfb; keeps the scratch folder when keep is set.
-    ~StudioSession();
+    // Starts Xvfb; folder is the test's scratch folder, where the studio runs.
+    explicit StudioSession(const std::string& folder);
 
     // Empty when the display came up, otherwise why not.
-    std::string problem() const;
-    const std::string& scratch() const { return scratch_; }
-    Environment environment() const;
+    std::string problem() const { return harness_.problem(); }
+    const std::string& scratch() const { return folder_; }
 
-    // Starts the studio in the scratch folder with these arguments and waits for its window.
-    // \returns an empty string, or what went wrong.
+    // Starts the studio in the scratch folder with these arguments and waits until its window
+    // is mapped and drawn. \returns an empty string, or what went wrong.
     std::string start(const std::vector<std::string>& arguments);
     // The studio's caption now.
-    std::string caption();
+    std::string caption() { return harness_.windowName(); }
     // Waits until the caption equals text. \returns whether it did in time.
     bool waitForCaption(const std::string& text);
 
@@ -39,13 +33,12 @@ class StudioSession {
     void keys(const std::vector<std::string>& names);
     // Types text into whatever field has the keyboard.
     void type(const std::string& text);
-    // Drags with the left button from one window point to another, in steps that the studio
-    // sees as separate frames.
-    void drag(int fromX, int fromY, int toX, int toY);
+    // Drags with the left button from one window point to another.
+    void drag(int fromX, int fromY, int toX, int toY) { harness_.drag(fromX, fromY, toX, toY); }
     // A left click at a window point.
-    void click(int x, int y);
-    // Asks the window to close as a window manager does.
-    void closeWindow();
+    void click(int x, int y) { harness_.click(x, y); }
+    // Asks the window to close as a window manager does. \returns an empty string or why not.
+    std::string closeWindow() { return harness_.closeWindow(); }
 
     // Restarts the effect and runs it to frame n while paused (Right, R, then n times Right).
     void goToFrame(int n);
@@ -53,25 +46,21 @@ class StudioSession {
     // in the scratch folder, or an empty string.
     std::string screenshot();
     // The whole screen.
-    bool grabScreen(Screenshot* shot);
+    bool grabScreen(Screenshot* shot) { return harness_.grabScreen(shot); }
+    WindowHarness& harness() { return harness_; }
 
-    bool running() { return studio_ && studio_->running(); }
-    std::optional<ExitStatus> waitForExit(std::chrono::milliseconds timeout);
-    void kill();
-    std::string out() const;
-    std::string err() const;
-
-    void keep() { keep_ = true; }
+    bool running() { return harness_.running(); }
+    std::optional<ExitStatus> waitForExit(std::chrono::milliseconds timeout) {
+        return harness_.waitForExit(timeout);
+    }
+    void kill() { harness_.kill(); }
+    std::string out() const { return harness_.out(); }
+    std::string err() const { return harness_.err(); }
+    bool waitForErr(const std::string& text);
 
   private:
-    void pointAtWindow();
-
-    std::string scratch_;
-    std::unique_ptr<XvfbServer> xvfb_;
-    std::unique_ptr<ChildProcess> studio_;
-    std::string window_;
-    int runs_ = 0;
-    bool keep_ = false;
+    std::string folder_;
+    WindowHarness harness_;
 };
 
 // Runs glintkit-render (or the tests' stand-in) on an effect. \returns the PNG's bytes, or an

@@ -8,9 +8,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <thread>
 
+#include "scratch_folder.h"
 #include "studio_session.h"
 
 namespace glintkit_test {
@@ -19,7 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const std::string kScratchRoot = GLINTKIT_STUDIO_TEST_SCRATCH;
 const std::string kCaption = "demonstration column (demo.json) - glintkit-studio";
 const std::string kDirtyCaption = "* " + kCaption;
 constexpr int kFrames = 60;
@@ -54,7 +55,8 @@ void writeText(const std::string& path, const std::string& text) {
 class StudioWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        session_ = std::make_unique<StudioSession>(kScratchRoot);
+        ASSERT_FALSE(scratch_.path().empty());
+        session_ = std::make_unique<StudioSession>(scratch_.path());
         ASSERT_EQ(session_->problem(), "");
         fs::copy_file(GLINTKIT_DEMO_PRESET, file("demo.json"));
         fs::copy_file(GLINTKIT_DEMO_SPRITE, file("particleTGA.tga"));
@@ -62,12 +64,8 @@ class StudioWindowTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        if (HasFailure()) {
-            session_->keep();
-            std::cout << "Files of this run are kept in " << session_->scratch() << "\n"
-                      << "studio stderr:\n"
-                      << session_->err();
-        }
+        if (HasFailure() && session_)
+            std::cout << "studio stderr:\n" << session_->err();
         session_.reset();
     }
 
@@ -108,6 +106,7 @@ class StudioWindowTest : public ::testing::Test {
         EXPECT_TRUE(status->exited && status->code == 0) << describe(*status);
     }
 
+    ScratchFolder scratch_;
     std::unique_ptr<StudioSession> session_;
     std::string original_;
     int pictures_ = 0;
@@ -115,26 +114,30 @@ class StudioWindowTest : public ::testing::Test {
 
 TEST_F(StudioWindowTest, ShowsThePresetInThePreviewBesideThePanel) {
     ASSERT_NO_FATAL_FAILURE(startOnDemo());
-    std::this_thread::sleep_for(1s);
-    Screenshot shot;
-    ASSERT_TRUE(session_->grabScreen(&shot));
-    ASSERT_EQ(shot.width, 1280);
-    ASSERT_EQ(shot.height, 720);
     // Particles in the column above the origin, lit pixels nowhere else in the preview but
     // the origin's marker.
     int column = 0;
     int elsewhere = 0;
-    for (int y = kPreviewTop; y < 720; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            const Rgb& p = shot.at(x, y);
-            const bool marker = std::abs(x - kOriginX) <= 10 && kOriginY - y <= 10;
-            const bool particle = p.g > 100 && p.g >= p.b;
-            if (x >= 316 && x <= 324 && kOriginY - y <= 62 && !marker)
-                column += particle;
-            else if (!marker && !p.isBlack())
-                ++elsewhere;
+    const auto measure = [&](const Screenshot& shot) {
+        column = 0;
+        elsewhere = 0;
+        for (int y = kPreviewTop; y < shot.height; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                const Rgb& p = shot.at(x, y);
+                const bool marker = std::abs(x - kOriginX) <= 10 && kOriginY - y <= 10;
+                const bool particle = p.g > 100 && p.g >= p.b;
+                if (x >= 316 && x <= 324 && kOriginY - y <= 62 && !marker)
+                    column += particle;
+                else if (!marker && !p.isBlack())
+                    ++elsewhere;
+            }
         }
-    }
+        return column >= 20;
+    };
+    Screenshot shot;
+    session_->harness().waitForScreen(measure, 30s, &shot);
+    ASSERT_EQ(shot.width, 1280);
+    ASSERT_EQ(shot.height, 720);
     EXPECT_GE(column, 20) << "too few particle pixels above the origin";
     EXPECT_EQ(elsewhere, 0) << "lit pixels away from the particle column";
     int panel = 0;
@@ -177,6 +180,18 @@ TEST_F(StudioWindowTest, ScreenshotsMatchGlintkitRenderForAnotherSeedDrawnBatche
     EXPECT_NE(picture, rendered(file("demo.json"))) << "the seed made no difference";
 }
 
+// The sprite is not beside the effect file but in a folder named with --sprite-dir: the
+// preview draws it as glintkit-render draws the effect with the sprite beside it.
+TEST_F(StudioWindowTest, FindsTheSpriteInASpriteDirFolder) {
+    const std::string reference = rendered(file("demo.json"));
+    fs::create_directory(file("sprites"));
+    fs::rename(file("particleTGA.tga"), file("sprites/particleTGA.tga"));
+    ASSERT_EQ(session_->start({"--sprite-dir", "sprites", "demo.json"}), "");
+    ASSERT_TRUE(session_->waitForCaption(kCaption)) << session_->caption();
+    EXPECT_EQ(pictureAtFrame(), reference) << session_->err();
+    EXPECT_EQ(session_->err().find("cannot load the sprite"), std::string::npos) << session_->err();
+}
+
 TEST_F(StudioWindowTest, DraggingTheOriginInThePreviewMovesTheEmitter) {
     ASSERT_NO_FATAL_FAILURE(startOnDemo());
     session_->drag(kOriginX, kOriginY, kOriginX + 100, kOriginY - 100);
@@ -215,10 +230,8 @@ TEST_F(StudioWindowTest, AMalformedFileShowsItsMessageAndKeepsTheCurrentEffect) 
     session_->keys({"ctrl+a", "BackSpace"});
     session_->type("broken.json");
     session_->keys({"Return"});
-    std::this_thread::sleep_for(500ms);
-    EXPECT_NE(session_->err().find(
-                  "broken.json:4:33: error: unknown key \"gravty\" (did you mean \"gravity\"?)"),
-              std::string::npos)
+    EXPECT_TRUE(session_->waitForErr(
+        "broken.json:4:33: error: unknown key \"gravty\" (did you mean \"gravity\"?)"))
         << session_->err();
     Screenshot shot;
     ASSERT_TRUE(session_->grabScreen(&shot));
@@ -238,14 +251,12 @@ TEST_F(StudioWindowTest, AFileEditedOnDiskIsReloadedUnlessItNoLongerLoads) {
     ASSERT_NE(edited.find(from), std::string::npos);
     edited.replace(edited.find(from), from.size(), "\"maxSize\": 25");
     writeText(file("demo.json"), edited);
-    std::this_thread::sleep_for(1s);
-    EXPECT_NE(session_->err().find("reloaded demo.json"), std::string::npos) << session_->err();
+    EXPECT_TRUE(session_->waitForErr("reloaded demo.json")) << session_->err();
     const std::string reloaded = pictureAtFrame();
     EXPECT_EQ(reloaded, rendered(file("demo.json")));
 
     writeText(file("demo.json"), "{\"format\": \"glintkit-effect\",");
-    std::this_thread::sleep_for(1s);
-    EXPECT_NE(session_->err().find("demo.json:1:"), std::string::npos) << session_->err();
+    EXPECT_TRUE(session_->waitForErr("demo.json:1:")) << session_->err();
     EXPECT_EQ(pictureAtFrame(), reloaded) << "a file that does not load replaced the effect";
     EXPECT_EQ(session_->caption(), kCaption);
 }
@@ -255,12 +266,17 @@ TEST_F(StudioWindowTest, QuittingWithUnsavedChangesAsksFirst) {
     growMaxSize();
     ASSERT_TRUE(session_->waitForCaption(kDirtyCaption)) << session_->caption();
 
-    session_->closeWindow();
-    std::this_thread::sleep_for(1s);
+    ASSERT_EQ(session_->closeWindow(), "");
+    // Frames drawn after the request: the studio has handled it and is still there.
+    const auto twoMoreFrames = [&] {
+        for (int frame = 0; frame < 2; ++frame)
+            EXPECT_TRUE(session_->harness().waitForAnotherFrame(20s)) << "no frame drawn";
+    };
+    twoMoreFrames();
     EXPECT_TRUE(session_->running()) << "closed with unsaved changes";
     session_->keys({"Escape"});
     session_->keys({"ctrl+q"});
-    std::this_thread::sleep_for(1s);
+    twoMoreFrames();
     EXPECT_TRUE(session_->running()) << "cancel did not cancel";
     EXPECT_EQ(readFile(file("demo.json")), original_);
 
@@ -285,7 +301,11 @@ TEST_F(StudioWindowTest, AKilledStudioLeavesARecoveryFileThatTheNextStartOffers)
     ASSERT_NO_FATAL_FAILURE(startOnDemo());
     growMaxSize();
     ASSERT_TRUE(session_->waitForCaption(kDirtyCaption)) << session_->caption();
-    std::this_thread::sleep_for(1s);
+    // The recovery file follows the edits once they settle.
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (readFile(file("demo.json.recovery")).find("\"maxSize\": 25,") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(50ms);
     session_->kill();
     EXPECT_EQ(readFile(file("demo.json")), original_);
     ASSERT_TRUE(fs::exists(file("demo.json.recovery")));
@@ -310,7 +330,9 @@ TEST_F(StudioWindowTest, CopyAsCppPrintsTheInitParticleCallsOfTheEffect) {
     ASSERT_TRUE(Motewerk::loadEffectFile(file("demo.json"), &effect, &error)) << error.text();
     const std::string cpp = Motewerk::effectAsCpp(effect);
     ASSERT_NE(cpp.find("InitParticle("), std::string::npos) << cpp;
-    EXPECT_NE(session_->out().find(cpp), std::string::npos) << session_->out();
+    // Standard output holds what was asked for and nothing else: no line of the core's from
+    // loading the effect or rebuilding an emitter.
+    EXPECT_EQ(session_->out(), cpp);
 }
 
 // Without a display there is no window to draw into: a message and a non-zero status, before
@@ -324,8 +346,23 @@ TEST(StudioCommandLineTest, EndsWithAMessageWithoutADisplayOrOnBadArguments) {
     };
     const Case cases[] = {
         {"no display", {"demo.json"}, 3, "glintkit-studio: cannot open a window: "},
-        {"two files", {"a.json", "b.json"}, 2, "usage: glintkit-studio [EFFECT.json]"},
+        {"sprite folders, no display",
+         {"--sprite-dir", "a", "--sprite-dir=b", "demo.json"},
+         3,
+         "glintkit-studio: cannot open a window: "},
+        {"two files",
+         {"a.json", "b.json"},
+         2,
+         "usage: glintkit-studio [--sprite-dir DIR]... [EFFECT.json]"},
         {"unknown option", {"--frames"}, 2, "glintkit-studio: unknown option --frames"},
+        {"sprite folder missing",
+         {"demo.json", "--sprite-dir"},
+         2,
+         "glintkit-studio: --sprite-dir needs a folder"},
+        {"sprite folder empty",
+         {"--sprite-dir="},
+         2,
+         "glintkit-studio: --sprite-dir needs a folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

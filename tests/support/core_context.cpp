@@ -1,23 +1,17 @@
 #include "core_context.h"
 
 #include <epoxy/gl.h>
+#include <glintkit_support/headless_context.h>
 
 namespace glintkit_gl3_test {
 
 std::string makeCoreContext() {
-    const std::string error = makeCurrentCoreContext();
+    // Lives as long as the process, as the tests' GL objects do.
+    static glintkit_support::HeadlessContext* const context = new glintkit_support::HeadlessContext;
+    const std::string error =
+        context->open(kFrameWidth, kFrameHeight, glintkit_support::GlProfile::Core, 3, 3);
     if (!error.empty())
         return error;
-    GLuint framebuffer = 0;
-    GLuint colour = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kFrameWidth, kFrameHeight);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        return "the 640 x 480 framebuffer object is incomplete";
     glViewport(0, 0, kFrameWidth, kFrameHeight);
     glClearColor(0, 0, 0, 0);
     glEnable(GL_BLEND);

@@ -18,9 +18,6 @@ constexpr int kFrameHeight = 480;
 // empty string on success, otherwise what failed. Call it once per process.
 std::string makeCoreContext();
 
-// Makes a 3.3 core-profile context current, with no surface; what makeCoreContext starts with.
-std::string makeCurrentCoreContext();
-
 // The framebuffer's RGBA8 pixels, bottom row first.
 std::vector<std::uint8_t> readFrame();
 

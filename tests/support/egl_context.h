@@ -4,6 +4,8 @@
 #ifndef GLINTKIT_TESTS_EGL_CONTEXT_H
 #define GLINTKIT_TESTS_EGL_CONTEXT_H
 
+#include <glintkit_support/headless_context.h>
+
 #include <string>
 
 namespace glintkit_support {
@@ -15,14 +17,10 @@ constexpr int kFrameHeight = 480;
 // empty string on success, otherwise what failed. Call it once per process.
 std::string makeHeadlessContext();
 
-// Puts the GL state the demonstration sets up back: black clear colour, full viewport,
-// glOrtho(0, 640, 0, 480, 0, 5), identity model-view current, blending with
-// (SRC_ALPHA, ONE_MINUS_SRC_ALPHA) and GL_TEXTURE_2D on, texture 0 bound, unpack alignment 4,
-// errors cleared; then clears the framebuffer.
+// Puts the GL state the demonstration sets up back (setDemoState for 640 x 480 on black), with
+// texture 0 bound, unpack alignment 4, the current colour white and errors cleared; then clears
+// the framebuffer.
 void applyDemoState();
-
-// The GL_RENDERER string of the current context.
-std::string rendererName();
 
 }  // namespace glintkit_support
 

@@ -31,6 +31,16 @@ inline int configure(const EmitterSetup& s, Motewerk::Particles* emitter) {
                                   s.minVelocity, s.drag, s.userFlag, emitter);
 }
 
+// Puts every particle in play at once, with lives spread over their spans (1, 2, ... lifeSpan,
+// then again), so that respawns start in the first frames and come at an even rate.
+inline void putAllInPlay(Motewerk::Particles* emitter) {
+    int i = 0;
+    for (Motewerk::Particle* p = emitter->head; p != nullptr; p = p->next, ++i) {
+        p->active = true;
+        p->life = p->lifeSpan > 0 ? 1 + i % p->lifeSpan : 0;
+    }
+}
+
 }  // namespace glintkit_test
 
 #endif  // GLINTKIT_TESTS_EMITTER_SETUP_H

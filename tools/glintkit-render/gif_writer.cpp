@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "frame_palette.h"
+
 namespace glintkit_render {
 namespace {
 
@@ -66,21 +68,12 @@ bool GifWriter::addFrame(const Image& picture, int delay) {
         error_ = "a frame of another size than the animation";
         return false;
     }
-    const std::size_t pixels = static_cast<std::size_t>(width_) * height_;
-    std::vector<GifByteType> red(pixels), green(pixels), blue(pixels), indices(pixels);
-    for (std::size_t i = 0; i < pixels; ++i) {
-        red[i] = picture.rgb[3 * i];
-        green[i] = picture.rgb[3 * i + 1];
-        blue[i] = picture.rgb[3 * i + 2];
-    }
-    int colours = 256;
-    GifColorType palette[256] = {};
-    if (GifQuantizeBuffer(static_cast<unsigned>(width_), static_cast<unsigned>(height_), &colours,
-                          red.data(), green.data(), blue.data(), indices.data(),
-                          palette) == GIF_ERROR) {
-        error_ = "cannot reduce a frame to 256 colours";
+    PalettedFrame frame;
+    if (!reduceToPalette(picture, &frame, &error_))
         return false;
-    }
+    GifColorType palette[256] = {};
+    for (int i = 0; i < 256; ++i)
+        palette[i] = {frame.palette[i].red, frame.palette[i].green, frame.palette[i].blue};
     ColorMapObject* map = GifMakeMapObject(256, palette);
     if (map == nullptr) {
         error_ = "out of memory for a GIF palette";
@@ -99,7 +92,7 @@ bool GifWriter::addFrame(const Image& picture, int delay) {
                                     controlBytes) != GIF_ERROR &&
                    EGifPutImageDesc(gif_, 0, 0, width_, height_, false, map) != GIF_ERROR;
     for (int y = 0; written && y < height_; ++y)
-        written = EGifPutLine(gif_, indices.data() + static_cast<std::size_t>(y) * width_,
+        written = EGifPutLine(gif_, frame.indices.data() + static_cast<std::size_t>(y) * width_,
                               width_) != GIF_ERROR;
     GifFreeMapObject(map);
     if (!written)

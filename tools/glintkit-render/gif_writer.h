@@ -1,12 +1,13 @@
 // Animated GIF output through giflib, written frame by frame so that a long run is never held
-// in memory. Each frame gets its own palette of up to 256 colours (median cut).
+// in memory. Each frame gets its own palette of up to 256 colours, dithered (see frame_palette.h).
 #ifndef GLINTKIT_RENDER_GIF_WRITER_H
 #define GLINTKIT_RENDER_GIF_WRITER_H
 
 #include <memory>
 #include <string>
 
-#include "atomic_file.h"
+#include <glintkit_support/atomic_file.h>
+
 #include "image.h"
 
 struct GifFileType;
@@ -38,7 +39,7 @@ class GifWriter {
 
     int width_;
     int height_;
-    AtomicFile out_;
+    glintkit_support::AtomicFile out_;
     GifFileType* gif_ = nullptr;
     std::string error_;
 };

@@ -1,4 +1,5 @@
-// A picture in memory: 8-bit RGB, rows from the top down, tightly packed.
+// A picture in memory: 8-bit RGB, rows from the top down, tightly packed, and when asked for the
+// framebuffer's alpha beside it.
 #ifndef GLINTKIT_RENDER_IMAGE_H
 #define GLINTKIT_RENDER_IMAGE_H
 
@@ -11,7 +12,8 @@ namespace glintkit_render {
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgb;  ///< width * height * 3 bytes
+    std::vector<std::uint8_t> rgb;    ///< width * height * 3 bytes
+    std::vector<std::uint8_t> alpha;  ///< width * height bytes, or empty when not read
 
     Image() = default;
     Image(int w, int h) : width(w), height(h), rgb(static_cast<std::size_t>(w) * h * 3) {}

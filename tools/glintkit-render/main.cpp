@@ -1,17 +1,18 @@
 // glintkit-render: runs an effect file headless and writes pictures of its frames.
 #include <glintkit/effects.h>
+#include <glintkit_support/demo_state.h>
+#include <glintkit_support/headless_context.h>
 
 #include <cstdio>
 #include <string>
 
 #include "exit_status.h"
-#include "headless_context.h"
 #include "interruption.h"
 #include "options.h"
 #include "outputs.h"
 #include "progress_bar.h"
-#include "quiet_stdout.h"
 #include "render_loop.h"
+#include "sprite_folders.h"
 
 using namespace glintkit_render;
 
@@ -37,26 +38,25 @@ int render(const RenderOptions& options) {
         return kExitBadInput;
     }
 
-    HeadlessContext context;
+    glintkit_support::HeadlessContext context;
     const std::string why = context.open(options.width, options.height);
     if (!why.empty()) {
         complain("cannot make a GL context: " + why);
         return kExitNoContext;
     }
-    context.applyDemoState(options.background);
+    const Colour& background = options.background;
+    glintkit_support::setDemoState(options.width, options.height,
+                                   {background.red, background.green, background.blue});
 
     // Declared after the context: its sprite textures are deleted while the context lives.
     Motewerk::EffectPlayer player;
     Motewerk::EffectPlayerOptions playerOptions;
     playerOptions.spriteDir = folderOf(options.effectPath);
+    playerOptions.spriteDirs = glintkit_tools::spriteSearchFolders(options.spriteDirs);
     playerOptions.seed = options.seed;
     playerOptions.loadSprites = true;
-    bool loaded = false;
-    {
-        QuietStdout quiet;
-        loaded = player.load(effect, playerOptions, &error);
-    }
-    if (!loaded) {
+    playerOptions.quietStdout = true;
+    if (!player.load(effect, playerOptions, &error)) {
         std::fprintf(stderr, "%s\n", error.text().c_str());
         return kExitBadInput;
     }
@@ -73,8 +73,10 @@ int render(const RenderOptions& options) {
     FramePlan plan;
     plan.frames = options.frames;
     plan.draw = options.batched ? Motewerk::EffectDraw::Batched : Motewerk::EffectDraw::PerParticle;
-    plan.every =
-        options.gifPath.empty() && options.sheetPath.empty() ? 0 : captureInterval(options);
+    plan.every = takesEveryKth(options) ? captureInterval(options) : 0;
+    plan.alpha = !options.webpPath.empty();
+    if (plan.alpha)
+        keepCoverageInAlpha();
     plan.lastFrame = !options.pngPath.empty();
     ProgressBar progress(stderr, options.frames);
     const bool ran = runFrames(

@@ -1,12 +1,14 @@
 #include "options.h"
 
 #include "contact_sheet.h"
+#include "glintkit_help.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <string_view>
 
 namespace glintkit_render {
@@ -76,13 +78,28 @@ bool parseColour(std::string_view text, Colour* colour) {
 }
 
 // The options that take a value, and what the value must look like.
-enum class Valued { None, Output, Gif, Sheet, Frames, Size, Seed, Background, Every, Columns };
+enum class Valued {
+    None,
+    Output,
+    Gif,
+    Webp,
+    Sheet,
+    Frames,
+    Size,
+    Seed,
+    Background,
+    Every,
+    Columns,
+    SpriteDir
+};
 
 Valued valuedOption(std::string_view name) {
     if (name == "-o" || name == "--output")
         return Valued::Output;
     if (name == "--gif")
         return Valued::Gif;
+    if (name == "--webp")
+        return Valued::Webp;
     if (name == "--sheet")
         return Valued::Sheet;
     if (name == "--frames")
@@ -97,6 +114,8 @@ Valued valuedOption(std::string_view name) {
         return Valued::Every;
     if (name == "--columns")
         return Valued::Columns;
+    if (name == "--sprite-dir")
+        return Valued::SpriteDir;
     return Valued::None;
 }
 
@@ -108,6 +127,7 @@ bool storeValue(Valued option, std::string_view name, std::string_view value,
     switch (option) {
         case Valued::Output:
         case Valued::Gif:
+        case Valued::Webp:
         case Valued::Sheet: {
             if (value.empty()) {
                 *error = std::string(name) + " needs a file name";
@@ -115,10 +135,18 @@ bool storeValue(Valued option, std::string_view name, std::string_view value,
             }
             std::string& path = option == Valued::Output ? options->pngPath
                                 : option == Valued::Gif  ? options->gifPath
+                                : option == Valued::Webp ? options->webpPath
                                                          : options->sheetPath;
             path = std::string(value);
             return true;
         }
+        case Valued::SpriteDir:
+            if (value.empty()) {
+                *error = "--sprite-dir needs a folder";
+                return false;
+            }
+            options->spriteDirs.emplace_back(value);
+            return true;
         case Valued::Frames:
             if (!parseInteger(value, 1, kMaxFrames, &number)) {
                 *error = "--frames takes a whole number from 1 to " + std::to_string(kMaxFrames) +
@@ -171,9 +199,8 @@ bool checkCombination(const RenderOptions& options, std::string* error) {
         *error = "no effect file given";
         return false;
     }
-    if (!options.check && options.pngPath.empty() && options.gifPath.empty() &&
-        options.sheetPath.empty()) {
-        *error = "nothing to write: give -o, --gif or --sheet (or --check)";
+    if (!options.check && options.pngPath.empty() && !takesEveryKth(options)) {
+        *error = "nothing to write: give -o, --gif, --webp or --sheet (or --check)";
         return false;
     }
     if (!options.sheetPath.empty() && options.every == 0) {
@@ -184,8 +211,8 @@ bool checkCombination(const RenderOptions& options, std::string* error) {
         *error = "--columns needs --sheet";
         return false;
     }
-    if (options.every != 0 && options.gifPath.empty() && options.sheetPath.empty()) {
-        *error = "--every needs --gif or --sheet";
+    if (options.every != 0 && !takesEveryKth(options)) {
+        *error = "--every needs --gif, --webp or --sheet";
         return false;
     }
     if (options.every > options.frames) {
@@ -211,6 +238,10 @@ bool checkCombination(const RenderOptions& options, std::string* error) {
 ParseResult parseOptions(int argc, const char* const* argv, RenderOptions* options,
                          std::string* error) {
     RenderOptions parsed;
+    // Each option that takes a value is given once, but for --sprite-dir, which adds a folder
+    // each time: a second value would silently replace the first (two --every meant for --gif
+    // and --sheet, say), so it is refused instead.
+    std::map<Valued, std::string> given;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -259,6 +290,13 @@ ParseResult parseOptions(int argc, const char* const* argv, RenderOptions* optio
             }
             value = argv[++i];
         }
+        const auto earlier = given.find(option);
+        if (earlier != given.end() && option != Valued::SpriteDir) {
+            *error = std::string(name) + " given twice, '" + earlier->second + "' and '" +
+                     std::string(value) + "': give it once";
+            return ParseResult::Error;
+        }
+        given.emplace(option, std::string(value));
         if (!storeValue(option, name, value, &parsed, error))
             return ParseResult::Error;
     }
@@ -269,32 +307,11 @@ ParseResult parseOptions(int argc, const char* const* argv, RenderOptions* optio
 }
 
 std::string usageText() {
-    return "usage: glintkit-render EFFECT.json [-o OUT.png] [--gif OUT.gif] "
-           "[--sheet OUT.png --every K]\n"
-           "                      [--frames N] [--size WxH] [--seed S] [--batched]\n"
-           "                      [--background RRGGBB] [--every K] [--columns C] [--check]\n"
-           "\n"
-           "Runs an effect file headless and writes pictures of its frames.\n"
-           "\n"
-           "Outputs (at least one, unless --check):\n"
-           "  -o, --output OUT.png  the last frame\n"
-           "  --gif OUT.gif         an animation of every K-th frame (K: --every, default 1)\n"
-           "  --sheet OUT.png       a contact sheet of every K-th frame (needs --every)\n"
-           "  --check               validate the effect and its sprites only: print the\n"
-           "                        error or nothing; the exit status tells\n"
-           "\n"
-           "Options:\n"
-           "  --frames N            frames to run (default 120)\n"
-           "  --size WxH            picture size in pixels (default 640x480)\n"
-           "  --seed S              spawn counter to start from (default 0)\n"
-           "  --batched             draw with the batched call instead of the per-particle one\n"
-           "  --background RRGGBB   clear colour in hexadecimal (default 000000, black)\n"
-           "  --every K             frames between two pictures of the GIF or the sheet\n"
-           "  --columns C           pictures per row of the sheet (default: a near-square grid)\n"
-           "  -h, --help            print this help and exit\n"
-           "\n"
-           "Exit status: 0 done, 1 bad effect file, sprite or output file, 2 usage error,\n"
-           "3 no GL context could be made.\n";
+    return glintkit_help::kText;
+}
+
+bool takesEveryKth(const RenderOptions& options) {
+    return !options.gifPath.empty() || !options.webpPath.empty() || !options.sheetPath.empty();
 }
 
 int captureInterval(const RenderOptions& options) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace glintkit_render {
 
@@ -15,17 +16,19 @@ struct Colour {
 
 struct RenderOptions {
     std::string effectPath;
-    std::string pngPath;    ///< -o: the last frame; empty when not asked for
-    std::string gifPath;    ///< --gif: an animation; empty when not asked for
-    std::string sheetPath;  ///< --sheet: a contact sheet; empty when not asked for
-    bool check = false;     ///< --check: validate only
+    std::vector<std::string> spriteDirs;  ///< --sprite-dir, in the order given
+    std::string pngPath;                  ///< -o: the last frame; empty when not asked for
+    std::string gifPath;                  ///< --gif: an animation; empty when not asked for
+    std::string sheetPath;                ///< --sheet: a contact sheet; empty when not asked for
+    std::string webpPath;                 ///< --webp: an animation with alpha; empty when not asked
+    bool check = false;                   ///< --check: validate only
     int frames = 120;
     int width = 640;
     int height = 480;
     std::int32_t seed = 0;
     bool batched = false;
     Colour background;
-    int every = 0;    ///< 0: not given (the GIF then takes every frame)
+    int every = 0;    ///< 0: not given (the animations then take every frame)
     int columns = 0;  ///< 0: not given (a near-square grid)
 };
 
@@ -42,10 +45,13 @@ ParseResult parseOptions(int argc, const char* const* argv, RenderOptions* optio
 /// The usage text, ending in a newline.
 std::string usageText();
 
-/// The frames a GIF or sheet shows: every K-th of the run (K, 2K, ... up to frames).
+/// Whether a GIF, a WebP or a sheet is asked for: the outputs that take every K-th frame.
+bool takesEveryKth(const RenderOptions& options);
+
+/// The frames a GIF, WebP or sheet shows: every K-th of the run (K, 2K, ... up to frames).
 int capturedFrames(const RenderOptions& options);
 
-/// The frames between two pictures of the GIF or the sheet.
+/// The frames between two pictures of the GIF, the WebP or the sheet.
 int captureInterval(const RenderOptions& options);
 
 /// Columns and rows of the contact sheet.

@@ -1,4 +1,5 @@
-// The files one run writes: the last frame as a PNG, an animated GIF and a contact sheet. Each
+// The files one run writes: the last frame as a PNG, an animated GIF, an animated WebP and a
+// contact sheet. Each
 // is created as a temporary file before the first frame, so that an unwritable target fails
 // before the run, and appears under its name only when it is complete.
 #ifndef GLINTKIT_RENDER_OUTPUTS_H
@@ -8,11 +9,13 @@
 #include <optional>
 #include <string>
 
-#include "atomic_file.h"
+#include <glintkit_support/atomic_file.h>
+
 #include "contact_sheet.h"
 #include "gif_writer.h"
 #include "image.h"
 #include "options.h"
+#include "webp_writer.h"
 
 namespace glintkit_render {
 
@@ -40,10 +43,11 @@ class Outputs {
     bool failed(const std::string& path, const std::string& why);
 
     RenderOptions options_;
-    std::unique_ptr<AtomicFile> png_;
-    std::unique_ptr<AtomicFile> sheetFile_;
+    std::unique_ptr<glintkit_support::AtomicFile> png_;
+    std::unique_ptr<glintkit_support::AtomicFile> sheetFile_;
     std::unique_ptr<ContactSheet> sheet_;
     std::unique_ptr<GifWriter> gif_;
+    std::unique_ptr<WebpWriter> webp_;
     Image last_;
     std::string error_;
 };

@@ -1,6 +1,9 @@
 #include "render_loop.h"
 
+#include <EGL/egl.h>
 #include <GL/gl.h>
+#include <GL/glext.h>
+#include <glintkit_support/read_back.h>
 
 #include "interruption.h"
 
@@ -16,18 +19,31 @@ void bindLastSprite(Motewerk::EffectPlayer& player) {
     }
 }
 
-bool runFrames(Motewerk::EffectPlayer& player, HeadlessContext& context, const FramePlan& plan,
-               const FrameCapture& capture, ProgressBar* progress) {
+void keepCoverageInAlpha() {
+    const auto blendFuncSeparate =
+        reinterpret_cast<PFNGLBLENDFUNCSEPARATEPROC>(eglGetProcAddress("glBlendFuncSeparate"));
+    if (blendFuncSeparate != nullptr)
+        blendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+bool runFrames(Motewerk::EffectPlayer& player, glintkit_support::HeadlessContext& context,
+               const FramePlan& plan, const FrameCapture& capture, ProgressBar* progress) {
     Image picture;
     for (int frame = 1; frame <= plan.frames; ++frame) {
         if (interruption() != 0)
             return false;
-        context.beginFrame();
+        // The demonstration's frame: clear, identity, the effect.
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glLoadIdentity();
         player.frame(plan.draw);
+        context.endFrame();
         const bool wanted =
             (plan.every > 0 && frame % plan.every == 0) || (plan.lastFrame && frame == plan.frames);
         if (wanted) {
-            context.readPixels(&picture);
+            glintkit_support::readPixelsTopDown(context.width(), context.height(), &picture.rgb,
+                                                plan.alpha ? &picture.alpha : nullptr);
+            picture.width = context.width();
+            picture.height = context.height();
             if (!capture(frame, picture))
                 return false;
         }

@@ -9,7 +9,8 @@
 #include <cstddef>
 #include <functional>
 
-#include "headless_context.h"
+#include <glintkit_support/headless_context.h>
+
 #include "image.h"
 #include "progress_bar.h"
 
@@ -20,6 +21,7 @@ struct FramePlan {
     Motewerk::EffectDraw draw = Motewerk::EffectDraw::PerParticle;
     int every = 0;          ///< read back every K-th frame (K, 2K, ...); 0: none of them
     bool lastFrame = true;  ///< read back the last frame
+    bool alpha = false;     ///< read the framebuffer's alpha back too
 };
 
 /// Called with the number (from 1) and the picture of each frame read back. \returns false
@@ -33,11 +35,16 @@ using FrameCapture = std::function<bool(int frameNumber, const Image& picture)>;
 /// effect). The pictures are the same with any texture bound.
 void bindLastSprite(Motewerk::EffectPlayer& player);
 
+/// Blends alpha as an "over" of coverage (source 1, destination 1 - source alpha) while
+/// colours blend as the demonstration's state has them: the colours drawn stay the same to the
+/// bit, and the framebuffer's alpha then says how much of each pixel the particles cover.
+void keepCoverageInAlpha();
+
 /// Runs plan.frames frames of player in context. progress, when not null, is told after each
 /// frame. \returns false when capture stopped the run, or a signal caught by
 /// catchInterruptions() did (see interruption()).
-bool runFrames(Motewerk::EffectPlayer& player, HeadlessContext& context, const FramePlan& plan,
-               const FrameCapture& capture, ProgressBar* progress);
+bool runFrames(Motewerk::EffectPlayer& player, glintkit_support::HeadlessContext& context,
+               const FramePlan& plan, const FrameCapture& capture, ProgressBar* progress);
 
 }  // namespace glintkit_render
 

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "emitter_edits.h"
+
 namespace glintkit_studio {
 
 namespace fs = std::filesystem;
@@ -21,13 +23,6 @@ DiskStamp stampOf(const std::string& path) {
     return stamp;
 }
 
-Motewerk::EffectEmitter newEmitter(const std::string& name) {
-    Motewerk::EffectEmitter emitter = Motewerk::defaultEmitter();
-    emitter.name = name;
-    emitter.origin = {320, 0, 0, 1};
-    return emitter;
-}
-
 std::string firstInvalidEmitter(const Motewerk::Effect& effect) {
     for (const Motewerk::EffectEmitter& emitter : effect.emitters) {
         std::string why;
@@ -41,7 +36,7 @@ std::string firstInvalidEmitter(const Motewerk::Effect& effect) {
 
 Document::Document() {
     effect_.name = "new effect";
-    effect_.emitters.push_back(newEmitter("emitter"));
+    effect_.emitters.push_back(glintkit_edits::newEmitter("emitter"));
     settle(text());
 }
 

@@ -28,8 +28,7 @@ DiskStamp stampOf(const std::string& path);
 
 class Document {
   public:
-    // An untitled effect with one emitter at the defaults, placed at the bottom centre of the
-    // preview.
+    // An untitled effect with one emitter, glintkit_edits::newEmitter("emitter").
     Document();
 
     // Reads an effect file. On failure *error holds the loader's message and nothing changes.
@@ -81,9 +80,6 @@ class Document {
 
 // The cause of the first emitter InitParticle would refuse, or empty.
 std::string firstInvalidEmitter(const Motewerk::Effect& effect);
-
-// The emitter a new effect or "Add emitter" starts with.
-Motewerk::EffectEmitter newEmitter(const std::string& name);
 
 }  // namespace glintkit_studio
 

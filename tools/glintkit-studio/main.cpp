@@ -7,8 +7,12 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "glintkit_help.h"
 #include "imgui_sdl_bridge.h"
+#include "shortcuts.h"
+#include "sprite_folders.h"
 #include "studio.h"
 #include "studio_window.h"
 
@@ -18,33 +22,54 @@ constexpr int kExitUsage = 2;
 constexpr int kExitNoWindow = 3;
 constexpr Uint32 kFrameMs = 16;
 
-const char* const kUsage =
-    "usage: glintkit-studio [EFFECT.json]\n"
-    "Opens EFFECT.json (or a new effect) in the effect studio. A path that does not exist\n"
-    "yet is created at the first save.\n"
-    "Keys: Space pause, Right one frame, R restart, Ctrl+S save, Ctrl+O open, Ctrl+Q quit,\n"
-    "F12 screenshot of the preview.\n";
+// The usage's lines are at most this long.
+constexpr std::size_t kUsageWidth = 88;
 
-// \returns -1 when the studio should run with *path, otherwise the exit status.
-int parseArguments(int argc, char* argv[], std::string* path) {
+// The usage: help.txt (from which, with the keys, the manual page is made too), then the keys
+// from the table of shortcuts.
+std::string usage() {
+    return std::string(glintkit_help::kText) + "\n" + glintkit_studio::keysHelp(kUsageWidth);
+}
+
+// \returns -1 when the studio should run with *path and the sprite folders *spriteDirs,
+// otherwise the exit status.
+int parseArguments(int argc, char* argv[], std::string* path,
+                   std::vector<std::string>* spriteDirs) {
     bool optionsOver = false;
     int positional = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (!optionsOver && (arg == "--help" || arg == "-h")) {
-            std::fputs(kUsage, stdout);
+            std::fputs(usage().c_str(), stdout);
             return 0;
         }
         if (!optionsOver && arg == "--") {
             optionsOver = true;
             continue;
         }
+        if (!optionsOver && (arg == "--sprite-dir" || arg.rfind("--sprite-dir=", 0) == 0)) {
+            const bool inlineValue = arg != "--sprite-dir";
+            if (!inlineValue && i + 1 >= argc) {
+                std::fprintf(stderr, "glintkit-studio: --sprite-dir needs a folder\n%s",
+                             usage().c_str());
+                return kExitUsage;
+            }
+            const std::string folder = inlineValue ? arg.substr(arg.find('=') + 1) : argv[++i];
+            if (folder.empty()) {
+                std::fprintf(stderr, "glintkit-studio: --sprite-dir needs a folder\n%s",
+                             usage().c_str());
+                return kExitUsage;
+            }
+            spriteDirs->push_back(folder);
+            continue;
+        }
         if (!optionsOver && arg.size() > 1 && arg[0] == '-') {
-            std::fprintf(stderr, "glintkit-studio: unknown option %s\n%s", arg.c_str(), kUsage);
+            std::fprintf(stderr, "glintkit-studio: unknown option %s\n%s", arg.c_str(),
+                         usage().c_str());
             return kExitUsage;
         }
         if (++positional > 1) {
-            std::fprintf(stderr, "glintkit-studio: one effect file at a time\n%s", kUsage);
+            std::fprintf(stderr, "glintkit-studio: one effect file at a time\n%s", usage().c_str());
             return kExitUsage;
         }
         *path = arg;
@@ -89,7 +114,8 @@ void handleEvent(const SDL_Event& event, glintkit_studio::ImGuiSdlBridge& bridge
 
 int main(int argc, char* argv[]) {
     std::string path;
-    const int status = parseArguments(argc, argv, &path);
+    std::vector<std::string> spriteDirs;
+    const int status = parseArguments(argc, argv, &path, &spriteDirs);
     if (status >= 0)
         return status;
 
@@ -111,6 +137,7 @@ int main(int argc, char* argv[]) {
 
     {
         glintkit_studio::Studio studio(std::cout, std::cerr);
+        studio.setSpriteSearchFolders(glintkit_tools::spriteSearchFolders(spriteDirs));
         std::string problem;
         if (!studio.start(path, SDL_GL_GetProcAddress, &problem)) {
             std::cerr << "glintkit-studio: " << problem << std::endl;

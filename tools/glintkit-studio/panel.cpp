@@ -7,10 +7,6 @@
 
 namespace glintkit_studio {
 
-const char* const kHelpLine =
-    "Space pause | Right one frame | R restart | Ctrl+S save | Ctrl+O open | Ctrl+Q quit | "
-    "F12 screenshot";
-
 float controlWidth() {
     return ImGui::GetContentRegionAvail().x * 0.6f;
 }

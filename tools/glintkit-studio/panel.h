@@ -32,9 +32,6 @@ void drawEmitterControls(Studio& studio);
 void drawPrompts(Studio& studio);
 void drawCppWindow(Studio& studio);
 
-// The keys, as the help line shows them.
-extern const char* const kHelpLine;
-
 }  // namespace glintkit_studio
 
 #endif  // GLINTKIT_STUDIO_PANEL_H

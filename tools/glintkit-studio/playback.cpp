@@ -1,12 +1,17 @@
 #include "playback.h"
 
+#include <glintkit_support/stdout_capture.h>
+
 namespace glintkit_studio {
 
 bool Playback::load(const Motewerk::Effect& effect, const std::string& spriteFolder,
                     Motewerk::EffectError* error) {
     Motewerk::EffectPlayerOptions options;
     options.spriteDir = spriteFolder;
+    options.spriteDirs = searchFolders_;
     options.seed = seed_;
+    // The studio's standard output carries what it is asked for (Copy as C++), nothing else.
+    options.quietStdout = true;
     bool loaded = player_.load(effect, options, error);
     bool exact = true;
     if (!loaded) {
@@ -40,7 +45,11 @@ bool Playback::rebuildEmitter(std::size_t i, const Motewerk::EffectEmitter& emit
     // The emission count survives a rebuild; left as it was, it can already have passed a
     // shorter new interval, and the rebuilt emitter would never release a particle.
     particles->emitCounter = 0;
-    Motewerk::buildEmitter(emitter, particles);
+    {
+        // As in a load: the core's line stays off the studio's standard output.
+        glintkit_support::StdoutCapture quiet(glintkit_support::StdoutCapture::Caught::Dropped);
+        Motewerk::buildEmitter(emitter, particles);
+    }
     replayable_ = false;
     return true;
 }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace glintkit_studio {
 
@@ -18,6 +20,10 @@ class Playback {
     // kept.
     bool load(const Motewerk::Effect& effect, const std::string& spriteFolder,
               Motewerk::EffectError* error);
+    // Folders searched for a sprite that spriteFolder lacks, in order (from the next load on).
+    void setSpriteSearchFolders(std::vector<std::string> folders) {
+        searchFolders_ = std::move(folders);
+    }
     // Builds everything again from the seed with the effect last given to load or edited
     // through rebuildEmitter: the frames that follow replay exactly.
     bool restart(const Motewerk::Effect& effect, Motewerk::EffectError* error);
@@ -57,6 +63,7 @@ class Playback {
   private:
     Motewerk::EffectPlayer player_;
     std::string spriteFolder_;
+    std::vector<std::string> searchFolders_;
     Motewerk::EffectDraw draw_ = Motewerk::EffectDraw::PerParticle;
     std::int32_t seed_ = 0;
     bool paused_ = false;

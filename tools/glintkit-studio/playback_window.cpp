@@ -6,6 +6,7 @@
 
 #include "panel.h"
 #include "preview.h"
+#include "shortcuts.h"
 #include "studio.h"
 
 namespace glintkit_studio {
@@ -54,7 +55,8 @@ void drawPlaybackWindow(Studio& studio) {
 
     ImGui::Separator();
     ImGui::PushTextWrapPos(0.0f);
-    ImGui::TextDisabled("%s", kHelpLine);
+    static const std::string keys = helpLine();
+    ImGui::TextDisabled("%s", keys.c_str());
     ImGui::PopTextWrapPos();
     ImGui::End();
 }

@@ -2,8 +2,8 @@
 
 #include <GL/gl.h>
 #include <GL/glext.h>
-
-#include <algorithm>
+#include <glintkit_support/demo_state.h>
+#include <glintkit_support/read_back.h>
 
 namespace glintkit_studio {
 
@@ -72,18 +72,9 @@ void Preview::beginEffect() {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &outerFramebuffer_);
     gl_->bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, kWidth, kHeight);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glintkit_support::setDemoState(kWidth, kHeight);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, kWidth, 0, kHeight, 0, 5);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_TEXTURE_2D);
-    glShadeModel(GL_SMOOTH);
+    // What the panel's drawing may have changed in between.
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
@@ -128,15 +119,9 @@ std::vector<std::uint8_t> Preview::readPixels() {
     GLint outer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &outer);
     gl_->bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    const std::size_t row = static_cast<std::size_t>(kWidth) * 3;
-    std::vector<std::uint8_t> bottomUp(row * kHeight);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<std::uint8_t> topDown;
+    glintkit_support::readPixelsTopDown(kWidth, kHeight, &topDown);
     gl_->bindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(outer));
-    std::vector<std::uint8_t> topDown(bottomUp.size());
-    for (int y = 0; y < kHeight; ++y)
-        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * (kHeight - 1 - y)), row,
-                    topDown.begin() + static_cast<std::ptrdiff_t>(row * y));
     return topDown;
 }
 

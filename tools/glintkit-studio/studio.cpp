@@ -4,14 +4,18 @@
 #include <imgui.h>
 #include <imgui_impl_opengl2.h>
 
+#include <glintkit_support/png.h>
 #include <cmath>
 #include <filesystem>
 #include <ostream>
 
 #include "atomic_file.h"
 #include "effect_list.h"
+#include "emitter_edits.h"
 #include "panel.h"
-#include "png_image.h"
+#include "picking.h"
+#include "prompts.h"
+#include "shortcuts.h"
 
 namespace glintkit_studio {
 
@@ -21,8 +25,6 @@ namespace {
 
 constexpr auto kDiskCheckInterval = std::chrono::milliseconds(250);
 constexpr auto kFileListInterval = std::chrono::seconds(2);
-// How close to an emitter's origin a press must be to pick it up, in pixels.
-constexpr int kPickRadius = 12;
 
 double milliseconds(Studio::Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -219,27 +221,18 @@ void Studio::effectReshaped() {
 }
 
 void Studio::addEmitter() {
-    const std::size_t n = document_.effect().emitters.size();
-    document_.edit().emitters.push_back(newEmitter("emitter " + std::to_string(n + 1)));
+    glintkit_edits::addEmitter(&document_.edit());
     effectReshaped();
 }
 
 void Studio::duplicateEmitter(std::size_t i) {
-    auto& emitters = document_.edit().emitters;
-    if (i >= emitters.size())
-        return;
-    Motewerk::EffectEmitter copy = emitters[i];
-    copy.name += " copy";
-    emitters.insert(emitters.begin() + static_cast<std::ptrdiff_t>(i) + 1, copy);
-    effectReshaped();
+    if (glintkit_edits::duplicateEmitter(&document_.edit(), i, nullptr))
+        effectReshaped();
 }
 
 void Studio::removeEmitter(std::size_t i) {
-    auto& emitters = document_.edit().emitters;
-    if (i >= emitters.size() || emitters.size() == 1)
-        return;
-    emitters.erase(emitters.begin() + static_cast<std::ptrdiff_t>(i));
-    effectReshaped();
+    if (glintkit_edits::removeEmitter(&document_.edit(), i, nullptr))
+        effectReshaped();
 }
 
 void Studio::copyAsCpp() {
@@ -339,101 +332,22 @@ void Studio::answerCancel() {
 // ---- input --------------------------------------------------------------------------------
 
 void Studio::keyDown(SDLKey key, SDLMod mod, bool textFieldActive) {
-    const bool ctrl = (mod & KMOD_CTRL) != 0;
-    if (prompt_ != Prompt::None) {
-        answerKey(key, ctrl);
-        return;
+    const bool promptOpen = prompt_ != Prompt::None;
+    if (promptOpen) {
+        if (const PromptAnswer* answer = answerFor(prompt_, key))
+            (this->*answer->action)();
     }
-    if (ctrl) {
-        switch (key) {
-            case SDLK_s:
-                save();
-                break;
-            case SDLK_o:
-                focusPath_ = true;
-                break;
-            case SDLK_q:
-                requestQuit();
-                break;
-            default:
-                break;
-        }
-        return;
-    }
-    if (key == SDLK_F12) {
-        requestScreenshot();
-        return;
-    }
-    if (textFieldActive)
-        return;
-    switch (key) {
-        case SDLK_SPACE:
-            togglePause();
-            break;
-        case SDLK_RIGHT:
-            stepFrame();
-            break;
-        case SDLK_r:
-            restart();
-            break;
-        default:
-            break;
-    }
-}
-
-// The keys the prompts name on their buttons.
-void Studio::answerKey(SDLKey key, bool ctrl) {
-    const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
-    switch (prompt_) {
-        case Prompt::UnsavedChanges:
-            if (key == SDLK_s || enter)
-                answerSave();
-            else if (key == SDLK_d)
-                answerDiscard();
-            else if (key == SDLK_ESCAPE)
-                answerCancel();
-            break;
-        case Prompt::Recovery:
-            if (enter)
-                answerSave();
-            else if (key == SDLK_d)
-                answerDiscard();
-            break;
-        case Prompt::ChangedOnDisk:
-            if (key == SDLK_k || key == SDLK_ESCAPE)
-                answerSave();
-            else if (key == SDLK_l)
-                answerDiscard();
-            break;
-        case Prompt::Replace:
-            if (key == SDLK_y || enter)
-                answerSave();
-            else if (key == SDLK_n || key == SDLK_ESCAPE)
-                answerDiscard();
-            break;
-        case Prompt::None:
-            break;
-    }
-    if (ctrl && key == SDLK_q)
-        requestQuit();
+    if (const Shortcut* shortcut = shortcutFor(key, mod, textFieldActive, promptOpen))
+        shortcut->action(*this);
 }
 
 void Studio::mouseDown(int x, int y, int windowHeight) {
     if (!showOrigins_ || !Preview::contains(windowHeight, x, y))
         return;
-    const int ex = Preview::effectX(x);
-    const int ey = Preview::effectY(windowHeight, y);
-    int best = kPickRadius * kPickRadius + 1;
-    const auto& emitters = document_.effect().emitters;
-    for (std::size_t i = 0; i < emitters.size(); ++i) {
-        const long dx = static_cast<long>(emitters[i].origin.x) - ex;
-        const long dy = static_cast<long>(emitters[i].origin.y) - ey;
-        const long d = dx * dx + dy * dy;
-        if (d < best) {
-            best = static_cast<int>(d);
-            dragged_ = static_cast<int>(i);
-        }
-    }
+    const int picked =
+        pickEmitter(document_.effect(), Preview::effectX(x), Preview::effectY(windowHeight, y));
+    if (picked >= 0)
+        dragged_ = picked;
 }
 
 void Studio::mouseMotion(int x, int y, int windowHeight) {
@@ -483,7 +397,8 @@ void Studio::writeScreenshot() {
                              (playback_.batched() ? "-batched" : "") + ".png";
     std::string png;
     std::string error;
-    if (!encodePng(preview_.readPixels(), Preview::kWidth, Preview::kHeight, &png, &error) ||
+    if (!glintkit_support::encodePng(preview_.readPixels(), Preview::kWidth, Preview::kHeight, &png,
+                                     &error) ||
         !writeFileAtomically(name, png, &error)) {
         warn("screenshot not written: " + error);
         return;
@@ -496,22 +411,6 @@ void Studio::writeScreenshot() {
     else
         tell("screenshot " + name + " (edited since the last restart: press R for frames " +
              "that replay)");
-}
-
-void Studio::drawOriginMarkers(int windowHeight) {
-    if (!showOrigins_)
-        return;
-    ImDrawList* draw = ImGui::GetBackgroundDrawList();
-    const auto& emitters = document_.effect().emitters;
-    for (std::size_t i = 0; i < emitters.size(); ++i) {
-        const float x = static_cast<float>(emitters[i].origin.x) + 0.5f;
-        const float y = static_cast<float>(windowHeight - 1 - emitters[i].origin.y) + 0.5f;
-        const ImU32 colour = static_cast<int>(i) == dragged_ ? IM_COL32(255, 200, 0, 255)
-                                                             : IM_COL32(0, 160, 255, 200);
-        draw->AddCircle(ImVec2(x, y), 6.0f, colour, 16, 1.5f);
-        draw->AddLine(ImVec2(x - 9.0f, y), ImVec2(x + 9.0f, y), colour);
-        draw->AddLine(ImVec2(x, y - 9.0f), ImVec2(x, y + 9.0f), colour);
-    }
 }
 
 void Studio::frame(int width, int height) {
@@ -540,7 +439,8 @@ void Studio::frame(int width, int height) {
 
     ImGui_ImplOpenGL2_NewFrame();
     ImGui::NewFrame();
-    drawOriginMarkers(height);
+    if (showOrigins_)
+        drawOriginMarkers(document_.effect(), height, dragged_);
     drawPanel(*this);
     ImGui::Render();
     ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());

@@ -46,12 +46,18 @@ class Studio {
     // Offers edits left in a recovery file. \returns false with *problem filled when the GL
     // cannot hold the preview.
     bool start(const std::string& path, GlProcLookup lookup, std::string* problem);
+    // Folders searched for sprites the effect's own folder lacks, in order (call before
+    // start: the tools pass their --sprite-dir folders and the installed presets' last).
+    void setSpriteSearchFolders(std::vector<std::string> folders) {
+        playback_.setSpriteSearchFolders(std::move(folders));
+    }
     // Releases the GL objects (the context must still be current).
     void stop();
 
     // ---- input ------------------------------------------------------------------------------
-    // A key press. textFieldActive: a text field of the panel has the keyboard, so plain
-    // keys are typing, not shortcuts.
+    // A key press: an answer to the open prompt (prompts.h), a shortcut (shortcuts.h), or
+    // nothing. textFieldActive: a text field of the panel has the keyboard, so plain keys are
+    // typing, not shortcuts.
     void keyDown(SDLKey key, SDLMod mod, bool textFieldActive);
     // Mouse buttons and motion that the panel did not take, in window pixels from the top
     // left; the left button drags emitter origins in the preview.
@@ -78,6 +84,8 @@ class Studio {
     void togglePause();
     void stepFrame();
     void requestScreenshot() { screenshotWanted_ = true; }
+    // Gives the path field the keyboard, to type a file to open.
+    void focusPathField() { focusPath_ = true; }
     void copyAsCpp();
     void setBatched(bool batched);
     void setSeed(std::int32_t seed);
@@ -118,7 +126,6 @@ class Studio {
     int draggedEmitter() const { return dragged_; }
 
   private:
-    void answerKey(SDLKey key, bool ctrl);
     void tell(const std::string& text);
     void warn(const std::string& text);
     bool openNow(const std::string& path, bool quiet);
@@ -127,7 +134,6 @@ class Studio {
     void watchDisk(Clock::time_point now);
     void keepRecovery(Clock::time_point now);
     void writeScreenshot();
-    void drawOriginMarkers(int windowHeight);
     void finishPrompt(bool saved);
 
     std::ostream& out_;

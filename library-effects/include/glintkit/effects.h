@@ -120,9 +120,24 @@ enum class EffectDraw {
 
 /// How EffectPlayer::load builds an effect.
 struct EffectPlayerOptions {
-    std::string spriteDir;    ///< folder the sprite paths are relative to (the file's folder)
+    std::string spriteDir;  ///< folder the sprite paths are relative to (the file's folder)
+    /// Folders searched, in this order, for a relative sprite path that names nothing in
+    /// spriteDir (the tools pass their --sprite-dir folders, the installed presets' folder
+    /// last). The first folder where the path names an existing file wins; when none does,
+    /// the error names the path in spriteDir and lists the others looked for. An absolute
+    /// sprite path is never searched for.
+    std::vector<std::string> spriteDirs;
     std::int32_t seed = 0;    ///< spawn counter set before the first emitter is built
     bool loadSprites = true;  ///< load sprites with loadTGA (needs a current GL context)
+    /// Threads for EffectDraw::Batched frames (GenerateBatchedParticleThreaded, same frames);
+    /// the default runs them on the calling thread. EffectDraw::PerParticle ignores it.
+    FrameThreads threads;
+    /// Keep the core's status lines ("Memory allocation finished.", one per emitter built) off
+    /// standard output during load and restart: a program whose standard output is its own
+    /// (a tool writing data there) sets it. They are caught at the descriptor, so while a load
+    /// or restart runs, other threads' standard output is caught with them. Sprite loading
+    /// never prints: loadTGA's line goes into the error instead.
+    bool quietStdout = false;
 };
 
 /// Owns the emitters and sprite textures of one effect and runs its frames. Not copyable.

@@ -7,19 +7,43 @@
 // two triangles per quad and a small shader program that multiplies the sprite by the
 // particle's colour, as fixed-function texturing (GL_MODULATE) does. The caller passes the
 // projection as a matrix; blending, the viewport, the framebuffer, depth and face culling are
-// the caller's, as with the fixed-function calls.
+// the caller's, as with the fixed-function calls. A sprite file is read with the core's
+// decodeTGA (no GL) and made a texture with UploadGl3Texture.
 //
-// Built only on <glintkit/glintkit.h>; this header includes no GL header. Every call needs the
-// context the renderer was created in to be current on the calling thread.
+// This header's rules:
+// - Names: every call is UpperCamelCase, verb first, then "Gl3", then what it makes or acts
+//   on: CreateGl3Renderer, DestroyGl3Renderer, DrawGl3Quads, GenerateGl3Particle (the
+//   core's GenerateParticle frame, drawn here), UploadGl3Texture, WriteGl3OrthoProjection.
+//   Types are UpperCamelCase and start with Gl3; constants start with kGl3.
+// - Errors: every call that can fail returns an int result code, the core's kResultDone,
+//   kResultRefused and kResultInvalid, or kGl3ResultFailed. Calls whose failure depends on the
+//   context (CreateGl3Renderer, UploadGl3Texture) also describe it in a caller's Gl3Error when
+//   one is given. Nothing is printed.
+// - Textures: a texture is passed as its GL name, by value (0: none, the plain particle
+//   colour), and read during the call only; UploadGl3Texture writes the name it makes into the
+//   image record's texID, as loadTGA does.
+// - Lifetimes: a renderer belongs to the context it was created in and lives until
+//   DestroyGl3Renderer; pointers to matrices, quads and records are read (or written) during
+//   the call only and never kept.
+//
+// Built only on <glintkit/glintkit.h>; this header includes no GL header. Every call but
+// WriteGl3OrthoProjection needs the context the renderer was (or is to be) created in to be
+// current on the calling thread.
 //
 // GL state: a draw changes the current program, the vertex array binding, the GL_ARRAY_BUFFER
 // binding, the active texture unit and the GL_TEXTURE_2D binding of unit 0, and puts every one
 // of them back before it returns; it enables and disables nothing. UploadGl3Texture restores
 // what it changes (see there).
+//
+// Version 2 of this interface (libglintkit-gl3.so.2) differs from version 1: results and
+// Gl3Error in place of printed messages and bool, the texture by value in GenerateGl3Particle,
+// WriteGl3OrthoProjection for Gl3OrthoProjection.
 #ifndef GLINTKIT_GL3_H
 #define GLINTKIT_GL3_H
 
 #include <glintkit/glintkit.h>
+
+#include <string>
 
 #if defined(_WIN32)
 #if defined(GLINTKIT_GL3_BUILDING)
@@ -34,8 +58,23 @@
 namespace Motewerk {
 
 // ---------------------------------------------------------------------------------------------
-// Records
+// Results and records
 // ---------------------------------------------------------------------------------------------
+
+/// The current context could not do what was asked: it is not OpenGL 3.3 or later (or OpenGL
+/// ES / WebGL 3.0 or later) or none is current, the shader program did not build, the GL
+/// refused a texture (e.g. a side above GL_MAX_TEXTURE_SIZE), or memory ran out. Nothing is
+/// left allocated.
+constexpr int kGl3ResultFailed = 3;
+
+/// Why a call failed, filled by the calls that take one (when the pointer is not null) and only
+/// when they fail; the caller owns the record.
+struct Gl3Error {
+    int result = kResultDone;  ///< what the call returned
+    /// What went wrong, without an end of line, e.g. "16 bits per pixel: only 24 and 32 make
+    /// a texture", or "the program did not link: " and the GL's log (which may span lines).
+    std::string message;
+};
 
 /// A renderer's GL objects (vertex array, vertex and index buffers, program) and its scratch
 /// quads. Opaque; made by CreateGl3Renderer, released by DestroyGl3Renderer.
@@ -47,11 +86,13 @@ struct Gl3Renderer;
 
 /// Creates a renderer in the current context: compiles and links its program and makes its
 /// vertex array and buffers. Changes no GL state that outlives the call.
-/// \returns the renderer, owned by the caller (release it with DestroyGl3Renderer while the
-///          same context is current); null when the context is not OpenGL 3.3 or later (or
-///          OpenGL ES / WebGL 3.0 or later) or the program could not be built, in which case
-///          nothing is left allocated and the reason is printed on standard error.
-GLINTKIT_GL3_API Gl3Renderer* CreateGl3Renderer();
+/// \param renderer receives the renderer, owned by the caller (release it with
+///        DestroyGl3Renderer while the same context is current), or null on failure.
+/// \param error when not null, receives the reason on failure.
+/// \returns kResultDone; kResultInvalid when renderer is null; kGl3ResultFailed when the
+///          context cannot hold the renderer (see kGl3ResultFailed), with nothing left
+///          allocated.
+GLINTKIT_GL3_API int CreateGl3Renderer(Gl3Renderer** renderer, Gl3Error* error);
 
 /// Deletes the renderer's GL objects and frees it. Needs the context it was created in to be
 /// current. A null renderer is accepted and does nothing.
@@ -74,36 +115,42 @@ GLINTKIT_GL3_API int DrawGl3Quads(Gl3Renderer* renderer, const float* projection
                                   int quadCount);
 
 /// One frame of the emitter drawn through the renderer: GenerateParticleQuads into the
-/// renderer's scratch quads (grown to the pool's length and kept, so steady frames allocate
-/// nothing), then DrawGl3Quads with *texture, read once. Same frame as GenerateParticle: the
-/// same updates, random values, emission and current.
+/// renderer's scratch quads (grown to the longest pool drawn so far and kept until
+/// DestroyGl3Renderer, so steady frames allocate nothing), then DrawGl3Quads with texture.
+/// Same frame as GenerateParticle: the same updates, random values, emission and current.
+/// \param texture name of a 2-D texture of this context, or 0 (read once, like DrawGl3Quads).
 /// \returns kResultDone; kResultRefused (no GL call, nothing changes) when the emitter has no
-///          pool; kResultInvalid (nothing changes) when renderer, projection or texture is null.
+///          pool; kResultInvalid (nothing changes) when renderer or projection is null;
+///          kGl3ResultFailed (no frame run, nothing changes) when the scratch quads for a
+///          longer pool could not be allocated.
 GLINTKIT_GL3_API int GenerateGl3Particle(Gl3Renderer* renderer, const float* projection,
-                                         unsigned int* texture, Particles* particles);
+                                         unsigned int texture, Particles* particles);
 
 // ---------------------------------------------------------------------------------------------
 // Textures and projections
 // ---------------------------------------------------------------------------------------------
 
 /// Makes a 2-D texture from pixels already decoded into image (imageData, width, height and
-/// bpp as loadTGA fills them, e.g. decoded by the caller or loaded in another context), in a
-/// core-profile or ES context, where loadTGA cannot run: internal format RGB8 for 24 bits and
-/// RGBA8 for 32, rows tightly packed with row 0 at texture coordinate t = 0, linear filtering,
-/// the default wrap, as loadTGA makes it. The pixels stay the caller's and are not changed.
+/// bpp as decodeTGA or loadTGA fill them), in a core-profile or ES context, where loadTGA
+/// cannot run: internal format RGB8 for 24 bits and RGBA8 for 32, rows tightly packed with
+/// row 0 at texture coordinate t = 0, linear filtering, the default wrap, as loadTGA makes it.
+/// The pixels stay the caller's, are not changed and may be freed once the call returns.
 /// Restores the active unit's GL_TEXTURE_2D binding, the unpack settings and the
 /// GL_PIXEL_UNPACK_BUFFER binding.
 /// \param image caller-owned record; on success texID receives the new texture's name (the
 ///        caller deletes it with glDeleteTextures), on failure nothing is written.
-/// \returns true when the texture was made; false when imageData is null, bpp is neither 24
-///          nor 32, a side is 0 or above GL_MAX_TEXTURE_SIZE, or the GL refused the upload.
-GLINTKIT_GL3_API bool UploadGl3Texture(TextureImage* image);
+/// \param error when not null, receives the reason on failure.
+/// \returns kResultDone; kResultInvalid (no GL object made) when image is null, imageData is
+///          null, bpp is neither 24 nor 32 or a side is 0; kGl3ResultFailed when a side is
+///          above the context's GL_MAX_TEXTURE_SIZE or the GL refused the upload (the texture
+///          is deleted again and no GL error is left).
+GLINTKIT_GL3_API int UploadGl3Texture(TextureImage* image, Gl3Error* error);
 
 /// Writes the column-major orthographic projection of glOrtho(left, right, bottom, top, -1, 1)
-/// into matrix (16 floats): one drawing unit per pixel for (0, width, 0, height) with y up.
-/// No GL call.
-GLINTKIT_GL3_API void Gl3OrthoProjection(float left, float right, float bottom, float top,
-                                         float* matrix);
+/// into matrix (16 floats, written only): one drawing unit per pixel for (0, width, 0, height)
+/// with y up. No GL call, no context needed.
+GLINTKIT_GL3_API void WriteGl3OrthoProjection(float left, float right, float bottom, float top,
+                                              float* matrix);
 
 }  // namespace Motewerk
 

@@ -4,15 +4,27 @@
 // particles in a singly linked list. Each call of GenerateParticle is one frame: it advances
 // and draws every active particle with fixed-function OpenGL 1.1 and releases one more pooled
 // particle every emitInterval frames. loadTGA turns an uncompressed 24- or 32-bit TGA file into
-// a GL texture to draw the particles with.
+// a GL texture to draw the particles with; decodeTGA reads the same file into pixels, with no
+// GL, for textures the caller makes itself.
 //
 // All records are owned by the caller and passed by pointer; the library owns only the
-// particles hanging from an emitter. Every pointer argument must be non-null. Everything runs
-// on the thread that owns the GL context.
+// particles hanging from an emitter. Every pointer argument must be non-null, except where a
+// call says otherwise. Everything runs on the thread that owns the GL context, except the
+// decoders, which touch no state of the library's and may run on any thread, and the parts of
+// a threaded frame when the caller asks for one.
+//
+// Two additions go beyond the library's original contract, on purpose, for speed at a million
+// particles; neither changes a value the library produces (records, quads, emission, the
+// caller's rand() sequence). Frames and builds compute the random values behind each spawn's
+// reseed from the seed instead of calling srand once per spawn (see ReseedPath; the reference
+// path, one srand per spawn, stays selectable). And GenerateParticleQuads and
+// GenerateBatchedParticle have threaded forms (see FrameThreads), off unless asked for: by
+// default the library starts no thread.
 #ifndef GLINTKIT_GLINTKIT_H
 #define GLINTKIT_GLINTKIT_H
 
 #include <cstdint>
+#include <cstdio>
 
 #if defined(_WIN32)
 #if defined(GLINTKIT_BUILDING)
@@ -220,6 +232,42 @@ GLINTKIT_API std::int32_t spawnSeed();
 /// record and every pixel. With several emitters, rebuild them all in the same order.
 GLINTKIT_API void setSpawnSeed(std::int32_t seed);
 
+/// How frames and builds reseed the generator. Every value they produce (records, quads, and
+/// what the caller's rand() returns afterwards) is the same either way; only the number of
+/// srand calls differs.
+enum class ReseedPath {
+    /// The default. Within one frame call (GenerateParticle, GenerateBatchedParticle,
+    /// GenerateParticleQuads and their threaded forms) or one build (InitParticle,
+    /// ReInitParticle), the values a spawn draws after its reseed are computed from its seed,
+    /// without srand, from the C library's published definition of its default generator; at
+    /// the end of the call srand is called once with the last spawn's seed and rand() as often
+    /// as that spawn drew, so the caller's rand() continues exactly as after one srand per
+    /// spawn. A frame's first respawn draws its life, which continues the sequence from before
+    /// the call, from rand() itself. Used only when, at first use, the computed values equal
+    /// those of srand and rand on a table of seeds and draw counts (in that process); on any
+    /// difference (another C library, another RAND_MAX) the library takes the reference path
+    /// for good. The check reseeds the C library's generator once, at the first spawn of a
+    /// frame or build, where that spawn's srand would have reseeded it anyway. A caller that
+    /// switches the generator's state with initstate or setstate is outside what the computed
+    /// path sees: select the reference path then.
+    Computed,
+    /// One srand per spawn and every value from rand(), in order, on the calling thread, as
+    /// initialise and resetMainCode do. Also selected by the environment variable
+    /// GLINTKIT_RESEED=reference, read at every frame and build until setReseedPath is called.
+    Reference,
+};
+
+/// Selects how the following frames and builds reseed. Direct calls of initialise,
+/// resetMainCode, reset and UpdateParticle always take the reference path. Not to be called
+/// while a frame or build runs on another thread.
+GLINTKIT_API void setReseedPath(ReseedPath path);
+
+/// The path the next frame or build takes: ReseedPath::Computed only when it is selected and
+/// the first-use check found the computation equal to srand and rand. Runs that check when it
+/// has not run yet, which reseeds the C library's generator: ask before drawing rand() values of
+/// your own, not between them.
+GLINTKIT_API ReseedPath reseedPathInUse();
+
 // ---------------------------------------------------------------------------------------------
 // Set-up and pool
 // ---------------------------------------------------------------------------------------------
@@ -335,6 +383,73 @@ GLINTKIT_API int GenerateBatchedParticle(unsigned int* texture, Particles* parti
 GLINTKIT_API int GenerateParticleQuads(ParticleVertex* vertices, int maxQuads,
                                        Particles* particles);
 
+// ---------------------------------------------------------------------------------------------
+// Threaded frames (opt-in)
+//
+// An addition to the library's original single-threaded design, made on purpose: a frame can
+// be shared out over several threads, giving exactly the records, quads, emission, current and
+// rand() sequence of the sequential frame call. Nothing here runs unless the caller asks for it:
+// the plain frame calls stay on the calling thread, and the library starts no thread until a
+// threaded call asks for more than one without a task runner of the caller's own.
+//
+// What is thread-safe: the threaded calls themselves do their parallel work on the emitter's own
+// particles and the caller's output only, and take every respawn's seed on the calling thread.
+// What is not: like every other call of the library, a threaded call must not run at the same
+// time as any other call that spawns (a frame or build of any emitter, initialise,
+// resetMainCode, reset, UpdateParticle) or as the caller's own srand or rand, since the spawn
+// counter and the C library's generator are shared by all. Run emitters one after the other,
+// each on several threads, rather than emitters side by side. The emitter's records are written
+// by the threads during the call: do not read or write them until it returns.
+// ---------------------------------------------------------------------------------------------
+
+/// A caller's task system: must call task(data, i) exactly once for every i in 0 ... count - 1,
+/// on any of its threads (the calling thread included), in any order and as concurrently as it
+/// likes, and return only after every call has returned. The tasks neither lock nor throw and
+/// must not call into the library themselves.
+using FrameTaskRunner = void (*)(void* runnerContext, int count,
+                                 void (*task)(void* data, int index), void* data);
+
+/// How a threaded frame call shares out its work. The default value runs it on the calling
+/// thread alone, like the plain call.
+struct FrameThreads {
+    /// Parts to split each phase of the frame into; 1 or less runs the sequential frame. Small
+    /// frames (fewer than a few thousand particles in play) also run sequentially, since
+    /// threads would cost more than they save.
+    int threads = 1;
+    /// The caller's own task system, or null for the library's pool: threads - 1 worker threads
+    /// (at most 63) started by the first call that needs them (grown when a later call asks
+    /// for more), kept waiting between frames (watching for about 50 microseconds after a part,
+    /// then asleep) and stopped when the library is unloaded.
+    FrameTaskRunner runner = nullptr;
+    /// Passed to runner as it is.
+    void* runnerContext = nullptr;
+};
+
+/// GenerateParticleQuads on several threads: the same frame, the same quads in the same places,
+/// the same result, the same records and rand() sequence afterwards. The list is walked once on
+/// the calling thread to find the particles in play; the updates and quads then run in parts; the
+/// respawns take their seeds in list order, the first respawn draws its life from rand() on the
+/// calling thread (it continues the sequence from before the call), and the others, computed
+/// from their seeds (see ReseedPath), run in parts too. With the reference reseed path, or when
+/// the computed path is unusable, every respawn runs on the calling thread, in order.
+/// Keeps a scratch index between calls, shared by all emitters and never shrunk: two words per
+/// particle in play of the largest frame (its address, and room for its place in the list
+/// should it respawn). A frame of n particles in play also reads each record once more than
+/// the sequential call (the walk that finds them), so on one thread it is slower than
+/// GenerateParticleQuads; it pays off when the threads have cores and memory bandwidth to
+/// spare.
+/// \param threads how to share the work; see FrameThreads.
+/// \returns as GenerateParticleQuads.
+GLINTKIT_API int GenerateParticleQuadsThreaded(ParticleVertex* vertices, int maxQuads,
+                                               Particles* particles, const FrameThreads& threads);
+
+/// GenerateBatchedParticle with its quads written on several threads as in
+/// GenerateParticleQuadsThreaded: the same frame, records, rand() sequence and GL calls; the GL
+/// calls themselves are made on the calling thread, which must have the context current.
+/// \returns as GenerateBatchedParticle.
+GLINTKIT_API int GenerateBatchedParticleThreaded(unsigned int* texture, Particles* particles,
+                                                 const FrameThreads& threads);
+
 /// Advances the particle at current by one frame, in this order:
 /// - x += vx; y += vy, then y -= gravity (a constant drift; vy never changes);
 /// - drag, on vx only: if vx > 0, vx -= drag; then, on the new value, if vx < 0, vx += drag.
@@ -395,6 +510,42 @@ GLINTKIT_API int DrawParticle(unsigned int* texture, Particles* particles);
 /// \param filename path of the file, opened with fopen(filename, "rb") and always closed.
 /// \returns true when the texture was created.
 GLINTKIT_API bool loadTGA(TextureImage* texture, const char* const filename);
+
+// ---------------------------------------------------------------------------------------------
+// Decoding without GL (any thread, no context)
+// ---------------------------------------------------------------------------------------------
+
+/// Reads a TGA file into pixels, as loadTGA reads it, and makes no GL call: for a program that
+/// creates its textures itself (a core-profile or ES context, where loadTGA cannot run, e.g.
+/// with UploadGl3Texture), or that wants the pixels alone. The same files are accepted and
+/// refused with the same rules (see loadTGA), the pixels come out the same: RGB(A), rows in
+/// file order and tightly packed. Prints nothing: the line loadTGA would print for the same
+/// file is handed back in *message instead.
+/// \param texture caller-owned record. On success imageData, bpp, width and height are written
+///        and the caller owns imageData (from malloc: free it with free); nothing is released
+///        first, so decoding again into the same record leaks the old pixels unless the caller
+///        freed them. texID is never written. On failure the record is written as loadTGA's
+///        failures write it: "Unsupported image size." writes width and height; "Unable to
+///        allocate image data." writes width, height and bpp and leaves imageData null; the
+///        other failures write nothing.
+/// \param filename path of the file, opened with fopen(filename, "rb") and always closed.
+/// \param message when not null, receives null on success and on failure loadTGA's line
+///        without its end of line: "File does not exist." (the file cannot be opened, for
+///        whatever reason), "Could not read file.", "Unsupported image size." or "Unable to
+///        allocate image data." (also pixel data shorter than the header claims). The text is
+///        a string constant of the library: never free it; it stays valid while the library is
+///        loaded.
+/// \returns true when the pixels were read.
+GLINTKIT_API bool decodeTGA(TextureImage* texture, const char* const filename,
+                            const char** message);
+
+/// decodeTGA from a stream the caller opened (a file, a pipe, or bytes in memory through
+/// fmemopen), read from its current position; the stream is left open, positioned after what
+/// was read. A stream that can seek and holds fewer pixel bytes than the header claims is
+/// refused before any pixel memory is reserved; on a stream that cannot seek the buffer grows
+/// with the bytes that arrive, to at most twice what came (or one first piece of 64 KiB).
+/// Records, messages (there is no "File does not exist." here) and results as decodeTGA.
+GLINTKIT_API bool decodeTGAStream(TextureImage* texture, std::FILE* stream, const char** message);
 
 }  // namespace Motewerk
 

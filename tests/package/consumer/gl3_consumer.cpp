@@ -8,12 +8,15 @@
 
 int main() {
     float projection[16];
-    Motewerk::Gl3OrthoProjection(0, 640, 0, 480, projection);
+    Motewerk::WriteGl3OrthoProjection(0, 640, 0, 480, projection);
     if (projection[0] != 2.0f / 640 || projection[15] != 1.0f) {
         std::fprintf(stderr, "unexpected projection: %g %g\n", projection[0], projection[15]);
         return 1;
     }
-    if (Motewerk::CreateGl3Renderer() != nullptr) {
+    Motewerk::Gl3Renderer* renderer = nullptr;
+    Motewerk::Gl3Error error;
+    if (Motewerk::CreateGl3Renderer(&renderer, &error) != Motewerk::kGl3ResultFailed ||
+        renderer != nullptr) {
         std::fprintf(stderr, "a renderer was made without a context\n");
         return 1;
     }

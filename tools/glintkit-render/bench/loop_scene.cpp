@@ -1,12 +1,13 @@
 #include "loop_scene.h"
 
 #include <GL/gl.h>
+#include <glintkit_support/demo_state.h>
+#include <glintkit_support/stdout_capture.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "progress_bar.h"
-#include "quiet_stdout.h"
 #include "render_loop.h"
 
 namespace glintkit_render_bench {
@@ -32,9 +33,9 @@ LoopScene::LoopScene(const std::string& path) {
     const std::string why = context_.open(640, 480);
     if (!why.empty())
         die("no GL context: " + why);
-    context_.applyDemoState(glintkit_render::Colour{});
+    glintkit_support::setDemoState(640, 480);
 
-    glintkit_render::QuietStdout quiet;
+    glintkit_support::StdoutCapture quiet(glintkit_support::StdoutCapture::Caught::Dropped);
     for (const Motewerk::EffectEmitter& emitter : effect.emitters) {
         emitters_.push_back(std::make_unique<Motewerk::Particles>());
         if (Motewerk::buildEmitter(emitter, emitters_.back().get()) != Motewerk::kResultDone)

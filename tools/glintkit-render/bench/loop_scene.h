@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "headless_context.h"
+#include <glintkit_support/headless_context.h>
 
 namespace glintkit_render_bench {
 
@@ -35,7 +35,7 @@ class LoopScene {
     int activeParticles(Loop loop) const;
 
   private:
-    glintkit_render::HeadlessContext context_;
+    glintkit_support::HeadlessContext context_;
     // The tool's loop.
     std::unique_ptr<Motewerk::EffectPlayer> player_;
     // The bare loop.
