@@ -19,7 +19,9 @@ int buildDemoFromFile(const std::string& path) {
     if (!Motewerk::loadEffectFile(path, &effect, &error))
         return -1;
     Motewerk::Particles emitter;
-    const int result = Motewerk::buildEmitter(effect.emitters[0], &emitter);
+    const int result = Motewerk::buildEmitter(effect.emitters[0], &emitter, nullptr)
+                           ? Motewerk::kResultDone
+                           : Motewerk::kResultInvalid;
     Motewerk::DeleteParticle(&emitter);
     return result;
 }

@@ -12,7 +12,8 @@ namespace glintkit_bench {
 int buildDemoByCall();
 
 // loadEffectFile(path), buildEmitter on a fresh emitter, then DeleteParticle.
-// \returns buildEmitter's result, or -1 when the file does not load.
+// \returns kResultDone when buildEmitter builds it, kResultInvalid when not, or -1 when the
+// file does not load.
 int buildDemoFromFile(const std::string& path);
 
 // loadEffectFile(path) alone. \returns the number of emitters, or -1.

@@ -41,7 +41,7 @@ Motewerk::Effect benchEffect() {
     Motewerk::Effect effect;
     effect.name = "studio bench";
     for (int i = 0; i < kEmitters; ++i) {
-        Motewerk::EffectEmitter e = Motewerk::defaultEmitter();
+        Motewerk::EffectEmitter e = Motewerk::EffectEmitter{};
         e.name = "e" + std::to_string(i);
         e.particles = kPerEmitter;
         e.minLife = 300;
@@ -184,9 +184,9 @@ int main(int argc, char** argv) {
                                          ("glintkit-studio-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     g_effectPath = (folder / "bench.json").string();
-    std::string error;
+    Motewerk::EffectError error;
     if (!Motewerk::saveEffectFile(benchEffect(), g_effectPath, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "%s\n", error.text().c_str());
         return 1;
     }
 

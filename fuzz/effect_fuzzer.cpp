@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Motewerk::Effect again;
     require(Motewerk::parseEffect(saved, "saved.json", &again, &error), "a saved effect fails");
     require(Motewerk::formatEffect(again) == saved, "a saved effect does not save the same");
-    require(!Motewerk::effectAsCpp(effect).empty(), "no C++ for an effect");
+    require(!Motewerk::formatEffectAsCpp(effect).empty(), "no C++ for an effect");
 
     if (!cheapToRun(effect))
         return 0;

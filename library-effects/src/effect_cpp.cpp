@@ -62,7 +62,7 @@ std::string call(const std::string& head, const std::vector<std::string>& argume
 
 }  // namespace
 
-std::string effectAsCpp(const Effect& effect) {
+std::string formatEffectAsCpp(const Effect& effect) {
     const std::size_t count = effect.emitters.size();
     std::string out = "// Effect " + commentName(effect.name) + ": " + std::to_string(count) +
                       (count == 1 ? " emitter" : " emitters") + ", built with InitParticle.\n";

@@ -1,5 +1,6 @@
 // Writing an effect as the text of an effect file: every key, in the order of the format's
-// reference, two-space indentation, one emitter setting per line.
+// key table, two-space indentation, one emitter setting per line.
+#include <glintkit/effect_schema.h>
 #include <glintkit/effects.h>
 
 #include <nlohmann/json.hpp>
@@ -28,41 +29,40 @@ std::string member(const char* key, const std::string& value) {
     return std::string("\"") + key + "\": " + value;
 }
 
-std::string colour(const particleColor& c) {
-    return "{" + member("start", jsonFloat(c.start)) + ", " + member("end", jsonFloat(c.end)) + "}";
+std::string keyText(const EffectKey& key, const EffectEmitter& e) {
+    switch (key.kind) {
+        case EffectValueKind::Text:
+            return jsonString(*key.text(const_cast<EffectEmitter&>(e)));
+        case EffectValueKind::Integer:
+            return std::to_string(static_cast<std::int32_t>(readKeyNumber(key, e)));
+        case EffectValueKind::Number:
+            return jsonFloat(static_cast<float>(readKeyNumber(key, e)));
+        case EffectValueKind::Flag:
+            return readKeyNumber(key, e) != 0.0 ? "true" : "false";
+    }
+    return "null";
 }
 
-std::string bound(const particleVelocity& v) {
-    return "{" + member("x", std::to_string(v.x)) + ", " + member("y", std::to_string(v.y)) + "}";
+// The value at path below the emitter: a key's, or an object of keys on one line.
+std::string valueText(const std::string& path, const EffectEmitter& e) {
+    if (const EffectKey* key = findEmitterKey(path))
+        return keyText(*key, e);
+    std::string out = "{";
+    for (const std::string& inner : listObjectKeys(path))
+        out +=
+            (out.size() > 1 ? ", " : "") + member(inner.c_str(), valueText(path + "." + inner, e));
+    return out + "}";
 }
 
+// One line per key of the emitter, in the table's order.
 std::string emitterText(const EffectEmitter& e) {
     const std::string in = "      ";
     std::string out = "    {\n";
-    out += in + member("name", jsonString(e.name)) + ",\n";
-    out += in + member("particles", std::to_string(e.particles)) + ",\n";
-    out += in +
-           member("life", "{" + member("min", std::to_string(e.minLife)) + ", " +
-                              member("max", std::to_string(e.maxLife)) + "}") +
-           ",\n";
-    out += in + member("maxSize", std::to_string(e.maxSize)) + ",\n";
-    out += in + member("gravity", jsonFloat(e.gravity)) + ",\n";
-    out += in +
-           member("origin", "{" + member("x", std::to_string(e.origin.x)) + ", " +
-                                member("y", std::to_string(e.origin.y)) + ", " +
-                                member("z", std::to_string(e.origin.z)) + "}") +
-           ",\n";
-    out += in + member("red", colour(e.red)) + ",\n";
-    out += in + member("green", colour(e.green)) + ",\n";
-    out += in + member("blue", colour(e.blue)) + ",\n";
-    out += in + member("alpha", jsonFloat(e.alpha)) + ",\n";
-    out += in +
-           member("speed", "{" + member("min", bound(e.minSpeed)) + ", " +
-                               member("max", bound(e.maxSpeed)) + "}") +
-           ",\n";
-    out += in + member("drag", std::to_string(e.drag)) + ",\n";
-    out += in + member("userFlag", e.userFlag ? "true" : "false") + ",\n";
-    out += in + member("sprite", jsonString(e.sprite)) + "\n";
+    const std::vector<std::string> keys = listObjectKeys("");
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        out += in + member(keys[i].c_str(), valueText(keys[i], e)) +
+               (i + 1 < keys.size() ? ",\n" : "\n");
+    }
     return out + "    }";
 }
 

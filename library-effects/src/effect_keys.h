@@ -1,5 +1,6 @@
-// The keys of an effect file, in the order a saved file writes them; the reader knows exactly
-// these and suggests the nearest one for any other.
+// The keys of an effect file's top object, in the order a saved file writes them; the reader
+// knows exactly these and suggests the nearest one for any other. An emitter's keys are the
+// table of <glintkit/effect_schema.h>.
 #ifndef GLINTKIT_EFFECTS_EFFECT_KEYS_H
 #define GLINTKIT_EFFECTS_EFFECT_KEYS_H
 
@@ -14,38 +15,6 @@ constexpr int kEffectVersion = 1;
 
 inline const std::vector<std::string>& effectKeys() {
     static const std::vector<std::string> keys{"format", "version", "name", "sprite", "emitters"};
-    return keys;
-}
-
-inline const std::vector<std::string>& emitterKeys() {
-    static const std::vector<std::string> keys{
-        "name",  "particles", "life",  "maxSize", "gravity", "origin",   "red",
-        "green", "blue",      "alpha", "speed",   "drag",    "userFlag", "sprite"};
-    return keys;
-}
-
-inline const std::vector<std::string>& lifeKeys() {
-    static const std::vector<std::string> keys{"min", "max"};
-    return keys;
-}
-
-inline const std::vector<std::string>& originKeys() {
-    static const std::vector<std::string> keys{"x", "y", "z"};
-    return keys;
-}
-
-inline const std::vector<std::string>& colourKeys() {
-    static const std::vector<std::string> keys{"start", "end"};
-    return keys;
-}
-
-inline const std::vector<std::string>& speedKeys() {
-    static const std::vector<std::string> keys{"min", "max"};
-    return keys;
-}
-
-inline const std::vector<std::string>& speedBoundKeys() {
-    static const std::vector<std::string> keys{"x", "y"};
     return keys;
 }
 

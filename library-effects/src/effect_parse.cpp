@@ -2,13 +2,17 @@
 // document order against what the file format allows. The reader keeps the path to the value
 // it is at; only when something is wrong is the text scanned for where that path lies, so a
 // good file costs no second pass.
+#include <glintkit/effect_schema.h>
 #include <glintkit/effects.h>
 
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <limits>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +22,7 @@
 #include "json_document.h"
 #include "json_places.h"
 #include "key_suggestion.h"
+#include "particle_budget.h"
 #include "text_place.h"
 
 namespace Motewerk {
@@ -76,6 +81,7 @@ struct Failure {
     std::vector<std::string> fieldKeys;
     bool atKey = false;
     std::string message;
+    EffectErrorKind kind = EffectErrorKind::Invalid;
 };
 
 std::size_t offsetOf(const Failure& failure, const JsonPlaces& root) {
@@ -106,9 +112,12 @@ std::size_t offsetOf(const Failure& failure, const JsonPlaces& root) {
 
 class EffectReader {
   public:
-    explicit EffectReader(const std::string& text) : text_(text) {}
+    EffectReader(const std::string& text, const EffectLimits& limits)
+        : text_(text), limits_(limits) {}
 
     const Failure& failure() const { return failure_; }
+    // Where each warning lies, as a failure would; only kept for a read that succeeds.
+    const std::vector<Failure>& warnings() const { return warnings_; }
 
     bool readEffect(const JsonValue& root, Effect* effect) {
         if (!root.is_object())
@@ -360,74 +369,73 @@ class EffectReader {
         return std::fabs(d - mid) <= tolerance;
     }
 
-    // An object of whole numbers under the given keys, each optional.
-    bool readInts(const JsonValue& value, const std::vector<std::string>& keys,
-                  const std::vector<std::int32_t*>& outs) {
-        return forEachMember(value, keys, [&](const std::string& key, const JsonValue& v) {
-            for (std::size_t k = 0; k < keys.size(); ++k) {
-                if (keys[k] == key)
-                    return readInt(v, outs[k]);
+    // The keys of an object of an emitter, as the table has them ("" for the emitter).
+    // An object of an emitter as the key table has it (the emitter itself at the top): its
+    // keys in table order and, for each, its row or the object it holds.
+    struct EmitterObject {
+        std::vector<std::string> keys;
+        std::vector<const EffectKey*> rows;        // null for an object
+        std::vector<const EmitterObject*> inside;  // null for a key
+    };
+
+    static const EmitterObject& emitterObject() {
+        static const std::deque<EmitterObject> objects = [] {
+            std::deque<EmitterObject> made;
+            const std::function<const EmitterObject*(const std::string&)> make =
+                [&](const std::string& path) {
+                    made.emplace_back();
+                    EmitterObject* object = &made.back();
+                    object->keys = listObjectKeys(path);
+                    for (const std::string& key : object->keys) {
+                        const std::string inner = path.empty() ? key : path + "." + key;
+                        const EffectKey* row = findEmitterKey(inner);
+                        object->rows.push_back(row);
+                        object->inside.push_back(row == nullptr ? make(inner) : nullptr);
+                    }
+                    return object;
+                };
+            make("");
+            return made;
+        }();
+        return objects.front();
+    }
+
+    bool readKey(const EffectKey& key, const JsonValue& v, EffectEmitter* e) {
+        switch (key.kind) {
+            case EffectValueKind::Text:
+                return readString(v, key.text(*e));
+            case EffectValueKind::Integer:
+                return readInt(v, key.integer(*e));
+            case EffectValueKind::Number:
+                return readFloat(v, key.number(*e));
+            case EffectValueKind::Flag:
+                return readBool(v, key.flag(*e));
+        }
+        return true;
+    }
+
+    // An object of an emitter: each member a key of the table or an object of keys, in
+    // document order.
+    bool readEmitterObject(const JsonValue& value, const EmitterObject& object, EffectEmitter* e) {
+        return forEachMember(value, object.keys, [&](const std::string& key, const JsonValue& v) {
+            for (std::size_t k = 0; k < object.keys.size(); ++k) {
+                if (object.keys[k] != key)
+                    continue;
+                return object.rows[k] != nullptr ? readKey(*object.rows[k], v, e)
+                                                 : readEmitterObject(v, *object.inside[k], e);
             }
             return true;
         });
     }
 
-    bool readColour(const JsonValue& value, particleColor* out) {
-        return forEachMember(value, detail::colourKeys(),
-                             [&](const std::string& key, const JsonValue& v) {
-                                 return readFloat(v, key == "start" ? &out->start : &out->end);
-                             });
-    }
-
-    bool readSpeed(const JsonValue& value, EffectEmitter* e) {
-        return forEachMember(
-            value, detail::speedKeys(), [&](const std::string& key, const JsonValue& v) {
-                particleVelocity* bound = key == "min" ? &e->minSpeed : &e->maxSpeed;
-                return readInts(v, detail::speedBoundKeys(), {&bound->x, &bound->y});
-            });
-    }
-
-    bool readEmitterMember(const std::string& key, const JsonValue& v, EffectEmitter* e) {
-        if (key == "name")
-            return readString(v, &e->name);
-        if (key == "particles")
-            return readInt(v, &e->particles);
-        if (key == "life")
-            return readInts(v, detail::lifeKeys(), {&e->minLife, &e->maxLife});
-        if (key == "maxSize")
-            return readInt(v, &e->maxSize);
-        if (key == "gravity")
-            return readFloat(v, &e->gravity);
-        if (key == "origin")
-            return readInts(v, detail::originKeys(), {&e->origin.x, &e->origin.y, &e->origin.z});
-        if (key == "red")
-            return readColour(v, &e->red);
-        if (key == "green")
-            return readColour(v, &e->green);
-        if (key == "blue")
-            return readColour(v, &e->blue);
-        if (key == "alpha")
-            return readFloat(v, &e->alpha);
-        if (key == "speed")
-            return readSpeed(v, e);
-        if (key == "drag")
-            return readInt(v, &e->drag);
-        if (key == "userFlag")
-            return readBool(v, &e->userFlag);
-        return readString(v, &e->sprite);
-    }
-
     bool readEmitter(const JsonValue& value, EffectEmitter* out) {
         if (!value.is_object())
             return fail("each of \"emitters\" must be an object, not " + kindOf(value));
-        EffectEmitter e = defaultEmitter();
+        EffectEmitter e;
         // Messages name an emitter's keys from the emitter down.
         const std::size_t outerBase = nameBase_;
         nameBase_ = names_.size();
-        const bool membersRead = forEachMember(value, detail::emitterKeys(),
-                                               [&](const std::string& key, const JsonValue& v) {
-                                                   return readEmitterMember(key, v, &e);
-                                               });
+        const bool membersRead = readEmitterObject(value, emitterObject(), &e);
         nameBase_ = outerBase;
         if (!membersRead)
             return false;
@@ -436,6 +444,9 @@ class EffectReader {
         detail::EmitterProblem problem;
         if (detail::findEmitterProblem(e, &problem))
             return fail(problem.cause, false, problem.field);
+        for (detail::EmitterProblem& warning : detail::findEmitterWarnings(e))
+            warnings_.push_back(
+                Failure{steps_, std::move(warning.field), false, std::move(warning.cause)});
         *out = std::move(e);
         return true;
     }
@@ -446,10 +457,19 @@ class EffectReader {
         if (value.empty())
             return fail("\"emitters\" must hold at least one emitter");
         std::vector<EffectEmitter> emitters(value.size());
+        std::int64_t particles = 0;
         for (std::size_t i = 0; i < value.size(); ++i) {
             steps_.push_back(Step{i, false});
             if (!readEmitter(value[i], &emitters[i]))
                 return false;
+            // The count that passes the budget is the one to lower.
+            particles += emitters[i].particles;
+            if (particles > limits_.maxParticles) {
+                failure_.kind = EffectErrorKind::ParticleBudget;
+                return fail("\"particles\" brings the effect to " +
+                                detail::overBudget(particles, limits_.maxParticles),
+                            false, {"particles"});
+            }
             steps_.pop_back();
         }
         *out = std::move(emitters);
@@ -457,6 +477,8 @@ class EffectReader {
     }
 
     const std::string& text_;
+    const EffectLimits& limits_;
+    std::vector<Failure> warnings_;
     std::vector<Step> steps_;
     std::vector<const std::string*> names_;
     std::size_t nameBase_ = 0;
@@ -464,7 +486,8 @@ class EffectReader {
 };
 
 void fillError(const std::string& fileName, const std::string& text, std::size_t offset,
-               const std::string& message, EffectError* error) {
+               const std::string& message, EffectError* error,
+               EffectErrorKind kind = EffectErrorKind::Invalid) {
     if (error == nullptr)
         return;
     const detail::TextPlace place = detail::placeOf(text, offset);
@@ -472,12 +495,12 @@ void fillError(const std::string& fileName, const std::string& text, std::size_t
     error->line = place.line;
     error->column = place.column;
     error->message = message;
+    error->kind = kind;
 }
 
-}  // namespace
-
-bool parseEffect(const std::string& text, const std::string& fileName, Effect* effect,
-                 EffectError* error) {
+bool parseEffectText(const std::string& text, const std::string& fileName, Effect* effect,
+                     EffectError* error, const EffectLimits& limits,
+                     std::vector<EffectError>* warnings) {
     JsonValue document;
     bool duplicate = false;
     std::size_t offset = 0;
@@ -493,16 +516,45 @@ bool parseEffect(const std::string& text, const std::string& fileName, Effect* e
         fillError(fileName, text, duplicateOffset, "duplicate key " + keyText(duplicateKey), error);
         return false;
     }
-    EffectReader reader(text);
+    EffectReader reader(text, limits);
     Effect read;
     if (!reader.readEffect(document, &read)) {
         const JsonPlaces places = detail::scanJsonPlaces(text, nullptr, nullptr);
         fillError(fileName, text, offsetOf(reader.failure(), places), reader.failure().message,
-                  error);
+                  error, reader.failure().kind);
         return false;
     }
+    std::vector<EffectError> found;
+    if (!reader.warnings().empty()) {
+        const JsonPlaces places = detail::scanJsonPlaces(text, nullptr, nullptr);
+        for (const Failure& warning : reader.warnings()) {
+            found.emplace_back();
+            fillError(fileName, text, offsetOf(warning, places), warning.message, &found.back(),
+                      EffectErrorKind::Warning);
+        }
+    }
     *effect = std::move(read);
+    if (warnings != nullptr)
+        *warnings = std::move(found);
     return true;
+}
+
+}  // namespace
+
+bool parseEffect(const std::string& text, const std::string& fileName, Effect* effect,
+                 EffectError* error, const EffectLimits& limits,
+                 std::vector<EffectError>* warnings) {
+    // A file from anywhere can hold more than memory takes, under any limit: running out is
+    // one more reason for a file not to load.
+    try {
+        return parseEffectText(text, fileName, effect, error, limits, warnings);
+    } catch (const std::bad_alloc&) {
+        if (error != nullptr) {
+            *error = EffectError{fileName, 0, 0, "not enough memory to read the effect",
+                                 EffectErrorKind::OutOfMemory};
+        }
+        return false;
+    }
 }
 
 }  // namespace Motewerk

@@ -8,12 +8,14 @@
 #include <glintkit_support/stdout_capture.h>
 
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "emitter_rules.h"
+#include "particle_budget.h"
 #include "sprite_loading.h"
 #include "sprite_search.h"
 
@@ -50,16 +52,16 @@ std::string notFoundIn(const std::vector<std::string>& tried) {
     return text + ")";
 }
 
-std::string emitterLabel(std::size_t i, const EffectEmitter& e) {
-    std::string label = "emitter " + std::to_string(i);
-    if (!e.name.empty())
-        label += " \"" + e.name + "\"";
-    return label;
+using detail::emitterLabel;
+
+void setError(EffectError* error, std::string file, std::string message,
+              EffectErrorKind kind = EffectErrorKind::Invalid) {
+    if (error != nullptr)
+        *error = EffectError{std::move(file), 0, 0, std::move(message), kind};
 }
 
-void setError(EffectError* error, std::string file, std::string message) {
-    if (error != nullptr)
-        *error = EffectError{std::move(file), 0, 0, std::move(message)};
+std::string overPlayerBudget(std::int64_t particles, std::int64_t budget) {
+    return "the effect's emitters hold " + detail::overBudget(particles, budget);
 }
 
 }  // namespace
@@ -76,7 +78,27 @@ bool EffectPlayer::load(const Effect& effect, const EffectPlayerOptions& options
             return false;
         }
     }
+    const std::int64_t particles = detail::totalParticles(effect);
+    if (particles > options.maxParticles) {
+        setError(error, "", overPlayerBudget(particles, options.maxParticles),
+                 EffectErrorKind::ParticleBudget);
+        return false;
+    }
+    // The core lets running out of memory escape; an effect from a file may well ask for more
+    // than there is, and a player that cannot build it stays as it was.
+    try {
+        return loadChecked(effect, options, error);
+    } catch (const std::bad_alloc&) {
+        setError(
+            error, "",
+            "not enough memory to build the effect's " + std::to_string(particles) + " particles",
+            EffectErrorKind::OutOfMemory);
+        return false;
+    }
+}
 
+bool EffectPlayer::loadChecked(const Effect& effect, const EffectPlayerOptions& options,
+                               EffectError* error) {
     auto next = std::make_unique<State>();
     next->effect = effect;
     next->options = options;
@@ -87,7 +109,8 @@ bool EffectPlayer::load(const Effect& effect, const EffectPlayerOptions& options
             quiet.emplace(glintkit_support::StdoutCapture::Caught::Dropped);
         for (const EffectEmitter& e : effect.emitters) {
             next->emitters.push_back(std::make_unique<Particles>());
-            buildEmitter(e, next->emitters.back().get());
+            if (!buildEmitter(e, next->emitters.back().get(), error))
+                throw std::bad_alloc();  // the emitters were checked: memory ran out
         }
     }
 
@@ -107,7 +130,8 @@ bool EffectPlayer::load(const Effect& effect, const EffectPlayerOptions& options
                 unsigned int texture = 0;
                 std::string line;
                 if (!detail::loadSpriteTexture(path, &texture, &line)) {
-                    setError(error, path, "cannot load the sprite: " + line + notFoundIn(tried));
+                    setError(error, path, "cannot load the sprite: " + line + notFoundIn(tried),
+                             EffectErrorKind::Unreadable);
                     return false;
                 }
                 next->ownedTextures.push_back(texture);
@@ -117,6 +141,45 @@ bool EffectPlayer::load(const Effect& effect, const EffectPlayerOptions& options
         }
     }
     state_ = std::move(next);
+    return true;
+}
+
+bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter, EffectError* error) {
+    if (i >= emitterCount()) {
+        setError(error, "", "there is no emitter " + std::to_string(i));
+        return false;
+    }
+    detail::EmitterProblem problem;
+    if (detail::findEmitterProblem(emitter, &problem)) {
+        setError(error, "", emitterLabel(i, emitter) + ": " + problem.cause);
+        return false;
+    }
+    Effect edited = state_->effect;
+    edited.emitters[i] = emitter;
+    const std::int64_t particles = detail::totalParticles(edited);
+    if (particles > state_->options.maxParticles) {
+        setError(error, "", overPlayerBudget(particles, state_->options.maxParticles),
+                 EffectErrorKind::ParticleBudget);
+        return false;
+    }
+    // Built beside the old one, which keeps playing when memory runs out; the part built is
+    // freed before the message is made.
+    try {
+        std::optional<glintkit_support::StdoutCapture> quiet;
+        if (state_->options.quietStdout)
+            quiet.emplace(glintkit_support::StdoutCapture::Caught::Dropped);
+        auto rebuilt = std::make_unique<Particles>();
+        if (!buildEmitter(emitter, rebuilt.get(), nullptr))
+            throw std::bad_alloc();  // the emitter was checked: memory ran out
+        state_->effect.emitters[i] = emitter;
+        state_->emitters[i] = std::move(rebuilt);
+    } catch (const std::bad_alloc&) {
+        setError(error, "",
+                 emitterLabel(i, emitter) + ": not enough memory for " +
+                     std::to_string(emitter.particles) + " particles",
+                 EffectErrorKind::OutOfMemory);
+        return false;
+    }
     return true;
 }
 
@@ -146,7 +209,9 @@ void EffectPlayer::restart() {
         DeleteParticle(emitter);
         // DeleteParticle keeps the emission count; a fresh emitter starts it at 0.
         emitter->emitCounter = 0;
-        buildEmitter(state_->effect.emitters[i], emitter);
+        // Built before from the same emitter: only memory can run out, which leaves the
+        // emitter empty.
+        buildEmitter(state_->effect.emitters[i], emitter, nullptr);
     }
     state_->frames = 0;
 }

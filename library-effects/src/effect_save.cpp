@@ -4,29 +4,26 @@
 #include <string>
 #include <vector>
 
+#include <glintkit/effect_schema.h>
 #include <glintkit/effects.h>
 #include <glintkit_support/atomic_file.h>
 
 namespace Motewerk {
 namespace {
 
-bool setError(std::string* error, std::string message) {
+bool setError(EffectError* error, const std::string& path, std::string message,
+              EffectErrorKind kind = EffectErrorKind::Unwritable) {
     if (error != nullptr)
-        *error = std::move(message);
+        *error = EffectError{path, 0, 0, std::move(message), kind};
     return false;
 }
 
-// Every float of the effect, with its key, for the check that JSON can hold them.
+// The first float of the effect that JSON cannot hold, by its key.
 const char* firstNonFinite(const Effect& effect) {
     for (const EffectEmitter& e : effect.emitters) {
-        const std::vector<std::pair<const char*, float>> floats{
-            {"gravity", e.gravity},     {"red.start", e.red.start},
-            {"red.end", e.red.end},     {"green.start", e.green.start},
-            {"green.end", e.green.end}, {"blue.start", e.blue.start},
-            {"blue.end", e.blue.end},   {"alpha", e.alpha}};
-        for (const auto& [key, value] : floats) {
-            if (!std::isfinite(value))
-                return key;
+        for (const EffectKey& key : listEmitterKeys()) {
+            if (key.kind == EffectValueKind::Number && !std::isfinite(readKeyNumber(key, e)))
+                return key.path;
         }
     }
     return nullptr;
@@ -34,12 +31,22 @@ const char* firstNonFinite(const Effect& effect) {
 
 }  // namespace
 
-bool saveEffectFile(const Effect& effect, const std::string& path, std::string* error) {
+bool saveEffectFile(const Effect& effect, const std::string& path, EffectError* error) {
     if (const char* key = firstNonFinite(effect)) {
-        return setError(error, path + ": \"" + key +
-                                   "\" is not a finite number, which an effect file cannot hold");
+        return setError(
+            error, path,
+            "\"" + std::string(key) + "\" is not a finite number, which an effect file cannot hold",
+            EffectErrorKind::Invalid);
     }
-    return glintkit_support::writeFileAtomically(path, formatEffect(effect), error);
+    std::string why;
+    if (!glintkit_support::writeFileAtomically(path, formatEffect(effect), &why)) {
+        // The support library words it "PATH: cannot ...": the path is the error's file.
+        const std::string prefix = path + ": ";
+        return setError(
+            error, path,
+            why.compare(0, prefix.size(), prefix) == 0 ? why.substr(prefix.size()) : why);
+    }
+    return true;
 }
 
 }  // namespace Motewerk

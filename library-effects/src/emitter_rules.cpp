@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <new>
 
 namespace Motewerk {
 namespace detail {
@@ -64,7 +65,40 @@ bool speedAxisProblem(const char* axis, std::int32_t upper, std::int32_t lower,
     return false;
 }
 
+// Bounds on both sides of zero: the roll starts at 0, which already reaches a negative lower
+// bound, so the speed is 0. The mirrored pair of emitters does what such bounds were meant for.
+void speedAxisWarning(const char* axis, std::int32_t upper, std::int32_t lower,
+                      std::vector<EmitterProblem>* warnings) {
+    if ((upper > 0 && lower < 0) || (upper < 0 && lower > 0)) {
+        const std::vector<std::string> lowerField{"speed", "min", axis};
+        const std::vector<std::string> upperField{"speed", "max", axis};
+        const std::int32_t positive = upper > 0 ? upper : lower;
+        const std::int32_t negative = upper < 0 ? upper : lower;
+        warnings->push_back(EmitterProblem{
+            lowerField, keyText(lowerField) + " " + std::to_string(lower) + " and " +
+                            keyText(upperField) + " " + std::to_string(upper) +
+                            " lie on both sides of zero, which gives every particle speed 0 on " +
+                            axis + "; for speeds both ways use two mirrored emitters, one with " +
+                            "\"min\" 1 and \"max\" " + std::to_string(positive) +
+                            ", the other with \"min\" -1 and \"max\" " + std::to_string(negative)});
+    }
+}
+
 }  // namespace
+
+std::vector<EmitterProblem> findEmitterWarnings(const EffectEmitter& e) {
+    std::vector<EmitterProblem> warnings;
+    speedAxisWarning("x", e.maxSpeed.x, e.minSpeed.x, &warnings);
+    speedAxisWarning("y", e.maxSpeed.y, e.minSpeed.y, &warnings);
+    return warnings;
+}
+
+std::string emitterLabel(std::size_t i, const EffectEmitter& e) {
+    std::string label = "emitter " + std::to_string(i);
+    if (!e.name.empty())
+        label += " \"" + e.name + "\"";
+    return label;
+}
 
 bool findEmitterProblem(const EffectEmitter& e, EmitterProblem* problem) {
     if (e.particles < 1) {
@@ -90,42 +124,58 @@ bool findEmitterProblem(const EffectEmitter& e, EmitterProblem* problem) {
 
 }  // namespace detail
 
-EffectEmitter defaultEmitter() {
-    EffectEmitter e;
-    e.name = "";
-    e.particles = 50;
-    e.minLife = 40;
-    e.maxLife = 50;
-    e.maxSize = 5;
-    e.gravity = 0.0f;
-    e.origin = particleOrigin{0, 0, 0, 1};
-    e.red = particleColor{1.0f, 1.0f};
-    e.green = particleColor{1.0f, 1.0f};
-    e.blue = particleColor{1.0f, 1.0f};
-    e.alpha = 1.0f;
-    e.minSpeed = particleVelocity{0, 0};
-    e.maxSpeed = particleVelocity{0, 0};
-    e.drag = 0;
-    e.userFlag = false;
-    e.sprite = "";
-    return e;
+std::vector<std::string> listEmitterWarnings(const EffectEmitter& emitter) {
+    std::vector<std::string> causes;
+    for (detail::EmitterProblem& w : detail::findEmitterWarnings(emitter))
+        causes.push_back(std::move(w.cause));
+    return causes;
 }
 
-int checkEmitter(const EffectEmitter& emitter, std::string* why) {
+std::vector<EffectError> listEffectWarnings(const Effect& effect) {
+    std::vector<EffectError> warnings;
+    for (std::size_t i = 0; i < effect.emitters.size(); ++i) {
+        for (const detail::EmitterProblem& w : detail::findEmitterWarnings(effect.emitters[i])) {
+            EffectError warning;
+            warning.message = detail::emitterLabel(i, effect.emitters[i]) + ": " + w.cause;
+            warning.kind = EffectErrorKind::Warning;
+            warnings.push_back(std::move(warning));
+        }
+    }
+    return warnings;
+}
+
+bool checkEmitter(const EffectEmitter& emitter, EffectError* error) {
     detail::EmitterProblem problem;
     if (!detail::findEmitterProblem(emitter, &problem))
-        return kResultDone;
-    if (why != nullptr)
-        *why = problem.cause;
-    return kResultInvalid;
+        return true;
+    if (error != nullptr)
+        *error = EffectError{"", 0, 0, problem.cause, EffectErrorKind::Invalid};
+    return false;
 }
 
-int buildEmitter(const EffectEmitter& e, Particles* particles) {
+bool buildEmitter(const EffectEmitter& e, Particles* particles, EffectError* error) {
+    if (!checkEmitter(e, error))
+        return false;
     // A file has no w; the demonstration passes 1, and the library ignores it.
     const particleOrigin origin{e.origin.x, e.origin.y, e.origin.z, 1};
-    return InitParticle(e.maxLife, e.minLife, e.particles, e.gravity, e.maxSize, origin, e.red,
-                        e.green, e.blue, e.alpha, e.maxSpeed, e.minSpeed, e.drag, e.userFlag,
-                        particles);
+    try {
+        InitParticle(e.maxLife, e.minLife, e.particles, e.gravity, e.maxSize, origin, e.red,
+                     e.green, e.blue, e.alpha, e.maxSpeed, e.minSpeed, e.drag, e.userFlag,
+                     particles);
+    } catch (const std::bad_alloc&) {
+        // The core keeps what it built in the record's list; it goes before the message is
+        // made, which needs memory of its own.
+        DeleteParticle(particles);
+        particles->emitCounter = 0;
+        if (error != nullptr) {
+            *error = EffectError{
+                "", 0, 0,
+                "not enough memory to build " + std::to_string(e.particles) + " particles",
+                EffectErrorKind::OutOfMemory};
+        }
+        return false;
+    }
+    return true;
 }
 
 }  // namespace Motewerk

@@ -23,6 +23,13 @@ struct EmitterProblem {
 // \returns true when InitParticle would refuse the emitter, with the first reason in *problem.
 bool findEmitterProblem(const EffectEmitter& emitter, EmitterProblem* problem);
 
+// What InitParticle takes but surely does not do as meant: a speed axis whose bounds lie on
+// both sides of zero, which gives every particle speed 0 on that axis.
+std::vector<EmitterProblem> findEmitterWarnings(const EffectEmitter& emitter);
+
+// "emitter 2 \"embers\"" (from 0, as the player counts), for messages without a place.
+std::string emitterLabel(std::size_t i, const EffectEmitter& emitter);
+
 }  // namespace detail
 }  // namespace Motewerk
 

@@ -2,6 +2,8 @@
 // parse, it reports every failure (a number too large for a double included) with the offset.
 #include "json_document.h"
 
+#include "text_place.h"
+
 #include <utility>
 #include <vector>
 
@@ -129,15 +131,85 @@ std::string plainMessage(std::string message) {
     return message;
 }
 
+// The JSON library's reader takes a NUL byte for the end of the text, so a document followed
+// by "\0 not JSON" would pass. The first NUL outside a string, or npos: strings are followed
+// from their opening quote to the closing one, escapes included.
+std::size_t firstNulOutsideString(const std::string& text) {
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '\0') {
+            return i;
+        }
+    }
+    return std::string::npos;
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// A value followed by anything but a separator (mostly a missing comma) is reported by the
+// JSON library at what follows, expecting only the closing bracket. The message then names
+// both separators and the line of the value they belong after, and the place moves to just
+// past that value. Other messages stay as they are.
+void pointAtMissingSeparator(const std::string& text, std::size_t* offset, std::string* message) {
+    struct Context {
+        const char* start;
+        const char* close;
+        const char* hint;
+    };
+    static const Context contexts[] = {
+        {"syntax error while parsing object - unexpected ", "; expected '}'", "',' or '}'"},
+        {"syntax error while parsing array - unexpected ", "; expected ']'", "',' or ']'"},
+    };
+    for (const Context& context : contexts) {
+        const std::string start = context.start;
+        const std::string close = context.close;
+        if (message->compare(0, start.size(), start) != 0 || message->size() < close.size() ||
+            message->compare(message->size() - close.size(), close.size(), close) != 0 ||
+            message->find("unexpected end of input") != std::string::npos)
+            continue;
+        std::size_t end = *offset < text.size() ? *offset : text.size();
+        while (end > 0 && isBlank(text[end - 1]))
+            --end;
+        if (end == 0)
+            return;
+        const TextPlace last = placeOf(text, end - 1);
+        message->replace(message->size() - close.size(), close.size(),
+                         std::string("; expected ") + context.hint + " after the value on line " +
+                             std::to_string(last.line));
+        *offset = end;
+        return;
+    }
+}
+
 }  // namespace
 
 bool parseJsonDocument(const std::string& text, JsonValue* document, bool* hasDuplicateKey,
                        std::size_t* errorOffset, std::string* errorMessage) {
     JsonValue parsed;
     DocumentBuilder builder(&parsed);
-    if (!JsonValue::sax_parse(text, &builder)) {
+    const bool parsedWhole = JsonValue::sax_parse(text, &builder);
+    const std::size_t nul = firstNulOutsideString(text);
+    // The reader stops at a NUL as at the end of the text: a failure there, or none at all,
+    // is the NUL's.
+    if (nul != std::string::npos && (parsedWhole || builder.offset() >= nul)) {
+        *errorOffset = nul;
+        *errorMessage = "a NUL byte outside a string";
+        return false;
+    }
+    if (!parsedWhole) {
         *errorOffset = builder.offset();
         *errorMessage = plainMessage(builder.message());
+        pointAtMissingSeparator(text, errorOffset, errorMessage);
         return false;
     }
     *document = std::move(parsed);

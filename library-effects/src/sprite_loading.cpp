@@ -4,6 +4,7 @@
 #include "sprite_loading.h"
 
 #include <GL/gl.h>
+#include <sys/stat.h>
 
 #include <glintkit/glintkit.h>
 #include <glintkit_support/stdout_capture.h>
@@ -11,7 +12,32 @@
 
 namespace Motewerk {
 namespace detail {
+namespace {
+
+// What a path that exists but is no regular file is, for the message: opening a named pipe
+// waits for a writer, and reading a device may never end.
+const char* notRegularFile(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+        return nullptr;  // a missing file is loadTGA's to report
+    if (S_ISDIR(info.st_mode))
+        return "a folder";
+    if (S_ISFIFO(info.st_mode))
+        return "a named pipe";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        return "a device";
+    if (S_ISSOCK(info.st_mode))
+        return "a socket";
+    return "something other than a file";
+}
+
+}  // namespace
+
 bool loadSpriteTexture(const std::string& path, unsigned int* texture, std::string* line) {
+    if (const char* what = notRegularFile(path)) {
+        *line = std::string("not a regular file but ") + what;
+        return false;
+    }
     GLint binding = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
     TextureImage image{};

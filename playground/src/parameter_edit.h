@@ -1,5 +1,6 @@
 // Setting one parameter of an effect's emitter by its effect-file key, as the page's controls
-// do: "particles", "life.min", "speed.max.y", "red.start", ... (docs/effect-files.md).
+// do: "particles", "life.min", "speed.max.y", "red.start", ... (the keys of
+// <glintkit/effect_schema.h>).
 #ifndef GLINTKIT_PLAYGROUND_PARAMETER_EDIT_H
 #define GLINTKIT_PLAYGROUND_PARAMETER_EDIT_H
 
@@ -17,7 +18,7 @@ namespace playground {
 bool setEmitterNumber(EffectEmitter* emitter, const std::string& key, double value,
                       std::string* why);
 
-// Writes text into "name" or "sprite". \returns true; false with the reason in *why.
+// Writes text into a text key ("name", "sprite"). \returns true; false with the reason in *why.
 bool setEmitterText(EffectEmitter* emitter, const std::string& key, const std::string& text,
                     std::string* why);
 

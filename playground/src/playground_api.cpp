@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <glintkit/effect_schema.h>
+
 #include "playground_session.h"
 
 namespace {
@@ -58,6 +60,26 @@ EMSCRIPTEN_KEEPALIVE int glintkit_start(const char* canvas) {
 
 EMSCRIPTEN_KEEPALIVE const char* glintkit_error() {
     return hand(session ? session->error() : startError);
+}
+
+// The table of an emitter's keys as JSON, which the page builds its controls from.
+EMSCRIPTEN_KEEPALIVE const char* glintkit_emitter_keys() {
+    return hand(Motewerk::formatEmitterKeysAsJson());
+}
+
+// The warnings of the running effect, one per line (empty: none).
+EMSCRIPTEN_KEEPALIVE const char* glintkit_warnings() {
+    return hand(session ? session->warnings() : std::string());
+}
+
+// Sets the particle budget of the changes that follow. \returns 1; 0 for a count that is not
+// a whole number of at least 1 (the budget is left as it was).
+EMSCRIPTEN_KEEPALIVE int glintkit_set_max_particles(double count) {
+    if (!session || !(count >= 1.0) ||
+        count != static_cast<double>(static_cast<long long>(count < 9.0e18 ? count : 0.5)))
+        return 0;
+    session->setMaxParticles(static_cast<std::int64_t>(count));
+    return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE int glintkit_load(const char* text, const char* fileName) {
@@ -111,7 +133,7 @@ EMSCRIPTEN_KEEPALIVE const char* glintkit_effect_file() {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* glintkit_effect_cpp() {
-    return hand(session ? Motewerk::effectAsCpp(session->effect()) : std::string());
+    return hand(session ? Motewerk::formatEffectAsCpp(session->effect()) : std::string());
 }
 
 EMSCRIPTEN_KEEPALIVE void glintkit_restart() {

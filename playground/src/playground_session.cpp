@@ -42,31 +42,61 @@ bool Session::refuse(const std::string& why) {
     return false;
 }
 
-bool Session::play(const Effect& candidate) {
+// The page has no command line: a budget is raised through its address.
+bool Session::refuse(const EffectError& error) {
+    if (error.kind == EffectErrorKind::ParticleBudget) {
+        return refuse(error.text() +
+                      " (open the page with ?max-particles=N to raise the "
+                      "budget)");
+    }
+    return refuse(error.text());
+}
+
+bool Session::play(const Effect& candidate, const std::vector<EffectError>* fileWarnings) {
     // The player stops at InitParticle's refusal; checking first names the emitter.
     for (std::size_t i = 0; i < candidate.emitters.size(); ++i) {
-        std::string why;
-        if (checkEmitter(candidate.emitters[i], &why) != kResultDone) {
+        EffectError why;
+        if (!checkEmitter(candidate.emitters[i], &why)) {
             return refuse("emitter " + std::to_string(i + 1) + " (\"" + candidate.emitters[i].name +
-                          "\"): " + why);
+                          "\"): " + why.message);
         }
     }
     EffectPlayerOptions options;
     options.loadSprites = false;
+    options.maxParticles = maxParticles_;
     EffectError error{};
     if (!player_.load(candidate, options, &error))
-        return refuse(error.text());
+        return refuse(error);
     frames_ = 0;
     error_.clear();
+    // A file's warnings have places; an edit's name the emitter as the page numbers them.
+    warnings_.clear();
+    const auto add = [this](const std::string& line) {
+        warnings_ += (warnings_.empty() ? "" : "\n") + line;
+    };
+    if (fileWarnings != nullptr) {
+        for (const EffectError& warning : *fileWarnings)
+            add(warning.text());
+        return true;
+    }
+    for (std::size_t i = 0; i < candidate.emitters.size(); ++i) {
+        for (const std::string& cause : listEmitterWarnings(candidate.emitters[i])) {
+            add("warning: emitter " + std::to_string(i + 1) + " (\"" + candidate.emitters[i].name +
+                "\"): " + cause);
+        }
+    }
     return true;
 }
 
 bool Session::loadEffect(const std::string& text, const std::string& fileName) {
     Effect candidate;
     EffectError error{};
-    if (!parseEffect(text, fileName, &candidate, &error))
-        return refuse(error.text());
-    return play(candidate);
+    EffectLimits limits;
+    limits.maxParticles = maxParticles_;
+    std::vector<EffectError> warnings;
+    if (!parseEffect(text, fileName, &candidate, &error, limits, &warnings))
+        return refuse(error);
+    return play(candidate, &warnings);
 }
 
 bool Session::setNumber(std::size_t i, const std::string& key, double value) {

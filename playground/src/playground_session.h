@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Motewerk {
 namespace playground {
@@ -27,7 +28,12 @@ class Session {
 
     // Parses an effect file's text (fileName only names it in messages) and plays it from the
     // start. \returns false with the loader's message in error(); the running effect is kept.
+    // The loader's warnings are in warnings() until the next change.
     bool loadEffect(const std::string& text, const std::string& fileName);
+
+    // The particles all emitters may hold together, from the next change on (at least 1).
+    void setMaxParticles(std::int64_t maxParticles) { maxParticles_ = maxParticles; }
+    std::int64_t maxParticles() const { return maxParticles_; }
 
     // Edits one parameter of emitter i (parameter_edit.h keys) and plays the result from the
     // start. \returns false with the reason in error(); nothing changes.
@@ -58,10 +64,13 @@ class Session {
     std::size_t emitterCount() const { return player_.emitterCount(); }
     const Effect& effect() const { return player_.effect(); }
     const std::string& error() const { return error_; }
+    // What works but surely not as meant in the running effect, one line each.
+    const std::string& warnings() const { return warnings_; }
 
   private:
-    bool play(const Effect& candidate);
+    bool play(const Effect& candidate, const std::vector<EffectError>* fileWarnings = nullptr);
     bool refuse(const std::string& why);
+    bool refuse(const EffectError& error);
     unsigned int spriteTexture(const EffectEmitter& emitter) const;
 
     Gl3Renderer* renderer_ = nullptr;
@@ -69,6 +78,8 @@ class Session {
     std::map<std::string, unsigned int> sprites_;
     std::int64_t frames_ = 0;
     std::string error_;
+    std::string warnings_;
+    std::int64_t maxParticles_ = kDefaultMaxParticles;
 };
 
 }  // namespace playground

@@ -9,6 +9,7 @@
   const message = $("message");
   const state = {
     lib: null,
+    keys: [],  // the library's table of an emitter's keys
     playing: true,
     fileName: "demo.json",
     userSprites: new Map(),  // sprite name -> bytes, from files the user gave the page
@@ -31,6 +32,9 @@
       module,
       start: c("glintkit_start", "number", ["string"]),
       error: c("glintkit_error", "string", []),
+      warnings: c("glintkit_warnings", "string", []),
+      emitterKeys: c("glintkit_emitter_keys", "string", []),
+      setMaxParticles: c("glintkit_set_max_particles", "number", ["number"]),
       load: c("glintkit_load", "number", ["string", "string"]),
       setNumber: c("glintkit_set_number", "number", ["number", "string", "number"]),
       setText: c("glintkit_set_text", "number", ["number", "string", "string"]),
@@ -89,7 +93,7 @@
     const effect = JSON.parse(state.lib.effectFile());
     $("effect-name").value = effect.name || "";
     $("effect-sprite").value = effect.sprite || "";
-    glintkitBuildEmitterControls($("emitters"), effect, {
+    glintkitBuildEmitterControls($("emitters"), effect, state.keys, {
       onNumber: (emitter, key, value, input) =>
         apply(() => state.lib.setNumber(emitter, key, value), input),
       onText: (emitter, key, text, input) =>
@@ -112,7 +116,8 @@
       showMessage(why);
       return false;
     }
-    showMessage("");
+    // What works but surely not as meant (speeds that cancel out) is said, not refused.
+    showMessage(state.lib.warnings(), true);
     refreshControls();
     await provideSprites();
     drawIfPaused();
@@ -347,13 +352,18 @@
       printErr: (text) => console.error(text),
     });
     state.lib = bind(module);
+    state.keys = JSON.parse(state.lib.emitterKeys());
     if (state.lib.start("#canvas") !== 1) {
       showMessage(`The playground needs WebGL 2: ${state.lib.error()}`);
       throw new Error(state.lib.error());
     }
+    // The page's particle budget: ?max-particles=N raises (or lowers) it.
+    const budget = new URLSearchParams(window.location.search).get("max-particles");
+    const budgetTaken = budget === null || state.lib.setMaxParticles(Number(budget)) === 1;
     wireUp();
     await fillPresets();
     await loadPreset("demo.json");
+    if (!budgetTaken) showMessage(`?max-particles takes a whole number of at least 1, not "${budget}"`);
     requestAnimationFrame(tick);
   })();
 })();

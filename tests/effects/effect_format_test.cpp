@@ -15,7 +15,6 @@
 #include "replacing_save.h"
 #include "scratch_folder.h"
 
-using Motewerk::defaultEmitter;
 using Motewerk::Effect;
 using Motewerk::EffectEmitter;
 using Motewerk::EffectError;
@@ -38,7 +37,7 @@ float floatOf(std::uint32_t u) {
 }
 
 Effect demoEffect() {
-    EffectEmitter e = defaultEmitter();
+    EffectEmitter e = EffectEmitter{};
     e.name = "column";
     e.particles = 50;
     e.origin = {320, 0, 0, 1};
@@ -50,10 +49,13 @@ Effect demoEffect() {
     return Effect{"demonstration column", "particleTGA.tga", {e}};
 }
 
+// Files written by code may hold any count; the budget is the loader's own rule.
 Effect reparsed(const std::string& text) {
     Effect effect;
     EffectError error{};
-    EXPECT_TRUE(parseEffect(text, "saved.json", &effect, &error)) << error.text();
+    Motewerk::EffectLimits anyCount;
+    anyCount.maxParticles = std::numeric_limits<std::int64_t>::max();
+    EXPECT_TRUE(parseEffect(text, "saved.json", &effect, &error, anyCount)) << error.text();
     return effect;
 }
 
@@ -158,7 +160,7 @@ TEST(EffectFormatTest, ReadsTheFloatNearestToTheDecimalText) {
 
 TEST(EffectFormatTest, LoadSaveLoadKeepsValuesAndBytes) {
     // Every member away from its default, odd values included.
-    EffectEmitter e = defaultEmitter();
+    EffectEmitter e = EffectEmitter{};
     e.name = "quote \" backslash \\ tab \t é";
     e.particles = 2147483647;
     e.minLife = -2147483647 - 1;
@@ -175,7 +177,7 @@ TEST(EffectFormatTest, LoadSaveLoadKeepsValuesAndBytes) {
     e.drag = -2147483647 - 1;
     e.userFlag = true;
     e.sprite = "sprites/spark.tga";
-    EffectEmitter second = defaultEmitter();
+    EffectEmitter second = EffectEmitter{};
     second.particles = 1;
     const Effect original{"two emitters", "dot.tga", {e, second}};
 
@@ -218,9 +220,10 @@ TEST(EffectFormatTest, SaveReplacesTheFileWholeAndLeavesNothingElse) {
     const std::string path = folder + "/fire.json";
     glintkit_test::writeFile(path, "old contents");
     ::chmod(path.c_str(), 0640);
-    std::string error = "untouched";
-    ASSERT_TRUE(saveEffectFile(demoEffect(), path, &error)) << error;
-    EXPECT_EQ(error, "untouched");
+    EffectError error;
+    error.message = "untouched";
+    ASSERT_TRUE(saveEffectFile(demoEffect(), path, &error)) << error.text();
+    EXPECT_EQ(error.message, "untouched");
     EXPECT_EQ(glintkit_test::readFile(path), formatEffect(demoEffect()));
     EXPECT_EQ(glintkit_test::folderEntries(folder), std::vector<std::string>{"fire.json"});
     struct stat info;
@@ -231,7 +234,7 @@ TEST(EffectFormatTest, SaveReplacesTheFileWholeAndLeavesNothingElse) {
     Effect loaded;
     EffectError loadError{};
     ASSERT_TRUE(Motewerk::loadEffectFile(path, &loaded, &loadError)) << loadError.text();
-    ASSERT_TRUE(saveEffectFile(loaded, path, &error)) << error;
+    ASSERT_TRUE(saveEffectFile(loaded, path, &error)) << error.text();
     EXPECT_EQ(glintkit_test::readFile(path), formatEffect(demoEffect()));
 }
 
@@ -244,11 +247,12 @@ TEST(EffectFormatTest, ASaveReplacesTheFileInsteadOfWritingIntoIt) {
 
 TEST(EffectFormatTest, AFailedSaveLeavesTheTargetAndSaysWhy) {
     const std::string folder = glintkit_test::scratchFolder();
-    std::string error;
+    EffectError error;
     EXPECT_FALSE(saveEffectFile(demoEffect(), folder + "/missing/fire.json", &error));
-    EXPECT_EQ(error, folder +
-                         "/missing/fire.json: cannot create a temporary file: No such file "
-                         "or directory");
+    EXPECT_EQ(error.text(), folder +
+                                "/missing/fire.json: error: cannot create a temporary file: No "
+                                "such file or directory");
+    EXPECT_EQ(error.kind, Motewerk::EffectErrorKind::Unwritable);
     EXPECT_FALSE(saveEffectFile(demoEffect(), folder + "/missing/fire.json", nullptr));
 
     // A float JSON cannot hold is refused before anything is written.
@@ -257,15 +261,17 @@ TEST(EffectFormatTest, AFailedSaveLeavesTheTargetAndSaysWhy) {
     Effect effect = demoEffect();
     effect.emitters[0].green.end = std::numeric_limits<float>::quiet_NaN();
     EXPECT_FALSE(saveEffectFile(effect, path, &error));
-    EXPECT_EQ(error,
-              path + ": \"green.end\" is not a finite number, which an effect file cannot hold");
+    EXPECT_EQ(error.text(), path +
+                                ": error: \"green.end\" is not a finite number, which an "
+                                "effect file cannot hold");
+    EXPECT_EQ(error.kind, Motewerk::EffectErrorKind::Invalid);
     EXPECT_EQ(glintkit_test::readFile(path), "old contents");
     EXPECT_EQ(glintkit_test::folderEntries(folder), std::vector<std::string>{"fire.json"});
 }
 
 TEST(EffectFormatTest, ExportsTheInitParticleCalls) {
     Effect effect = demoEffect();
-    EffectEmitter edge = defaultEmitter();
+    EffectEmitter edge = EffectEmitter{};
     edge.name = "edge \"cases\"\n";
     edge.particles = 3;
     edge.origin = {-2147483647 - 1, 0, 5, 1};
@@ -276,7 +282,7 @@ TEST(EffectFormatTest, ExportsTheInitParticleCalls) {
     edge.userFlag = true;
     edge.sprite = "spark.tga";
     effect.emitters.push_back(edge);
-    EXPECT_EQ(Motewerk::effectAsCpp(effect),
+    EXPECT_EQ(Motewerk::formatEffectAsCpp(effect),
               "// Effect \"demonstration column\": 2 emitters, built with InitParticle.\n"
               "// Sprite \"particleTGA.tga\": load it with Motewerk::loadTGA and draw with its "
               "texID.\n"

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-using Motewerk::defaultEmitter;
 using Motewerk::Effect;
 using Motewerk::EffectEmitter;
 using Motewerk::EffectError;
@@ -33,8 +32,27 @@ std::vector<BadFile> badFiles() {
          "t.json:1:1: error: invalid JSON: syntax error while parsing value - unexpected end of "
          "input; expected '[', '{', or a literal"},
         {"missing comma", "{\"format\": \"glintkit-effect\"\n \"version\": 1}",
-         "t.json:2:2: error: invalid JSON: syntax error while parsing object - unexpected string "
-         "literal; expected '}'"},
+         "t.json:1:29: error: invalid JSON: syntax error while parsing object - unexpected string "
+         "literal; expected ',' or '}' after the value on line 1"},
+        {"missing comma after an object",
+         withEmitter("\"particles\": 5, \"life\": {\"min\": 1}\n  \n  \"drag\": 2"),
+         "t.json:2:35: error: invalid JSON: syntax error while parsing object - unexpected string "
+         "literal; expected ',' or '}' after the value on line 2"},
+        {"missing comma in an array", "{\"emitters\": [{}\n{}]}",
+         "t.json:1:17: error: invalid JSON: syntax error while parsing array - unexpected '{'; "
+         "expected ',' or ']' after the value on line 1"},
+        {"object cut short", "{\"format\": 1",
+         "t.json:1:13: error: invalid JSON: syntax error while parsing object - unexpected end of "
+         "input; expected '}'"},
+        {"NUL after the effect",
+         withEmitter("\"particles\": 5") + std::string("\0 not JSON }}}", 14),
+         "t.json:4:1: error: invalid JSON: a NUL byte outside a string"},
+        {"NUL between values",
+         "{\"format\": \"glintkit-effect\",\n " + std::string("\0", 1) + " \"version\": 1}",
+         "t.json:2:2: error: invalid JSON: a NUL byte outside a string"},
+        {"NUL in a string", "{\"format\": \"a" + std::string("\0", 1) + "\"}",
+         "t.json:1:14: error: invalid JSON: syntax error while parsing value - invalid string: "
+         "control character U+0000 (NUL) must be escaped to \\u0000"},
         {"cut short", withEmitter("\"particles\": 5").substr(0, 70),
          "t.json:2:12: error: invalid JSON: syntax error while parsing object separator - "
          "unexpected end of input; expected ':'"},
@@ -175,7 +193,7 @@ TEST(EffectLoadTest, BadFilesGiveTheirMessageAndPlace) {
         SCOPED_TRACE(row.name);
         Effect effect;
         effect.name = "kept";
-        effect.emitters.push_back(defaultEmitter());
+        effect.emitters.push_back(EffectEmitter{});
         EffectError error{};
         ASSERT_FALSE(parseEffect(row.text, "t.json", &effect, &error));
         EXPECT_EQ(error.text(), row.expected);
@@ -206,7 +224,7 @@ TEST(EffectLoadTest, AFileWithOnlyTheCountTakesEveryDefault) {
     EXPECT_EQ(effect.name, "");
     EXPECT_EQ(effect.sprite, "");
     ASSERT_EQ(effect.emitters.size(), 1u);
-    EffectEmitter expected = defaultEmitter();
+    EffectEmitter expected = EffectEmitter{};
     expected.particles = 7;
     const EffectEmitter& e = effect.emitters[0];
     EXPECT_EQ(formatEffect(effect), formatEffect(Effect{"", "", {expected}}));

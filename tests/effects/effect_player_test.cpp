@@ -16,7 +16,6 @@
 
 using glintkit_test::readFramebuffer;
 using glintkit_test::Rgba;
-using Motewerk::defaultEmitter;
 using Motewerk::Effect;
 using Motewerk::EffectDraw;
 using Motewerk::EffectEmitter;
@@ -42,7 +41,7 @@ std::string spriteFile() {
 
 // Two emitters: a rising column with the sprite and a falling, drifting spray without one.
 Effect twoEmitters(const std::string& sprite) {
-    EffectEmitter column = defaultEmitter();
+    EffectEmitter column = EffectEmitter{};
     column.name = "column";
     column.origin = {200, 100, 0, 1};
     column.red = {1.0f, 0.0f};
@@ -50,7 +49,7 @@ Effect twoEmitters(const std::string& sprite) {
     column.maxSpeed = {6, 12};
     column.drag = 5;
     column.sprite = sprite;
-    EffectEmitter spray = defaultEmitter();
+    EffectEmitter spray = EffectEmitter{};
     spray.name = "spray";
     spray.particles = 30;
     spray.minLife = 20;
@@ -192,7 +191,7 @@ TEST_F(EffectPlayerTest, ThreadedBatchedFramesAreTheBatchedFrames) {
 // A restart in the middle of an interval, before the pool has filled, must count the next
 // activation from zero as a freshly loaded player does, not from where the counter stood.
 TEST_F(EffectPlayerTest, RestartInTheMiddleOfAnIntervalCountsItAgain) {
-    EffectEmitter slow = defaultEmitter();
+    EffectEmitter slow;
     slow.particles = 10;
     slow.minLife = 50;
     slow.maxLife = 100;  // an activation every (100 + 25) / 10 = 12 frames

@@ -10,8 +10,9 @@
 
 using Motewerk::buildEmitter;
 using Motewerk::checkEmitter;
-using Motewerk::defaultEmitter;
 using Motewerk::EffectEmitter;
+using Motewerk::EffectError;
+using Motewerk::InitParticle;
 using Motewerk::kResultDone;
 using Motewerk::kResultInvalid;
 using Motewerk::Particles;
@@ -30,7 +31,7 @@ struct Row {
 
 // A one-particle emitter, so that accepted rows with slow rolls build quickly.
 EffectEmitter one() {
-    EffectEmitter e = defaultEmitter();
+    EffectEmitter e = EffectEmitter{};
     e.particles = 1;
     return e;
 }
@@ -136,21 +137,29 @@ std::vector<Row> rows() {
 TEST(EffectRulesTest, CheckEmitterGivesInitParticlesVerdictAndTheCause) {
     for (const Row& row : rows()) {
         SCOPED_TRACE(row.name);
-        std::string why = "untouched";
-        const int verdict = checkEmitter(row.emitter, &why);
-        const int expected = row.cause.empty() ? kResultDone : kResultInvalid;
-        EXPECT_EQ(verdict, expected);
-        EXPECT_EQ(why, row.cause.empty() ? "untouched" : row.cause);
-        EXPECT_EQ(checkEmitter(row.emitter, nullptr), expected);
+        EffectError error;
+        error.message = "untouched";
+        const bool accepted = checkEmitter(row.emitter, &error);
+        EXPECT_EQ(accepted, row.cause.empty());
+        EXPECT_EQ(error.message, row.cause.empty() ? "untouched" : row.cause);
+        EXPECT_EQ(checkEmitter(row.emitter, nullptr), row.cause.empty());
+
+        // The real InitParticle's verdict on the same values.
+        const EffectEmitter& e = row.emitter;
+        Particles direct;
+        EXPECT_EQ(InitParticle(e.maxLife, e.minLife, e.particles, e.gravity, e.maxSize,
+                               {e.origin.x, e.origin.y, e.origin.z, 1}, e.red, e.green, e.blue,
+                               e.alpha, e.maxSpeed, e.minSpeed, e.drag, e.userFlag, &direct),
+                  row.cause.empty() ? kResultDone : kResultInvalid);
 
         Particles emitter;
-        EXPECT_EQ(buildEmitter(row.emitter, &emitter), expected);
+        EXPECT_EQ(buildEmitter(row.emitter, &emitter, &error), row.cause.empty());
         EXPECT_EQ(emitter.head != nullptr, row.cause.empty());
     }
 }
 
 TEST(EffectRulesTest, BuildEmitterPassesEveryValueInInitParticlesUnits) {
-    EffectEmitter e = defaultEmitter();
+    EffectEmitter e = EffectEmitter{};
     e.particles = 3;
     e.minLife = 10;
     e.maxLife = 30;
@@ -166,7 +175,7 @@ TEST(EffectRulesTest, BuildEmitterPassesEveryValueInInitParticlesUnits) {
     e.drag = 250;
     e.userFlag = true;
     Particles emitter;
-    ASSERT_EQ(buildEmitter(e, &emitter), kResultDone);
+    ASSERT_TRUE(buildEmitter(e, &emitter, nullptr));
     EXPECT_EQ(emitter.particleCount, 3);
     EXPECT_EQ(emitter.minLife, 10);
     EXPECT_EQ(emitter.maxLife, 30);

@@ -12,8 +12,8 @@
 #include "gl_test_fixture.h"
 #include "scratch_folder.h"
 
-using Motewerk::defaultEmitter;
 using Motewerk::Effect;
+using Motewerk::EffectEmitter;
 using Motewerk::EffectError;
 using Motewerk::EffectPlayer;
 using Motewerk::EffectPlayerOptions;
@@ -58,7 +58,7 @@ class SpriteSearchTest : public glintkit_test::GlTest {
     }
 
     static Effect effectWith(const std::string& sprite) {
-        return Effect{"searched", sprite, {defaultEmitter()}};
+        return Effect{"searched", sprite, {EffectEmitter{}}};
     }
 
     std::string root_;

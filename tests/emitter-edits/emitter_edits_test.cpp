@@ -24,13 +24,13 @@ TEST(EmitterEdits, ANewEmitterHasTheDefaultsAtTheBottomCentreAndANumberedName) {
     EXPECT_EQ(glintkit_edits::addEmitter(&effect), 1u);
     ASSERT_EQ(namesOf(effect), (std::vector<std::string>{"first", "emitter 2"}));
     // The format's defaults but for the name and the origin.
-    EffectEmitter expected = Motewerk::defaultEmitter();
+    EffectEmitter expected;
     expected.name = "emitter 2";
     expected.origin = {320, 0, 0, 1};
     EXPECT_EQ(Motewerk::formatEffect(Effect{"", "", {effect.emitters[1]}}),
               Motewerk::formatEffect(Effect{"", "", {expected}}));
-    std::string why;
-    EXPECT_EQ(Motewerk::checkEmitter(effect.emitters[1], &why), Motewerk::kResultDone) << why;
+    Motewerk::EffectError why;
+    EXPECT_TRUE(Motewerk::checkEmitter(effect.emitters[1], &why)) << why.text();
 }
 
 TEST(EmitterEdits, ACopyGoesRightAfterItsOriginal) {

@@ -360,3 +360,48 @@ describe("presets", () => {
     assert.deepEqual(page.problems, []);
   });
 });
+
+describe("limits", () => {
+  const file = (emitters) => JSON.stringify({ format: "glintkit-effect", version: 1, emitters });
+
+  test("an effect over the budget says how the page raises it, and the page plays on", async () => {
+    const before = await demoFrame(60);
+    const big = file([{ particles: 600000 }, { particles: 600000 }]);
+    assert.equal(await page.evaluate((t) => window.playground.loadText(t, "big.json"), big), false);
+    assert.match(await messageText(), new RegExp(
+      // The bytes are those of a particle in WebAssembly's 32-bit memory.
+      '^big\\.json:1:\\d+: error: "particles" brings the effect to 1200000 particles \\(about ' +
+      "[\\d.]+ MiB\\), more than the budget of 1000000 \\(about [\\d.]+ MiB\\) \\(open the " +
+      "page with \\?max-particles=N to raise the budget\\)$"));
+    await h.framesFromStart(page, 60);
+    assert.ok(sameBytes(before, await h.readCanvas(page)), "the running effect changed");
+
+    // A page opened with a budget of 40 refuses the demonstration's 50 particles.
+    const small = await h.openPlayground(browser, `${site.url}?max-particles=40`);
+    try {
+      const shown = await small.$eval("#message", (m) => m.textContent);
+      assert.match(shown, /more than the budget of 40 \(about [\d.]+ KiB\)/);
+      assert.equal(await small.evaluate((t) => window.playground.loadText(t, "ten.json"),
+        file([{ particles: 10 }])), true);
+      assert.equal(await small.evaluate(() => window.playground.particleCount()) >= 0, true);
+      assert.deepEqual(small.problems, []);
+    } finally {
+      await small.close();
+    }
+    assert.deepEqual(page.problems, []);
+  });
+
+  test("speeds on both sides of zero are a warning, and the effect plays", async () => {
+    const spread = file([{ particles: 5, speed: { min: { x: -8 }, max: { x: 8 } } }]);
+    assert.equal(await page.evaluate((t) => window.playground.loadText(t, "spread.json"), spread), true);
+    assert.match(await messageText(), /^spread\.json:1:\d+: warning: "speed\.min\.x" -8 and "speed\.max\.x" 8 lie on both sides of zero, .* two mirrored emitters/);
+    assert.equal(await page.$eval("#message", (m) => m.className), "note");
+    // An edit that makes such bounds says so too, naming the emitter as the page does.
+    await page.evaluate(() => window.playground.loadPreset("demo.json"));
+    assert.equal(await messageText(), "");
+    await setControl("e0-speed.min.y", -8);
+    assert.match(await messageText(), /^warning: emitter 1 \("column"\): "speed\.min\.y" -8 and "speed\.max\.y" 10 lie on both sides of zero/);
+    await page.evaluate(() => window.playground.loadPreset("demo.json"));
+    assert.deepEqual(page.problems, []);
+  });
+});

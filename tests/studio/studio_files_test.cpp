@@ -41,8 +41,8 @@ class StudioFilesTest : public ::testing::Test {
         effect.name = "test";
         effect.emitters.push_back(glintkit_edits::newEmitter("one"));
         effectPath_ = path("effect.json");
-        std::string error;
-        ASSERT_TRUE(Motewerk::saveEffectFile(effect, effectPath_, &error)) << error;
+        Motewerk::EffectError error;
+        ASSERT_TRUE(Motewerk::saveEffectFile(effect, effectPath_, &error)) << error.text();
     }
 
     std::string path(const std::string& name) const { return (fs::path(folder_) / name).string(); }

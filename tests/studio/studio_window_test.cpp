@@ -31,6 +31,8 @@ constexpr int kFrames = 60;
 constexpr int kPreviewTop = 240;
 constexpr int kMaxSizeX = 835;
 constexpr int kMaxSizeY = 349;
+// The "drag" field of the first emitter, eight rows of 23 pixels below "max size".
+constexpr int kDragY = kMaxSizeY + 8 * 23;
 constexpr int kBatchedX = 325;
 constexpr int kBatchedY = 36;
 constexpr int kSeedX = 45;
@@ -45,7 +47,7 @@ Motewerk::EffectEmitter firstEmitterOf(const std::string& path) {
     Motewerk::Effect effect;
     Motewerk::EffectError error;
     EXPECT_TRUE(Motewerk::loadEffectFile(path, &effect, &error)) << error.text();
-    return effect.emitters.empty() ? Motewerk::defaultEmitter() : effect.emitters.front();
+    return effect.emitters.empty() ? Motewerk::EffectEmitter{} : effect.emitters.front();
 }
 
 void writeText(const std::string& path, const std::string& text) {
@@ -167,6 +169,23 @@ TEST_F(StudioWindowTest, DraggingAControlChangesThePictureAndCtrlSSavesTheNewVal
     EXPECT_FALSE(fs::exists(file("demo.json.recovery")));
 }
 
+// An editor's range is the format's: a drag of -7, which a file may hold, moves on from -7
+// when the field is dragged, rather than jumping to a narrower range's end.
+TEST_F(StudioWindowTest, AControlKeepsTheFormatsRange) {
+    std::string negative = original_;
+    const std::string from = "\"drag\": 1";
+    ASSERT_NE(negative.find(from), std::string::npos);
+    negative.replace(negative.find(from), from.size(), "\"drag\": -7");
+    writeText(file("demo.json"), negative);
+    ASSERT_NO_FATAL_FAILURE(startOnDemo());
+    // 40 pixels to the left at half a unit a pixel.
+    session_->drag(kMaxSizeX, kDragY, kMaxSizeX - 40, kDragY);
+    ASSERT_TRUE(session_->waitForCaption(kDirtyCaption)) << session_->caption();
+    session_->keys({"ctrl+s"});
+    ASSERT_TRUE(session_->waitForCaption(kCaption)) << session_->caption();
+    EXPECT_LT(firstEmitterOf(file("demo.json")).drag, -7);
+}
+
 TEST_F(StudioWindowTest, ScreenshotsMatchGlintkitRenderForAnotherSeedDrawnBatched) {
     ASSERT_NO_FATAL_FAILURE(startOnDemo());
     session_->click(kBatchedX, kBatchedY);
@@ -242,6 +261,42 @@ TEST_F(StudioWindowTest, AMalformedFileShowsItsMessageAndKeepsTheCurrentEffect) 
     EXPECT_GT(red, 50) << "no message in red in the panel";
     EXPECT_EQ(session_->caption(), kCaption);
     EXPECT_EQ(pictureAtFrame(), before) << "the current effect changed";
+}
+
+TEST_F(StudioWindowTest, AFileOverTheBudgetKeepsTheCurrentEffectAndSpeedsThatCancelWarn) {
+    writeText(file("big.json"),
+              "{\"format\": \"glintkit-effect\", \"version\": 1, \"emitters\": [\n"
+              "  {\"particles\": 600},\n  {\"particles\": 600}]}\n");
+    writeText(file("spread.json"),
+              "{\"format\": \"glintkit-effect\", \"version\": 1, \"emitters\": [\n"
+              "  {\"particles\": 5, \"speed\": {\"min\": {\"x\": -8}, \"max\": {\"x\": 8}}}]}\n");
+    ASSERT_EQ(session_->start({"--max-particles", "1000", "demo.json"}), "");
+    ASSERT_TRUE(session_->waitForCaption(kCaption)) << session_->caption();
+    const std::string before = pictureAtFrame();
+    const auto open = [&](const std::string& name) {
+        session_->keys({"ctrl+o"});
+        session_->keys({"ctrl+a", "BackSpace"});
+        session_->type(name);
+        session_->keys({"Return"});
+    };
+    open("big.json");
+    const std::string refused =
+        "big.json:3:17: error: \"particles\" brings the effect to 1200 particles (about 93.8 "
+        "KiB), more than the budget of 1000 (about 78.1 KiB) (--max-particles N raises the "
+        "budget)";
+    for (int tries = 0; tries < 50 && session_->err().find(refused) == std::string::npos; ++tries)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_NE(session_->err().find(refused), std::string::npos) << session_->err();
+    EXPECT_EQ(session_->caption(), kCaption);
+    EXPECT_EQ(pictureAtFrame(), before) << "the current effect changed";
+
+    open("spread.json");
+    const std::string warning =
+        "glintkit-studio: spread.json:2:43: warning: \"speed.min.x\" -8 and \"speed.max.x\" 8 "
+        "lie on both sides of zero";
+    for (int tries = 0; tries < 50 && session_->err().find(warning) == std::string::npos; ++tries)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_NE(session_->err().find(warning), std::string::npos) << session_->err();
 }
 
 TEST_F(StudioWindowTest, AFileEditedOnDiskIsReloadedUnlessItNoLongerLoads) {
@@ -328,7 +383,7 @@ TEST_F(StudioWindowTest, CopyAsCppPrintsTheInitParticleCallsOfTheEffect) {
     Motewerk::Effect effect;
     Motewerk::EffectError error;
     ASSERT_TRUE(Motewerk::loadEffectFile(file("demo.json"), &effect, &error)) << error.text();
-    const std::string cpp = Motewerk::effectAsCpp(effect);
+    const std::string cpp = Motewerk::formatEffectAsCpp(effect);
     ASSERT_NE(cpp.find("InitParticle("), std::string::npos) << cpp;
     // Standard output holds what was asked for and nothing else: no line of the core's from
     // loading the effect or rebuilding an emitter.
@@ -353,7 +408,7 @@ TEST(StudioCommandLineTest, EndsWithAMessageWithoutADisplayOrOnBadArguments) {
         {"two files",
          {"a.json", "b.json"},
          2,
-         "usage: glintkit-studio [--sprite-dir DIR]... [EFFECT.json]"},
+         "usage: glintkit-studio [--sprite-dir DIR]... [--max-particles N] [EFFECT.json]"},
         {"unknown option", {"--frames"}, 2, "glintkit-studio: unknown option --frames"},
         {"sprite folder missing",
          {"demo.json", "--sprite-dir"},
@@ -363,6 +418,10 @@ TEST(StudioCommandLineTest, EndsWithAMessageWithoutADisplayOrOnBadArguments) {
          {"--sprite-dir="},
          2,
          "glintkit-studio: --sprite-dir needs a folder"},
+        {"budget of none",
+         {"--max-particles", "0"},
+         2,
+         "glintkit-studio: --max-particles takes a whole number of at least 1, not '0'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

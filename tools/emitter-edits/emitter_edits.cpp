@@ -17,7 +17,7 @@ std::string noSuchEmitter(std::size_t i) {
 }  // namespace
 
 Motewerk::EffectEmitter newEmitter(const std::string& name) {
-    Motewerk::EffectEmitter emitter = Motewerk::defaultEmitter();
+    Motewerk::EffectEmitter emitter;
     emitter.name = name;
     emitter.origin = {320, 0, 0, 1};
     return emitter;

@@ -12,7 +12,7 @@
 namespace glintkit_edits {
 
 // The emitter a new effect or "Add emitter" starts with: the documented defaults
-// (Motewerk::defaultEmitter), named name, with its origin at the bottom centre of the
+// (what Motewerk::EffectEmitter holds), named name, with its origin at the bottom centre of the
 // 640 x 480 picture the tools and the page draw, where its column is seen whole (the defaults'
 // origin, the bottom left corner, would show half of it).
 Motewerk::EffectEmitter newEmitter(const std::string& name);

@@ -1,12 +1,16 @@
 // glintkit-render: runs an effect file headless and writes pictures of its frames.
+#include <glintkit/effect_import.h>
 #include <glintkit/effects.h>
 #include <glintkit_support/demo_state.h>
 #include <glintkit_support/headless_context.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "exit_status.h"
+#include "imported_effect.h"
 #include "interruption.h"
 #include "options.h"
 #include "outputs.h"
@@ -30,13 +34,31 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The loader's message, and for an effect over the particle budget how to raise it.
+void reportLoadError(const Motewerk::EffectError& error) {
+    std::fprintf(stderr, "%s\n", error.text().c_str());
+    if (error.kind == Motewerk::EffectErrorKind::ParticleBudget)
+        complain("--max-particles N raises the budget");
+}
+
 int render(const RenderOptions& options) {
     Motewerk::Effect effect;
     Motewerk::EffectError error;
-    if (!Motewerk::loadEffectFile(options.effectPath, &effect, &error)) {
-        std::fprintf(stderr, "%s\n", error.text().c_str());
+    Motewerk::EffectLimits limits;
+    limits.maxParticles = options.maxParticles;
+    std::vector<Motewerk::EffectError> warnings;
+    // A .pex or particle .plist file is imported, its sprite written to a folder of its own.
+    ImportedEffect imported;
+    const bool read =
+        Motewerk::isImportablePath(options.effectPath)
+            ? imported.load(options.effectPath, options.maxParticles, &effect, &error, &warnings)
+            : Motewerk::loadEffectFile(options.effectPath, &effect, &error, limits, &warnings);
+    if (!read) {
+        reportLoadError(error);
         return kExitBadInput;
     }
+    for (const Motewerk::EffectError& warning : warnings)
+        std::fprintf(stderr, "%s\n", warning.text().c_str());
 
     glintkit_support::HeadlessContext context;
     const std::string why = context.open(options.width, options.height);
@@ -51,13 +73,15 @@ int render(const RenderOptions& options) {
     // Declared after the context: its sprite textures are deleted while the context lives.
     Motewerk::EffectPlayer player;
     Motewerk::EffectPlayerOptions playerOptions;
-    playerOptions.spriteDir = folderOf(options.effectPath);
+    playerOptions.spriteDir =
+        imported.spriteFolder().empty() ? folderOf(options.effectPath) : imported.spriteFolder();
     playerOptions.spriteDirs = glintkit_tools::spriteSearchFolders(options.spriteDirs);
     playerOptions.seed = options.seed;
     playerOptions.loadSprites = true;
+    playerOptions.maxParticles = options.maxParticles;
     playerOptions.quietStdout = true;
     if (!player.load(effect, playerOptions, &error)) {
-        std::fprintf(stderr, "%s\n", error.text().c_str());
+        reportLoadError(error);
         return kExitBadInput;
     }
     if (options.check)
@@ -112,5 +136,12 @@ int main(int argc, char* argv[]) {
         case ParseResult::Run:
             break;
     }
-    return render(options);
+    // The effects library reports an effect it cannot build for memory; this catches what is
+    // left (pictures, encoders), so that no run ends in an abort.
+    try {
+        return render(options);
+    } catch (const std::bad_alloc&) {
+        complain("not enough memory");
+        return kExitBadInput;
+    }
 }

@@ -90,7 +90,8 @@ enum class Valued {
     Background,
     Every,
     Columns,
-    SpriteDir
+    SpriteDir,
+    MaxParticles
 };
 
 Valued valuedOption(std::string_view name) {
@@ -116,6 +117,8 @@ Valued valuedOption(std::string_view name) {
         return Valued::Columns;
     if (name == "--sprite-dir")
         return Valued::SpriteDir;
+    if (name == "--max-particles")
+        return Valued::MaxParticles;
     return Valued::None;
 }
 
@@ -187,6 +190,13 @@ bool storeValue(Valued option, std::string_view name, std::string_view value,
                 static_cast<int>(number);
             return true;
         }
+        case Valued::MaxParticles:
+            if (!parseInteger(value, 1, std::numeric_limits<std::int64_t>::max(), &number)) {
+                *error = "--max-particles takes a whole number of at least 1, not " + quoted;
+                return false;
+            }
+            options->maxParticles = number;
+            return true;
         case Valued::None:
             break;
     }

@@ -2,6 +2,8 @@
 #ifndef GLINTKIT_RENDER_OPTIONS_H
 #define GLINTKIT_RENDER_OPTIONS_H
 
+#include <glintkit/effects.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +32,8 @@ struct RenderOptions {
     Colour background;
     int every = 0;    ///< 0: not given (the animations then take every frame)
     int columns = 0;  ///< 0: not given (a near-square grid)
+    /// --max-particles: the particles all emitters may hold together
+    std::int64_t maxParticles = Motewerk::kDefaultMaxParticles;
 };
 
 enum class ParseResult {

@@ -25,9 +25,9 @@ DiskStamp stampOf(const std::string& path) {
 
 std::string firstInvalidEmitter(const Motewerk::Effect& effect) {
     for (const Motewerk::EffectEmitter& emitter : effect.emitters) {
-        std::string why;
-        if (Motewerk::checkEmitter(emitter, &why) != Motewerk::kResultDone)
-            return "emitter \"" + emitter.name + "\": " + why;
+        Motewerk::EffectError why;
+        if (!Motewerk::checkEmitter(emitter, &why))
+            return "emitter \"" + emitter.name + "\": " + why.message;
     }
     if (effect.emitters.empty())
         return "the effect has no emitter";
@@ -47,9 +47,11 @@ void Document::settle(const std::string& savedText) {
     ++revision_;
 }
 
-bool Document::open(const std::string& path, Motewerk::EffectError* error) {
+bool Document::open(const std::string& path, Motewerk::EffectError* error,
+                    const Motewerk::EffectLimits& limits,
+                    std::vector<Motewerk::EffectError>* warnings) {
     Motewerk::Effect loaded;
-    if (!Motewerk::loadEffectFile(path, &loaded, error))
+    if (!Motewerk::loadEffectFile(path, &loaded, error, limits, warnings))
         return false;
     effect_ = std::move(loaded);
     path_ = path;
@@ -79,8 +81,11 @@ bool Document::saveAs(const std::string& path, std::string* error) {
         *error = "not saved, " + invalid;
         return false;
     }
-    if (!Motewerk::saveEffectFile(effect_, path, error))
+    Motewerk::EffectError failure;
+    if (!Motewerk::saveEffectFile(effect_, path, &failure)) {
+        *error = failure.file + ": " + failure.message;
         return false;
+    }
     path_ = path;
     settle(text());
     return true;

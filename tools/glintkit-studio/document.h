@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace glintkit_studio {
 
@@ -31,8 +32,11 @@ class Document {
     // An untitled effect with one emitter, glintkit_edits::newEmitter("emitter").
     Document();
 
-    // Reads an effect file. On failure *error holds the loader's message and nothing changes.
-    bool open(const std::string& path, Motewerk::EffectError* error);
+    // Reads an effect file within limits. On failure *error holds the loader's message and
+    // nothing changes; on success *warnings (when not null) holds the loader's warnings.
+    bool open(const std::string& path, Motewerk::EffectError* error,
+              const Motewerk::EffectLimits& limits = Motewerk::EffectLimits(),
+              std::vector<Motewerk::EffectError>* warnings = nullptr);
     // Starts a new effect that will be saved as path (a file that does not exist yet).
     void startNew(const std::string& path);
     // Writes the effect to its file atomically. \returns false with the reason in *error

@@ -1,10 +1,14 @@
-// The emitters: one collapsible section each with every InitParticle parameter in its unit,
-// and buttons to add, duplicate and remove emitters. An edit rebuilds that emitter at once.
+// The emitters: one collapsible section each with every key of the effect file's table in its
+// unit, and buttons to add, duplicate and remove emitters. An edit rebuilds that emitter at
+// once.
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include <glintkit/effect_schema.h>
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "panel.h"
 #include "studio.h"
@@ -20,68 +24,122 @@ struct EmitterEdit {
     bool sprite = false;  // build everything again (textures)
 };
 
-bool dragInt(const char* label, std::int32_t* value, float speed, int low, int high,
-             const char* format) {
-    int v = *value;
-    const bool changed =
-        ImGui::DragInt(label, &v, speed, low, high, format, ImGuiSliderFlags_AlwaysClamp);
-    *value = v;
-    return changed;
+using Motewerk::EffectKey;
+using Motewerk::EffectValueKind;
+
+// "life.min" -> "life": the object a key lies in (empty at the emitter's top).
+std::string objectOf(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    return dot == std::string::npos ? std::string() : path.substr(0, dot);
 }
 
-bool colourPair(const char* label, Motewerk::EffectEmitter* e, bool start) {
-    float rgb[3] = {start ? e->red.start : e->red.end, start ? e->green.start : e->green.end,
-                    start ? e->blue.start : e->blue.end};
-    if (!ImGui::ColorEdit3(label, rgb, ImGuiColorEditFlags_Float))
+std::string lastPart(const std::string& path) {
+    return path.substr(path.rfind('.') + 1);
+}
+
+// "max size (units)"; the whole numbers of one object share a row: "speed min (x, y: tenths /
+// frame)".
+std::string labelOf(const std::vector<const EffectKey*>& keys) {
+    const EffectKey& first = *keys.front();
+    const std::string unit = first.unit;
+    if (keys.size() == 1)
+        return unit.empty() ? first.label : std::string(first.label) + " (" + unit + ")";
+    std::string parts;
+    for (const EffectKey* key : keys)
+        parts += (parts.empty() ? "" : ", ") + lastPart(key->path);
+    std::string object = objectOf(first.path);
+    for (char& c : object)
+        c = c == '.' ? ' ' : c;
+    return object + " (" + parts + (unit.empty() ? "" : ": " + unit) + ")";
+}
+
+// Whole numbers side by side, held to the format's range.
+bool integerFields(const std::vector<const EffectKey*>& keys, Motewerk::EffectEmitter* e) {
+    int values[4] = {};
+    const std::size_t count = keys.size() < 4 ? keys.size() : 4;
+    for (std::size_t k = 0; k < count; ++k)
+        values[k] = *keys[k]->integer(*e);
+    const int lowest = static_cast<int>(keys.front()->lowest);
+    const int highest = static_cast<int>(keys.front()->highest);
+    if (!ImGui::DragScalarN(labelOf(keys).c_str(), ImGuiDataType_S32, values,
+                            static_cast<int>(count), keys.front()->dragSpeed, &lowest, &highest,
+                            "%d", ImGuiSliderFlags_AlwaysClamp))
         return false;
-    (start ? e->red.start : e->red.end) = rgb[0];
-    (start ? e->green.start : e->green.end) = rgb[1];
-    (start ? e->blue.start : e->blue.end) = rgb[2];
+    for (std::size_t k = 0; k < count; ++k)
+        *keys[k]->integer(*e) = values[k];
     return true;
 }
 
-bool speedPair(const char* label, Motewerk::particleVelocity* v) {
-    int xy[2] = {v->x, v->y};
-    if (!ImGui::DragInt2(label, xy, 0.5f, -1000, 1000, "%d", ImGuiSliderFlags_AlwaysClamp))
+// One colour's picker for its red, green and blue channels ("start colour").
+bool colourPicker(const std::string& end, Motewerk::EffectEmitter* e) {
+    std::vector<float*> channels;
+    for (const EffectKey& key : Motewerk::listEmitterKeys()) {
+        if (key.widget == Motewerk::EffectWidget::ColourChannel && lastPart(key.path) == end)
+            channels.push_back(key.number(*e));
+    }
+    if (channels.size() != 3)
         return false;
-    v->x = xy[0];
-    v->y = xy[1];
+    float rgb[3] = {*channels[0], *channels[1], *channels[2]};
+    if (!ImGui::ColorEdit3((end + " colour").c_str(), rgb, ImGuiColorEditFlags_Float))
+        return false;
+    for (int c = 0; c < 3; ++c)
+        *channels[c] = rgb[c];
     return true;
 }
 
+// Every key of the table in its order, a field each (or a row for the whole numbers of one
+// object, a picker for a colour's channels).
 EmitterEdit drawParameters(Motewerk::EffectEmitter* e) {
     EmitterEdit edit;
     ImGui::PushItemWidth(controlWidth());
-    edit.renamed = ImGui::InputText("name", &e->name);
+    const std::vector<EffectKey>& keys = Motewerk::listEmitterKeys();
+    std::vector<std::string> coloursDrawn;
     bool p = false;
-    p |= dragInt("particles", &e->particles, 1.0f, 1, 100000, "%d");
-    int life[2] = {e->minLife, e->maxLife};
-    if (ImGui::DragIntRange2("life (frames, min / max)", &life[0], &life[1], 0.5f, 1, 100000, "%d",
-                             nullptr, ImGuiSliderFlags_AlwaysClamp)) {
-        e->minLife = life[0];
-        e->maxLife = life[1];
-        p = true;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const EffectKey& key = keys[i];
+        if (key.widget == Motewerk::EffectWidget::ColourChannel) {
+            const std::string end = lastPart(key.path);
+            bool drawn = false;
+            for (const std::string& done : coloursDrawn)
+                drawn = drawn || done == end;
+            if (!drawn) {
+                coloursDrawn.push_back(end);
+                p |= colourPicker(end, e);
+            }
+            continue;
+        }
+        const std::string label = labelOf({&key});
+        switch (key.kind) {
+            case EffectValueKind::Integer: {
+                std::vector<const EffectKey*> row{&key};
+                const std::string object = objectOf(key.path);
+                while (!object.empty() && i + 1 < keys.size() &&
+                       keys[i + 1].kind == EffectValueKind::Integer &&
+                       objectOf(keys[i + 1].path) == object)
+                    row.push_back(&keys[++i]);
+                p |= integerFields(row, e);
+                break;
+            }
+            case EffectValueKind::Number:
+                // Any float: no clamp.
+                p |= ImGui::DragFloat(label.c_str(), key.number(*e), key.dragSpeed, 0.0f, 0.0f,
+                                      "%.3f");
+                break;
+            case EffectValueKind::Flag:
+                p |= ImGui::Checkbox(label.c_str(), key.flag(*e));
+                break;
+            case EffectValueKind::Text: {
+                const bool typed = ImGui::InputText(label.c_str(), key.text(*e));
+                if (key.edit == Motewerk::EffectEditNeeds::Nothing)
+                    edit.renamed |= typed;
+                else if (key.edit == Motewerk::EffectEditNeeds::ReloadAll)
+                    edit.sprite |= ImGui::IsItemDeactivatedAfterEdit();
+                else
+                    p |= typed;
+                break;
+            }
+        }
     }
-    p |= dragInt("max size (units)", &e->maxSize, 0.2f, 1, 512, "%d");
-    p |= ImGui::DragFloat("gravity (units / frame)", &e->gravity, 0.005f, -10.0f, 10.0f, "%.3f");
-    int origin[3] = {e->origin.x, e->origin.y, e->origin.z};
-    if (ImGui::DragInt3("origin (x, y, z units)", origin, 1.0f, -4096, 4096, "%d",
-                        ImGuiSliderFlags_AlwaysClamp)) {
-        e->origin.x = origin[0];
-        e->origin.y = origin[1];
-        e->origin.z = origin[2];
-        p = true;
-    }
-    p |= colourPair("start colour", e, true);
-    p |= colourPair("end colour", e, false);
-    p |= ImGui::DragFloat("alpha (opacity at spawn)", &e->alpha, 0.005f, 0.0f, 1.0f, "%.3f",
-                          ImGuiSliderFlags_AlwaysClamp);
-    p |= speedPair("speed min (x, y tenths / frame)", &e->minSpeed);
-    p |= speedPair("speed max (x, y tenths / frame)", &e->maxSpeed);
-    p |= dragInt("drag (thousandths / frame)", &e->drag, 0.5f, 0, 100000, "%d");
-    p |= ImGui::Checkbox("user flag", &e->userFlag);
-    ImGui::InputText("sprite (empty: the effect's)", &e->sprite);
-    edit.sprite = ImGui::IsItemDeactivatedAfterEdit();
     ImGui::PopItemWidth();
     edit.parameters = p;
     return edit;
@@ -110,6 +168,11 @@ void drawEmitterControls(Studio& studio) {
             if (!problem.empty())
                 ImGui::TextColored(ImVec4(1.0f, 0.35f, 0.3f, 1.0f), "not rebuilt: %s",
                                    problem.c_str());
+            for (const std::string& warning : Motewerk::listEmitterWarnings(emitters[i])) {
+                ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.8f, 0.3f, 1.0f));
+                ImGui::TextWrapped("warning: %s", warning.c_str());
+                ImGui::PopStyleColor();
+            }
             if (ImGui::Button("Duplicate")) {
                 change = Change::Duplicate;
                 target = i;

@@ -3,6 +3,7 @@
 #include <imgui.h>
 #include <imgui_impl_opengl2.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -31,10 +32,33 @@ std::string usage() {
     return std::string(glintkit_help::kText) + "\n" + glintkit_studio::keysHelp(kUsageWidth);
 }
 
-// \returns -1 when the studio should run with *path and the sprite folders *spriteDirs,
-// otherwise the exit status.
-int parseArguments(int argc, char* argv[], std::string* path,
-                   std::vector<std::string>* spriteDirs) {
+// A whole number of at least 1, as --max-particles takes it.
+bool parseCount(const std::string& text, std::int64_t* count) {
+    if (text.empty() || text.size() > 18 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    *count = std::stoll(text);
+    return *count >= 1;
+}
+
+// Whether argv[*i] is the option name, as "NAME VALUE" (stepping *i past the value) or
+// "NAME=VALUE"; *value is empty when none follows.
+bool takeValue(const std::string& name, int argc, char* argv[], int* i, std::string* value) {
+    const std::string arg = argv[*i];
+    if (arg.compare(0, name.size(), name) != 0 ||
+        (arg.size() > name.size() && arg[name.size()] != '='))
+        return false;
+    if (arg.size() > name.size())
+        *value = arg.substr(name.size() + 1);
+    else
+        *value = *i + 1 < argc ? argv[++*i] : "";
+    return true;
+}
+
+// \returns -1 when the studio should run with *path, the sprite folders *spriteDirs and the
+// particle budget *maxParticles, otherwise the exit status.
+int parseArguments(int argc, char* argv[], std::string* path, std::vector<std::string>* spriteDirs,
+                   std::int64_t* maxParticles) {
     bool optionsOver = false;
     int positional = 0;
     for (int i = 1; i < argc; ++i) {
@@ -47,20 +71,24 @@ int parseArguments(int argc, char* argv[], std::string* path,
             optionsOver = true;
             continue;
         }
-        if (!optionsOver && (arg == "--sprite-dir" || arg.rfind("--sprite-dir=", 0) == 0)) {
-            const bool inlineValue = arg != "--sprite-dir";
-            if (!inlineValue && i + 1 >= argc) {
+        std::string value;
+        if (!optionsOver && takeValue("--sprite-dir", argc, argv, &i, &value)) {
+            if (value.empty()) {
                 std::fprintf(stderr, "glintkit-studio: --sprite-dir needs a folder\n%s",
                              usage().c_str());
                 return kExitUsage;
             }
-            const std::string folder = inlineValue ? arg.substr(arg.find('=') + 1) : argv[++i];
-            if (folder.empty()) {
-                std::fprintf(stderr, "glintkit-studio: --sprite-dir needs a folder\n%s",
-                             usage().c_str());
+            spriteDirs->push_back(value);
+            continue;
+        }
+        if (!optionsOver && takeValue("--max-particles", argc, argv, &i, &value)) {
+            if (!parseCount(value, maxParticles)) {
+                std::fprintf(stderr,
+                             "glintkit-studio: --max-particles takes a whole number of at least "
+                             "1, not '%s'\n%s",
+                             value.c_str(), usage().c_str());
                 return kExitUsage;
             }
-            spriteDirs->push_back(folder);
             continue;
         }
         if (!optionsOver && arg.size() > 1 && arg[0] == '-') {
@@ -115,7 +143,8 @@ void handleEvent(const SDL_Event& event, glintkit_studio::ImGuiSdlBridge& bridge
 int main(int argc, char* argv[]) {
     std::string path;
     std::vector<std::string> spriteDirs;
-    const int status = parseArguments(argc, argv, &path, &spriteDirs);
+    std::int64_t maxParticles = Motewerk::kDefaultMaxParticles;
+    const int status = parseArguments(argc, argv, &path, &spriteDirs, &maxParticles);
     if (status >= 0)
         return status;
 
@@ -138,6 +167,7 @@ int main(int argc, char* argv[]) {
     {
         glintkit_studio::Studio studio(std::cout, std::cerr);
         studio.setSpriteSearchFolders(glintkit_tools::spriteSearchFolders(spriteDirs));
+        studio.setMaxParticles(maxParticles);
         std::string problem;
         if (!studio.start(path, SDL_GL_GetProcAddress, &problem)) {
             std::cerr << "glintkit-studio: " << problem << std::endl;

@@ -10,11 +10,12 @@ bool Playback::load(const Motewerk::Effect& effect, const std::string& spriteFol
     options.spriteDir = spriteFolder;
     options.spriteDirs = searchFolders_;
     options.seed = seed_;
+    options.maxParticles = maxParticles_;
     // The studio's standard output carries what it is asked for (Copy as C++), nothing else.
     options.quietStdout = true;
     bool loaded = player_.load(effect, options, error);
     bool exact = true;
-    if (!loaded) {
+    if (!loaded && error != nullptr && error->kind == Motewerk::EffectErrorKind::Unreadable) {
         // A sprite that does not load should not keep the effect off the screen: it plays with
         // plain squares, and the error still tells why.
         options.loadSprites = false;
@@ -38,17 +39,13 @@ bool Playback::rebuildEmitter(std::size_t i, const Motewerk::EffectEmitter& emit
                               std::string* why) {
     if (i >= player_.emitterCount())
         return false;
-    if (Motewerk::checkEmitter(emitter, why) != Motewerk::kResultDone)
+    // An emitter InitParticle refuses, the effect over the budget or memory running out leave
+    // the old emitter playing.
+    Motewerk::EffectError error;
+    if (!Motewerk::checkEmitter(emitter, &error) || !player_.rebuildEmitter(i, emitter, &error)) {
+        if (why != nullptr)
+            *why = error.message;
         return false;
-    Motewerk::Particles* particles = player_.emitter(i);
-    Motewerk::DeleteParticle(particles);
-    // The emission count survives a rebuild; left as it was, it can already have passed a
-    // shorter new interval, and the rebuilt emitter would never release a particle.
-    particles->emitCounter = 0;
-    {
-        // As in a load: the core's line stays off the studio's standard output.
-        glintkit_support::StdoutCapture quiet(glintkit_support::StdoutCapture::Caught::Dropped);
-        Motewerk::buildEmitter(emitter, particles);
     }
     replayable_ = false;
     return true;

@@ -31,6 +31,8 @@ class Playback {
     // InitParticle would refuse is not built: \returns false with the cause in *why and the
     // old emitter still playing.
     bool rebuildEmitter(std::size_t i, const Motewerk::EffectEmitter& emitter, std::string* why);
+    // The particles all emitters may hold together, from the next load on.
+    void setMaxParticles(std::int64_t maxParticles) { maxParticles_ = maxParticles; }
     // Moves emitter i's spawn point without rebuilding.
     void moveOrigin(std::size_t i, const Motewerk::particleOrigin& origin);
 
@@ -66,6 +68,7 @@ class Playback {
     std::vector<std::string> searchFolders_;
     Motewerk::EffectDraw draw_ = Motewerk::EffectDraw::PerParticle;
     std::int32_t seed_ = 0;
+    std::int64_t maxParticles_ = Motewerk::kDefaultMaxParticles;
     bool paused_ = false;
     int pendingSteps_ = 0;
     bool replayable_ = true;

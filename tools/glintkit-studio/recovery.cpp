@@ -12,14 +12,15 @@ std::string recoveryPathFor(const std::string& documentPath) {
 }
 
 bool findRecoveredEdits(const std::string& documentPath, const std::string& savedText,
-                        RecoveredEdits* found, std::string* problem) {
+                        RecoveredEdits* found, std::string* problem,
+                        const Motewerk::EffectLimits& limits) {
     const std::string path = recoveryPathFor(documentPath);
     std::string text;
     if (!readWholeFile(path, &text))
         return false;
     Motewerk::Effect effect;
     Motewerk::EffectError error;
-    if (!Motewerk::parseEffect(text, path, &effect, &error)) {
+    if (!Motewerk::parseEffect(text, path, &effect, &error, limits)) {
         *problem = error.text();
         return false;
     }

@@ -27,9 +27,10 @@ struct RecoveredEdits {
 // Looks for the recovery file of documentPath. \returns true and fills *found when one exists
 // that reads as an effect and differs from savedText (the document's own saved state); a
 // recovery file that holds exactly the saved state is removed. A recovery file that does not
-// read is left alone and reported in *problem.
+// read (within limits, the studio's particle budget) is left alone and reported in *problem.
 bool findRecoveredEdits(const std::string& documentPath, const std::string& savedText,
-                        RecoveredEdits* found, std::string* problem);
+                        RecoveredEdits* found, std::string* problem,
+                        const Motewerk::EffectLimits& limits = Motewerk::EffectLimits());
 
 // Keeps a document's recovery file up to date: written a short while after the last edit while
 // there are unsaved changes, removed once there are none.

@@ -76,11 +76,27 @@ void Studio::stop() {
     preview_.destroy();
 }
 
+void Studio::setMaxParticles(std::int64_t maxParticles) {
+    limits_.maxParticles = maxParticles;
+    playback_.setMaxParticles(maxParticles);
+}
+
 bool Studio::openNow(const std::string& path, bool quiet) {
     Document opened;
     Motewerk::EffectError error;
-    if (!opened.open(path, &error)) {
-        warn(error.text());
+    std::vector<Motewerk::EffectError> warnings;
+    if (!opened.open(path, &error, limits_, &warnings)) {
+        warn(error.kind == Motewerk::EffectErrorKind::ParticleBudget
+                 ? error.text() + " (--max-particles N raises the budget)"
+                 : error.text());
+        return false;
+    }
+    // Built before the document changes: an effect memory cannot hold leaves the studio with
+    // the effect it had. A sprite that does not load still opens the file (as plain squares).
+    Motewerk::EffectError played;
+    const bool playing = playback_.load(opened.effect(), opened.folder(), &played);
+    if (!playing && played.kind != Motewerk::EffectErrorKind::Unreadable) {
+        warn(played.text());
         return false;
     }
     const std::string previousPath = document_.path();
@@ -91,7 +107,11 @@ bool Studio::openNow(const std::string& path, bool quiet) {
     pathField_ = path;
     if (!quiet)
         tell("opened " + path);
-    rebuildAll();
+    emitterProblems_.assign(document_.effect().emitters.size(), "");
+    if (!playing)
+        warn(played.text());
+    for (const Motewerk::EffectError& warning : warnings)
+        warn(warning.text());
     return true;
 }
 
@@ -99,7 +119,7 @@ void Studio::offerRecovery(const std::string& documentPath) {
     std::string problem;
     const bool own = documentPath == document_.path();
     const std::string saved = own && !document_.dirty() ? document_.text() : "";
-    if (findRecoveredEdits(documentPath, saved, &recovered_, &problem)) {
+    if (findRecoveredEdits(documentPath, saved, &recovered_, &problem, limits_)) {
         recoveredFor_ = documentPath;
         prompt_ = Prompt::Recovery;
         tell("unsaved edits found in " + recovered_.path);
@@ -236,7 +256,7 @@ void Studio::removeEmitter(std::size_t i) {
 }
 
 void Studio::copyAsCpp() {
-    cppText_ = Motewerk::effectAsCpp(document_.effect());
+    cppText_ = Motewerk::formatEffectAsCpp(document_.effect());
     out_ << cppText_ << std::flush;
     showCpp_ = true;
 }

@@ -89,6 +89,8 @@ class Studio {
     void copyAsCpp();
     void setBatched(bool batched);
     void setSeed(std::int32_t seed);
+    // The particles all emitters may hold together (--max-particles), before start.
+    void setMaxParticles(std::int64_t maxParticles);
     // After an edit of emitter i's parameters: rebuild it alone.
     void emitterEdited(std::size_t i);
     // After an edit that only renames.
@@ -139,6 +141,7 @@ class Studio {
     std::ostream& out_;
     std::ostream& err_;
     Document document_;
+    Motewerk::EffectLimits limits_;
     Playback playback_;
     Preview preview_;
     RecoveryKeeper recovery_;

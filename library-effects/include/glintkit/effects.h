@@ -5,8 +5,20 @@
 // JSON effect files (see docs/effect-files.md). An EffectPlayer owns the emitters and sprite
 // textures of one effect and runs its frames; restarting it replays the same frames exactly.
 //
-// Built only on <glintkit/glintkit.h>. Nothing here throws; failures are reported through
-// results and EffectError records. Everything runs on the thread that owns the GL context.
+// Built only on <glintkit/glintkit.h>. Everything runs on the thread that owns the GL context.
+//
+// Names: types are nouns (EffectPlayer, EffectError); functions and methods that do something
+// begin with a verb (loadEffectFile, formatEffect, checkEmitter, listEffectWarnings); accessors
+// are named after what they give (effect(), emitter(i)); constants begin with k.
+//
+// Errors: nothing here throws (running out of memory included). Every call that can fail
+// returns bool and fills an EffectError (when the pointer is not null); its kind tells what
+// failed, text() words it as compilers do.
+//
+// The soname is libglintkit-effects.so.2: version 2 made checkEmitter, buildEmitter and
+// saveEffectFile report through EffectError, renamed effectAsCpp to formatEffectAsCpp,
+// replaced defaultEmitter() by EffectEmitter's member initialisers, and added the limits, the
+// warnings and the key table (<glintkit/effect_schema.h>).
 #ifndef GLINTKIT_EFFECTS_H
 #define GLINTKIT_EFFECTS_H
 
@@ -34,23 +46,24 @@ namespace Motewerk {
 // Records
 // ---------------------------------------------------------------------------------------------
 
-/// One emitter of an effect: the arguments of one InitParticle call, in the same units.
+/// One emitter of an effect: the arguments of one InitParticle call, in the same units. A
+/// new emitter holds the documented defaults (docs/effect-files.md).
 struct EffectEmitter {
     std::string name;
-    std::int32_t particles;  ///< particleCount
-    std::int32_t minLife;    ///< frames
-    std::int32_t maxLife;    ///< frames
-    std::int32_t maxSize;    ///< drawing units
-    float gravity;           ///< units per frame taken from y
-    particleOrigin origin;   ///< w is not part of a file and is passed as 1
-    particleColor red;
-    particleColor green;
-    particleColor blue;
-    float alpha;                ///< opacity at spawn
-    particleVelocity minSpeed;  ///< minVelocity, tenths of a unit per frame
-    particleVelocity maxSpeed;  ///< maxVelocity, tenths of a unit per frame
-    std::int32_t drag;          ///< thousandths of a unit per frame
-    bool userFlag;
+    std::int32_t particles = 50;        ///< particleCount
+    std::int32_t minLife = 40;          ///< frames
+    std::int32_t maxLife = 50;          ///< frames
+    std::int32_t maxSize = 5;           ///< drawing units
+    float gravity = 0.0f;               ///< units per frame taken from y
+    particleOrigin origin{0, 0, 0, 1};  ///< w is not part of a file and is passed as 1
+    particleColor red{1.0f, 1.0f};
+    particleColor green{1.0f, 1.0f};
+    particleColor blue{1.0f, 1.0f};
+    float alpha = 1.0f;               ///< opacity at spawn
+    particleVelocity minSpeed{0, 0};  ///< minVelocity, tenths of a unit per frame
+    particleVelocity maxSpeed{0, 0};  ///< maxVelocity, tenths of a unit per frame
+    std::int32_t drag = 0;            ///< thousandths of a unit per frame
+    bool userFlag = false;
     std::string sprite;  ///< TGA path relative to the effect file; empty: the effect's
 };
 
@@ -61,52 +74,105 @@ struct Effect {
     std::vector<EffectEmitter> emitters;
 };
 
-/// The first problem found while loading, in the form compilers use.
+/// What kind of problem an EffectError reports, for callers that say more about some.
+enum class EffectErrorKind {
+    Invalid,         ///< the text or the effect is not what the format allows
+    Unreadable,      ///< the file (or a sprite) cannot be read, or is larger than allowed
+    Unwritable,      ///< the file cannot be written
+    ParticleBudget,  ///< the emitters together ask for more particles than the budget
+    OutOfMemory,     ///< memory ran out while reading or building the effect
+    Warning,         ///< not an error: a value that works but surely not as meant
+};
+
+/// A problem found while loading, in the form compilers use; also a warning.
 struct EffectError {
     std::string file;  ///< as given to the loader
-    int line;          ///< 1-based; 0 when the problem has no place in the text
-    int column;        ///< 1-based; 0 when the problem has no place in the text
+    int line = 0;      ///< 1-based; 0 when the problem has no place in the text
+    int column = 0;    ///< 1-based; 0 when the problem has no place in the text
     std::string message;
-    /// "FILE:LINE:COLUMN: error: MESSAGE"; "FILE: error: MESSAGE" without a place;
-    /// "error: MESSAGE" when file is empty as well.
+    EffectErrorKind kind = EffectErrorKind::Invalid;
+    /// "FILE:LINE:COLUMN: error: MESSAGE"; "FILE:LINE: error: MESSAGE" with a line alone
+    /// (column 0); "FILE: error: MESSAGE" without a place;
+    /// "error: MESSAGE" when file is empty as well. A warning says "warning" instead of
+    /// "error".
     GLINTKIT_EFFECTS_API std::string text() const;
+};
+
+/// The particle budget by default: the most particles the emitters of one effect may hold
+/// together. Every preset holds at most 4000 and the studio's editors go to 100000 per
+/// emitter; a million particles are about 76 MiB of pools (see kBytesPerParticle) and a
+/// frame of them takes tens of milliseconds, so no file can take a machine's memory.
+constexpr std::int64_t kDefaultMaxParticles = 1000000;
+
+/// The memory one particle of a pool stands for: its record, allocated on its own (with the
+/// allocator's 16 bytes of bookkeeping).
+constexpr std::int64_t kBytesPerParticle = static_cast<std::int64_t>(sizeof(Particle)) + 16;
+
+/// The largest effect file loadEffectFile reads, in bytes: presets are a few KiB, an effect
+/// of a thousand emitters about half a MiB.
+constexpr std::size_t kMaxEffectFileBytes = std::size_t{4} << 20;
+
+/// Limits on what reading an effect may ask for.
+struct EffectLimits {
+    /// Particles of all emitters together; more is refused (EffectErrorKind::ParticleBudget).
+    std::int64_t maxParticles = kDefaultMaxParticles;
 };
 
 // ---------------------------------------------------------------------------------------------
 // Effect files
 // ---------------------------------------------------------------------------------------------
 
-/// An emitter with every value at its documented default.
-GLINTKIT_EFFECTS_API EffectEmitter defaultEmitter();
-
-/// Parses an effect file's text. fileName is only used in error messages.
-/// \returns true and fills *effect; false, fills *error and leaves *effect as it was.
+/// Parses an effect file's text (every byte of it: a NUL outside a string is an error).
+/// fileName is only used in messages. An effect whose emitters together hold more than
+/// limits.maxParticles particles is refused at the count that passes the budget.
+/// \returns true and fills *effect, and *warnings (when not null) with what works but surely
+/// not as meant (speed bounds on both sides of zero); false, fills *error and leaves *effect
+/// and *warnings as they were. Memory running out is an error (EffectErrorKind::OutOfMemory).
 GLINTKIT_EFFECTS_API bool parseEffect(const std::string& text, const std::string& fileName,
-                                      Effect* effect, EffectError* error);
+                                      Effect* effect, EffectError* error,
+                                      const EffectLimits& limits = EffectLimits(),
+                                      std::vector<EffectError>* warnings = nullptr);
 
 /// Reads and parses the effect file at path; as parseEffect, with path as the file name.
+/// A file larger than kMaxEffectFileBytes (or one that never ends, such as /dev/zero) is
+/// refused with EffectErrorKind::Unreadable.
 GLINTKIT_EFFECTS_API bool loadEffectFile(const std::string& path, Effect* effect,
-                                         EffectError* error);
+                                         EffectError* error,
+                                         const EffectLimits& limits = EffectLimits(),
+                                         std::vector<EffectError>* warnings = nullptr);
+
+/// The warnings parseEffect gives for an effect built in code, without places, each naming
+/// its emitter ("emitter 0 \"name\": ...").
+GLINTKIT_EFFECTS_API std::vector<EffectError> listEffectWarnings(const Effect& effect);
+
+/// The causes of the warnings for one emitter, as listEffectWarnings words them after the name.
+GLINTKIT_EFFECTS_API std::vector<std::string> listEmitterWarnings(const EffectEmitter& emitter);
 
 /// The effect as the text of an effect file: every key, in a stable order, floats in the
 /// shortest form that reads back to the same float.
 GLINTKIT_EFFECTS_API std::string formatEffect(const Effect& effect);
 
 /// Writes formatEffect(effect) to path atomically (a temporary file beside it, then a rename).
-/// \returns true; false with a message in *error (when not null), the target left as it was.
+/// \returns true; false with *error filled (when not null: the file is path, no place; a float
+/// JSON cannot hold is EffectErrorKind::Invalid, the rest Unwritable), the target left as it
+/// was.
 GLINTKIT_EFFECTS_API bool saveEffectFile(const Effect& effect, const std::string& path,
-                                         std::string* error);
+                                         EffectError* error);
 
 /// Whether InitParticle would accept this emitter.
-/// \returns kResultDone, or kResultInvalid with the cause in *why (when not null).
-GLINTKIT_EFFECTS_API int checkEmitter(const EffectEmitter& emitter, std::string* why);
+/// \returns true; false with the cause in error->message (when error is not null; no file
+/// and no place).
+GLINTKIT_EFFECTS_API bool checkEmitter(const EffectEmitter& emitter, EffectError* error);
 
-/// Configures and builds *particles with this emitter's InitParticle call.
-/// \returns what InitParticle returns.
-GLINTKIT_EFFECTS_API int buildEmitter(const EffectEmitter& emitter, Particles* particles);
+/// Configures and builds *particles with this emitter's InitParticle call, on an empty record
+/// (a fresh Particles, or one after DeleteParticle with emitCounter at 0).
+/// \returns true; false with *error filled, for an emitter InitParticle refuses (nothing is
+/// built) or memory running out (EffectErrorKind::OutOfMemory: the part built is freed).
+GLINTKIT_EFFECTS_API bool buildEmitter(const EffectEmitter& emitter, Particles* particles,
+                                       EffectError* error);
 
 /// C++ source of the InitParticle calls that build the effect's emitters, ready to paste.
-GLINTKIT_EFFECTS_API std::string effectAsCpp(const Effect& effect);
+GLINTKIT_EFFECTS_API std::string formatEffectAsCpp(const Effect& effect);
 
 // ---------------------------------------------------------------------------------------------
 // Player
@@ -129,13 +195,16 @@ struct EffectPlayerOptions {
     std::vector<std::string> spriteDirs;
     std::int32_t seed = 0;    ///< spawn counter set before the first emitter is built
     bool loadSprites = true;  ///< load sprites with loadTGA (needs a current GL context)
+    /// Particles of all emitters together; a larger effect is refused.
+    std::int64_t maxParticles = kDefaultMaxParticles;
     /// Threads for EffectDraw::Batched frames (GenerateBatchedParticleThreaded, same frames);
     /// the default runs them on the calling thread. EffectDraw::PerParticle ignores it.
     FrameThreads threads;
     /// Keep the core's status lines ("Memory allocation finished.", one per emitter built) off
-    /// standard output during load and restart: a program whose standard output is its own
-    /// (a tool writing data there) sets it. They are caught at the descriptor, so while a load
-    /// or restart runs, other threads' standard output is caught with them. Sprite loading
+    /// standard output during load, restart and rebuildEmitter: a program whose standard
+    /// output is its own (a tool writing data there) sets it. They are caught at the
+    /// descriptor, so while one of those runs, other threads' standard output is caught with
+    /// them. Sprite loading
     /// never prints: loadTGA's line goes into the error instead.
     bool quietStdout = false;
 };
@@ -152,8 +221,16 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
 
     /// Sets the spawn counter to options.seed and builds every emitter in order, then loads
     /// the sprites. \returns true; false with *error filled (an emitter InitParticle refuses,
-    /// or a sprite that does not load: its path and loadTGA's line), the player left as it was.
+    /// more particles than options.maxParticles, memory running out, or a sprite that does not
+    /// load: its path and loadTGA's line, or why it is not a regular file), the player left as
+    /// it was.
     bool load(const Effect& effect, const EffectPlayerOptions& options, EffectError* error);
+
+    /// Builds emitter i again with new parameters from the current spawn counter, leaving the
+    /// others running; restart() then uses them. \returns true; false with *error filled (i
+    /// out of range, an emitter InitParticle refuses, the effect over the budget of the last
+    /// load, memory running out), emitter i left as it was.
+    bool rebuildEmitter(std::size_t i, const EffectEmitter& emitter, EffectError* error);
 
     /// One frame of every emitter, in order, drawn as asked. Needs the GL state GenerateParticle
     /// needs. Does nothing when nothing is loaded.
@@ -165,13 +242,20 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
     /// Frames run since the last load or restart.
     std::int64_t frameNumber() const;
 
-    /// The loaded effect (with origins as moved by moveOrigin).
+    /// The loaded effect (with origins as moved by moveOrigin and emitters as rebuilt). The
+    /// reference stays valid, and its contents as they are, until the next successful load or
+    /// the player's end; a failed load changes nothing.
     const Effect& effect() const;
 
     std::size_t emitterCount() const;
     /// Emitter i, for frame calls of the caller's own (i < emitterCount()); null otherwise.
+    /// The pointer is the player's and stays valid until the next successful load,
+    /// rebuildEmitter(i) or the player's end: after those it dangles, so ask again.
     Particles* emitter(std::size_t i);
     /// The texture name emitter i draws with (0: plain squares); null when i is out of range.
+    /// The pointer stays valid, pointing at the same name, until the next successful load or
+    /// the player's end (a rebuild keeps it); the texture itself is deleted by the next load
+    /// and by the player's end.
     unsigned int* texture(std::size_t i);
     /// Active particles of emitter i (0 when i is out of range).
     int activeParticles(std::size_t i) const;
@@ -181,6 +265,8 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
     void moveOrigin(std::size_t i, std::int32_t x, std::int32_t y, std::int32_t z);
 
   private:
+    bool loadChecked(const Effect& effect, const EffectPlayerOptions& options, EffectError* error);
+
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -55,7 +55,7 @@ TEST(ParameterEditTest, SetsTheNamedMemberOrRefusesWithTheReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        Motewerk::EffectEmitter emitter = Motewerk::defaultEmitter();
+        Motewerk::EffectEmitter emitter = Motewerk::EffectEmitter{};
         const std::string before = Motewerk::formatEffect({"e", "", {emitter}});
         std::string why;
         ASSERT_EQ(setEmitterNumber(&emitter, c.key, c.value, &why), c.accepted) << why;
@@ -67,7 +67,7 @@ TEST(ParameterEditTest, SetsTheNamedMemberOrRefusesWithTheReason) {
             EXPECT_NE(after, before) << "nothing changed";
         }
     }
-    Motewerk::EffectEmitter emitter = Motewerk::defaultEmitter();
+    Motewerk::EffectEmitter emitter = Motewerk::EffectEmitter{};
     std::string why;
     ASSERT_TRUE(setEmitterNumber(&emitter, "speed.max.y", 44, &why));
     EXPECT_EQ(emitter.maxSpeed.y, 44);

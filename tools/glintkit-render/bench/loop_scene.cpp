@@ -38,7 +38,7 @@ LoopScene::LoopScene(const std::string& path) {
     glintkit_support::StdoutCapture quiet(glintkit_support::StdoutCapture::Caught::Dropped);
     for (const Motewerk::EffectEmitter& emitter : effect.emitters) {
         emitters_.push_back(std::make_unique<Motewerk::Particles>());
-        if (Motewerk::buildEmitter(emitter, emitters_.back().get()) != Motewerk::kResultDone)
+        if (!Motewerk::buildEmitter(emitter, emitters_.back().get(), nullptr))
             die("an emitter of " + path + " does not build");
     }
     for (const Motewerk::EffectEmitter& emitter : effect.emitters) {

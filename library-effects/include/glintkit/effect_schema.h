@@ -1,0 +1,95 @@
+// glintkit effects: the keys of an emitter in an effect file, one row each.
+//
+// The table is the one description of the format's emitter keys: the reader, the writer (its
+// key order), the "did you mean" suggestions, the documented defaults (which EffectEmitter's
+// member initialisers hold; a test keeps the two in step), the fuzzing dictionary and the
+// editors' controls (the studio's and the playground's) all come from it. A new key is one
+// row here and the code of its behaviour.
+//
+// Names: types are nouns (EffectKey), functions begin with a verb (findEmitterKey).
+#ifndef GLINTKIT_EFFECT_SCHEMA_H
+#define GLINTKIT_EFFECT_SCHEMA_H
+
+#include <glintkit/effects.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Motewerk {
+
+/// What a key's value is in a file.
+enum class EffectValueKind {
+    Text,     ///< a JSON string
+    Integer,  ///< a whole JSON number that fits in 32 bits
+    Number,   ///< any JSON number that fits in a float, rounded to the nearest float
+    Flag,     ///< true or false
+};
+
+/// How an editor shows a key.
+enum class EffectWidget {
+    Field,          ///< a field of its own (keys under one object share one row in the studio)
+    ColourChannel,  ///< one channel of a colour: "red.start", "green.start" and "blue.start"
+                    ///< make the start colour's picker, the ".end" keys the end colour's
+};
+
+/// What an edit of a key needs of a playing effect.
+enum class EffectEditNeeds {
+    Nothing,    ///< a name: nothing plays differently
+    Rebuild,    ///< the emitter built again
+    ReloadAll,  ///< the whole effect loaded again (sprites)
+};
+
+/// One key of an emitter.
+struct EffectKey {
+    const char* path;    ///< as in a file, dotted below the emitter: "life.min"
+    const char* member;  ///< the EffectEmitter member it maps to: "minLife", "origin.x"
+    EffectValueKind kind;
+    double defaultValue;  ///< the documented default (Flag: 0 or 1; Text: always "")
+    double lowest;        ///< the format's range: what a file may hold (Number: any float)
+    double highest;
+    const char* unit;     ///< "frames"; empty when the value has none
+    const char* label;    ///< what editors call it: "life min"
+    const char* meaning;  ///< one line
+    double step;          ///< an editor's step (the page's number fields)
+    float dragSpeed;      ///< change per pixel dragged in the studio
+    EffectWidget widget;
+    EffectEditNeeds edit;
+    /// Where the value lives in an emitter: the member of the row's kind; null for the others.
+    std::int32_t* (*integer)(EffectEmitter&);
+    float* (*number)(EffectEmitter&);
+    bool* (*flag)(EffectEmitter&);
+    std::string* (*text)(EffectEmitter&);
+};
+
+/// Every key of an emitter, in the order a saved file writes them. Valid for the life of the
+/// program.
+GLINTKIT_EFFECTS_API const std::vector<EffectKey>& listEmitterKeys();
+
+/// The row of the key at path ("speed.max.y"), or null when path names none (an object such as
+/// "speed", or no key at all).
+GLINTKIT_EFFECTS_API const EffectKey* findEmitterKey(const std::string& path);
+
+/// The keys an object of an emitter holds: "" for the emitter itself, then for instance
+/// "speed" or "speed.min"; in table order, each once. Empty for a path that holds no object.
+GLINTKIT_EFFECTS_API std::vector<std::string> listObjectKeys(const std::string& objectPath);
+
+/// A numeric key's value in emitter as a double (exact for every Integer, Number and Flag);
+/// 0 for a Text key.
+GLINTKIT_EFFECTS_API double readKeyNumber(const EffectKey& key, const EffectEmitter& emitter);
+
+/// Writes a number into a numeric key of *emitter: an Integer takes a whole number within 32
+/// bits, a Number any finite value that fits in a float (rounded to float), a Flag 0 or 1.
+/// \returns true; false with the reason in *why (when not null), *emitter unchanged.
+GLINTKIT_EFFECTS_API bool writeKeyNumber(const EffectKey& key, EffectEmitter* emitter, double value,
+                                         std::string* why);
+
+/// The table as JSON, for an editor in another language: an array of objects with the
+/// members path, member, kind ("text", "integer", "number", "flag"), default, lowest,
+/// highest, unit, label, meaning, step, widget ("field", "colour-channel") and edit
+/// ("nothing", "rebuild", "reload-all").
+GLINTKIT_EFFECTS_API std::string formatEmitterKeysAsJson();
+
+}  // namespace Motewerk
+
+#endif  // GLINTKIT_EFFECT_SCHEMA_H

@@ -1,0 +1,287 @@
+// The table of an emitter's keys, and what is read off it.
+#include <glintkit/effect_schema.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <limits>
+
+namespace Motewerk {
+namespace {
+
+constexpr double kLowestInt = std::numeric_limits<std::int32_t>::min();
+constexpr double kHighestInt = std::numeric_limits<std::int32_t>::max();
+constexpr double kLargestFloat = std::numeric_limits<float>::max();
+
+// Rows of each kind; the accessors are captureless lambdas, so a row stays a plain record.
+#define GLINTKIT_ACCESS(type, expression) [](EffectEmitter& e) -> type* { return &(expression); }
+
+EffectKey integer(const char* path, const char* member, double fallback, double lowest,
+                  const char* unit, const char* label, const char* meaning, float dragSpeed,
+                  std::int32_t* (*access)(EffectEmitter&)) {
+    return EffectKey{path,
+                     member,
+                     EffectValueKind::Integer,
+                     fallback,
+                     lowest,
+                     kHighestInt,
+                     unit,
+                     label,
+                     meaning,
+                     1.0,
+                     dragSpeed,
+                     EffectWidget::Field,
+                     EffectEditNeeds::Rebuild,
+                     access,
+                     nullptr,
+                     nullptr,
+                     nullptr};
+}
+
+EffectKey number(const char* path, const char* member, double fallback, const char* unit,
+                 const char* label, const char* meaning, double step, float dragSpeed,
+                 EffectWidget widget, float* (*access)(EffectEmitter&)) {
+    return EffectKey{path,
+                     member,
+                     EffectValueKind::Number,
+                     fallback,
+                     -kLargestFloat,
+                     kLargestFloat,
+                     unit,
+                     label,
+                     meaning,
+                     step,
+                     dragSpeed,
+                     widget,
+                     EffectEditNeeds::Rebuild,
+                     nullptr,
+                     access,
+                     nullptr,
+                     nullptr};
+}
+
+EffectKey text(const char* path, const char* member, const char* unit, const char* label,
+               const char* meaning, EffectEditNeeds edit, std::string* (*access)(EffectEmitter&)) {
+    return EffectKey{
+        path, member, EffectValueKind::Text, 0.0,  0.0,     0.0,     unit,    label, meaning,
+        0.0,  0.0f,   EffectWidget::Field,   edit, nullptr, nullptr, nullptr, access};
+}
+
+EffectKey flag(const char* path, const char* member, bool fallback, const char* label,
+               const char* meaning, bool* (*access)(EffectEmitter&)) {
+    return EffectKey{path,
+                     member,
+                     EffectValueKind::Flag,
+                     fallback ? 1.0 : 0.0,
+                     0.0,
+                     1.0,
+                     "",
+                     label,
+                     meaning,
+                     1.0,
+                     1.0f,
+                     EffectWidget::Field,
+                     EffectEditNeeds::Rebuild,
+                     nullptr,
+                     nullptr,
+                     access,
+                     nullptr};
+}
+
+std::vector<EffectKey> makeTable() {
+    using W = EffectWidget;
+    const W channel = W::ColourChannel;
+    return {
+        text("name", "name", "", "name", "for editors and messages", EffectEditNeeds::Nothing,
+             GLINTKIT_ACCESS(std::string, e.name)),
+        integer("particles", "particles", 50, 1, "in the pool", "particles",
+                "particleCount: particles the emitter's pool holds", 1.0f,
+                GLINTKIT_ACCESS(std::int32_t, e.particles)),
+        integer("life.min", "minLife", 40, kLowestInt, "frames", "life min",
+                "minLife: the shortest life (0 or less: every life is 0)", 0.5f,
+                GLINTKIT_ACCESS(std::int32_t, e.minLife)),
+        integer("life.max", "maxLife", 50, kLowestInt, "frames", "life max",
+                "maxLife: the longest life", 0.5f, GLINTKIT_ACCESS(std::int32_t, e.maxLife)),
+        integer("maxSize", "maxSize", 5, 1, "units", "max size",
+                "maxSize: sizes from 1 to this, in drawing units", 0.2f,
+                GLINTKIT_ACCESS(std::int32_t, e.maxSize)),
+        number("gravity", "gravity", 0.0, "units / frame", "gravity",
+               "gravity: taken from y each frame", 0.005, 0.005f, W::Field,
+               GLINTKIT_ACCESS(float, e.gravity)),
+        integer("origin.x", "origin.x", 0, kLowestInt, "units", "origin x",
+                "origin: where particles spawn", 1.0f, GLINTKIT_ACCESS(std::int32_t, e.origin.x)),
+        integer("origin.y", "origin.y", 0, kLowestInt, "units", "origin y",
+                "origin: where particles spawn", 1.0f, GLINTKIT_ACCESS(std::int32_t, e.origin.y)),
+        integer("origin.z", "origin.z", 0, kLowestInt, "units", "origin z",
+                "origin: where particles spawn", 1.0f, GLINTKIT_ACCESS(std::int32_t, e.origin.z)),
+        number("red.start", "red.start", 1.0, "0 to 1", "red start", "red at spawn", 0.01, 0.005f,
+               channel, GLINTKIT_ACCESS(float, e.red.start)),
+        number("red.end", "red.end", 1.0, "0 to 1", "red end", "red at the end of a life", 0.01,
+               0.005f, channel, GLINTKIT_ACCESS(float, e.red.end)),
+        number("green.start", "green.start", 1.0, "0 to 1", "green start", "green at spawn", 0.01,
+               0.005f, channel, GLINTKIT_ACCESS(float, e.green.start)),
+        number("green.end", "green.end", 1.0, "0 to 1", "green end", "green at the end of a life",
+               0.01, 0.005f, channel, GLINTKIT_ACCESS(float, e.green.end)),
+        number("blue.start", "blue.start", 1.0, "0 to 1", "blue start", "blue at spawn", 0.01,
+               0.005f, channel, GLINTKIT_ACCESS(float, e.blue.start)),
+        number("blue.end", "blue.end", 1.0, "0 to 1", "blue end", "blue at the end of a life", 0.01,
+               0.005f, channel, GLINTKIT_ACCESS(float, e.blue.end)),
+        number("alpha", "alpha", 1.0, "opacity at spawn", "alpha", "alpha: opacity at spawn", 0.01,
+               0.005f, W::Field, GLINTKIT_ACCESS(float, e.alpha)),
+        integer("speed.min.x", "minSpeed.x", 0, kLowestInt, "tenths / frame", "speed min x",
+                "minVelocity.x: the lower speed bound across", 0.5f,
+                GLINTKIT_ACCESS(std::int32_t, e.minSpeed.x)),
+        integer("speed.min.y", "minSpeed.y", 0, kLowestInt, "tenths / frame", "speed min y",
+                "minVelocity.y: the lower speed bound upwards", 0.5f,
+                GLINTKIT_ACCESS(std::int32_t, e.minSpeed.y)),
+        integer("speed.max.x", "maxSpeed.x", 0, kLowestInt + 1, "tenths / frame", "speed max x",
+                "maxVelocity.x: the upper speed bound across", 0.5f,
+                GLINTKIT_ACCESS(std::int32_t, e.maxSpeed.x)),
+        integer("speed.max.y", "maxSpeed.y", 0, kLowestInt + 1, "tenths / frame", "speed max y",
+                "maxVelocity.y: the upper speed bound upwards", 0.5f,
+                GLINTKIT_ACCESS(std::int32_t, e.maxSpeed.y)),
+        integer("drag", "drag", 0, kLowestInt, "thousandths / frame", "drag",
+                "drag: taken from the speeds each frame", 0.5f,
+                GLINTKIT_ACCESS(std::int32_t, e.drag)),
+        flag("userFlag", "userFlag", false, "user flag", "userFlag: the spawn mode's flag",
+             GLINTKIT_ACCESS(bool, e.userFlag)),
+        text("sprite", "sprite", "empty: the effect's", "sprite",
+             "this emitter's TGA sprite, relative to the effect file", EffectEditNeeds::ReloadAll,
+             GLINTKIT_ACCESS(std::string, e.sprite)),
+    };
+}
+
+#undef GLINTKIT_ACCESS
+
+const char* kindName(EffectValueKind kind) {
+    switch (kind) {
+        case EffectValueKind::Text:
+            return "text";
+        case EffectValueKind::Integer:
+            return "integer";
+        case EffectValueKind::Number:
+            return "number";
+        case EffectValueKind::Flag:
+            return "flag";
+    }
+    return "text";
+}
+
+const char* editName(EffectEditNeeds edit) {
+    switch (edit) {
+        case EffectEditNeeds::Nothing:
+            return "nothing";
+        case EffectEditNeeds::Rebuild:
+            return "rebuild";
+        case EffectEditNeeds::ReloadAll:
+            return "reload-all";
+    }
+    return "rebuild";
+}
+
+}  // namespace
+
+const std::vector<EffectKey>& listEmitterKeys() {
+    static const std::vector<EffectKey> table = makeTable();
+    return table;
+}
+
+const EffectKey* findEmitterKey(const std::string& path) {
+    for (const EffectKey& key : listEmitterKeys()) {
+        if (path == key.path)
+            return &key;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> listObjectKeys(const std::string& objectPath) {
+    const std::string prefix = objectPath.empty() ? "" : objectPath + ".";
+    std::vector<std::string> keys;
+    for (const EffectKey& key : listEmitterKeys()) {
+        const std::string path = key.path;
+        if (path.compare(0, prefix.size(), prefix) != 0 || path.size() == prefix.size())
+            continue;
+        const std::string next =
+            path.substr(prefix.size(), path.find('.', prefix.size()) - prefix.size());
+        if (keys.empty() || keys.back() != next) {
+            bool seen = false;
+            for (const std::string& k : keys)
+                seen = seen || k == next;
+            if (!seen)
+                keys.push_back(next);
+        }
+    }
+    return keys;
+}
+
+double readKeyNumber(const EffectKey& key, const EffectEmitter& emitter) {
+    // The accessors take a mutable emitter; reading through them changes nothing.
+    EffectEmitter& e = const_cast<EffectEmitter&>(emitter);
+    switch (key.kind) {
+        case EffectValueKind::Integer:
+            return *key.integer(e);
+        case EffectValueKind::Number:
+            return *key.number(e);
+        case EffectValueKind::Flag:
+            return *key.flag(e) ? 1.0 : 0.0;
+        case EffectValueKind::Text:
+            break;
+    }
+    return 0.0;
+}
+
+bool writeKeyNumber(const EffectKey& key, EffectEmitter* emitter, double value, std::string* why) {
+    const auto refuse = [&](const std::string& reason) {
+        if (why != nullptr)
+            *why = reason;
+        return false;
+    };
+    if (key.kind == EffectValueKind::Text)
+        return refuse(std::string(key.path) + " takes text, not a number");
+    if (!std::isfinite(value))
+        return refuse(std::string(key.path) + " must be a number");
+    switch (key.kind) {
+        case EffectValueKind::Integer:
+            if (value != std::floor(value) || value < kLowestInt || value > kHighestInt) {
+                return refuse(std::string(key.path) +
+                              " must be a whole number between -2147483648 and 2147483647");
+            }
+            *key.integer(*emitter) = static_cast<std::int32_t>(value);
+            return true;
+        case EffectValueKind::Number:
+            if (std::fabs(value) > kLargestFloat)
+                return refuse(std::string(key.path) + " must fit in a float");
+            *key.number(*emitter) = static_cast<float>(value);
+            return true;
+        case EffectValueKind::Flag:
+            if (value != 0.0 && value != 1.0)
+                return refuse(std::string(key.path) + " must be true or false");
+            *key.flag(*emitter) = value == 1.0;
+            return true;
+        case EffectValueKind::Text:
+            break;
+    }
+    return false;
+}
+
+std::string formatEmitterKeysAsJson() {
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const EffectKey& key : listEmitterKeys()) {
+        rows.push_back(
+            {{"path", key.path},
+             {"member", key.member},
+             {"kind", kindName(key.kind)},
+             {"default", key.defaultValue},
+             {"lowest", key.lowest},
+             {"highest", key.highest},
+             {"unit", key.unit},
+             {"label", key.label},
+             {"meaning", key.meaning},
+             {"step", key.step},
+             {"widget", key.widget == EffectWidget::ColourChannel ? "colour-channel" : "field"},
+             {"edit", editName(key.edit)}});
+    }
+    return rows.dump();
+}
+
+}  // namespace Motewerk
