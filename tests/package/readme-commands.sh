@@ -5,18 +5,17 @@
 #
 # The README marks each block it means to be run with a line "<!-- readme-test: NAME -->" just
 # before the fenced block. NAME "install", "cmake-consumer" and "pkg-config-consumer" are shell
-# commands; any other NAME is a file written under that path before the commands run.
-# Usage: readme_commands.sh README.md source-dir work-dir program.cpp
+# commands; "output" is what each consumer command's program prints, line for line; any other
+# NAME is a file written under that path before the commands run (the program among them).
+# Usage: readme-commands.sh README.md source-dir work-dir
 set -euo pipefail
 readme="$1"
 source_dir="$2"
 work="$3"
-program="$4"
 
 rm -rf "$work"
 mkdir -p "$work/home" "$work/blocks" "$work/my_effect"
 ln -s "$source_dir" "$work/glintkit"
-cp "$program" "$work/my_effect/my_effect.cpp"
 
 # Every marked block into blocks/, its name kept in a list.
 awk -v out="$work/blocks" '
@@ -31,7 +30,8 @@ awk -v out="$work/blocks" '
   inside { print > file }
 ' "$readme"
 
-for name in install my_effect%CMakeLists.txt cmake-consumer pkg-config-consumer; do
+for name in install my_effect%my_effect.cpp my_effect%CMakeLists.txt cmake-consumer \
+  pkg-config-consumer output; do
   if ! grep -qx "$name" "$work/blocks/index"; then
     echo "README.md has no block marked readme-test: ${name//%//}" >&2
     exit 1
@@ -41,7 +41,7 @@ done
 # Files first, then the commands in the order a reader follows them.
 while read -r name; do
   case "$name" in
-    install | cmake-consumer | pkg-config-consumer) ;;
+    install | cmake-consumer | pkg-config-consumer | output) ;;
     *) cp "$work/blocks/$name" "$work/${name//%//}" ;;
   esac
 done <"$work/blocks/index"
@@ -57,10 +57,11 @@ for name in install cmake-consumer pkg-config-consumer; do
   fi
   case "$name" in
     *-consumer)
-      # The program itself ran: it prints this line only after building and freeing a pool.
-      if ! grep -qx "consumer done" "$work/$name.log"; then
+      # The program itself ran and printed what the README says, as the log's last lines.
+      if ! tail -n "$(wc -l <"$work/blocks/output")" "$work/$name.log" |
+        cmp -s - "$work/blocks/output"; then
         cat "$work/$name.log"
-        echo "The README's $name program did not run to its end." >&2
+        echo "The README's $name program did not print what the README shows." >&2
         exit 1
       fi
       ;;

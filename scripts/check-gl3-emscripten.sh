@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Compiles the core-profile renderer's sources with Emscripten for WebGL 2 (no libepoxy, the
 # GLES 3 header), warnings as errors, to check that they still build there.
-# Usage: scripts/check_gl3_emscripten.sh [build-dir]
+# Usage: scripts/check-gl3-emscripten.sh [build-dir]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${1:-$root/build-emscripten}/gl3-objects"

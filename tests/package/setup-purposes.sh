@@ -2,7 +2,7 @@
 # Checks scripts/setup.sh's sets without installing anything: the demo's set holds what the demo
 # needs and none of the packages only tests, benchmarks, fuzzing or linting need; every purpose
 # includes the build set; an unknown purpose is a usage error.
-# Usage: setup_purposes.sh path/to/setup.sh
+# Usage: setup-purposes.sh path/to/setup.sh
 set -euo pipefail
 setup="$1"
 fail() {

@@ -1,23 +1,64 @@
 #!/usr/bin/python3
-"""Turns the JSON output of glintkit_bench into a markdown table and a plot.
+"""Reports of glintkit's benchmarks, for scripts/bench.sh.
 
-Usage: bench_report.py results.json --markdown out.md --plot out.png [--callgrind counts.json]
-                       [--scale scale.jsonl --scale-instructions instructions.json]
+Usage: bench-report.py core results.json --markdown out.md --plot out.png [--callgrind counts.json]
+                            [--scale scale.jsonl --scale-instructions instructions.json]
+       bench-report.py objects build-dir [--particles N] [--frames F] [--timings bench.json]
+                               [--markdown out.md]
 
-Every figure is the median over the repetitions when the run repeated its cases, otherwise the
-mean of the runs of each case.
+core: turns the JSON output of glintkit_bench into a markdown table and a plot. Every figure is
+the median over the repetitions when the run repeated its cases, otherwise the mean of the runs
+of each case.
+
+objects: counts the instructions of a few frames of each drawing path with callgrind, split by
+the object they run in, and writes a markdown table of instructions per particle and frame. The
+frames are those of build-dir/bench/glintkit_frames (only the frames are instrumented). Objects:
+glintkit's libraries, the driving program, the C and C++ runtime, and everything else, which is
+the GL driver (Mesa, its JIT-compiled shaders, the GL dispatch libraries, libepoxy).
 """
 import argparse
 import json
+import os
 import re
 import statistics
+import subprocess
 import sys
 from collections import defaultdict
+from concurrent.futures import ThreadPoolExecutor
 
-import matplotlib
+# A case of glintkit_bench: variant/particle count/real_time.
+CASE = re.compile(r"^(?P<variant>[A-Za-z0-9]+)/(?P<count>\d+)/real_time$")
+COUNTERS = ("per_particle", "new_bytes_per_particle", "heap_bytes_per_particle")
 
-matplotlib.use("Agg")
-import matplotlib.pyplot as plt  # noqa: E402
+
+def case_values(path):
+    """{(variant, count): {counter: value}} of a Google Benchmark JSON file: the median
+    aggregate where the run repeated its cases, otherwise the mean of the case's runs."""
+    with open(path, encoding="utf-8") as f:
+        data = json.load(f)
+    medians = {}
+    runs = defaultdict(list)
+    for entry in data["benchmarks"]:
+        match = CASE.match(entry.get("run_name", entry["name"]))
+        if not match:
+            continue
+        key = (match["variant"], int(match["count"]))
+        if entry.get("run_type") == "aggregate":
+            if entry.get("aggregate_name") == "median":
+                medians[key] = {name: entry[name] for name in COUNTERS if name in entry}
+        else:
+            runs[key].append(entry)
+    values = {}
+    for key, entries in runs.items():
+        values[key] = {name: statistics.mean(e[name] for e in entries)
+                       for name in COUNTERS if name in entries[0]}
+    values.update(medians)
+    return values, data.get("context", {})
+
+
+# ---------------------------------------------------------------------------------------------
+# core: the core's frames, per particle
+# ---------------------------------------------------------------------------------------------
 
 # Variant names as the benchmark registers them, with the labels the report uses.
 VARIANTS = [
@@ -28,41 +69,15 @@ VARIANTS = [
     ("UpdateParticleWithoutRespawn", "UpdateParticle, no respawn in the run"),
     ("PoolBuild", "pool build: InitParticle + DeleteParticle"),
 ]
-CASE = re.compile(r"^(?P<variant>[A-Za-z]+)/(?P<count>\d+)/real_time$")
 
 
 def load(path):
     """Returns {variant: {count: {counter: value}}} and the run's context."""
-    with open(path, encoding="utf-8") as f:
-        data = json.load(f)
-    medians = defaultdict(dict)
-    runs = defaultdict(lambda: defaultdict(list))
-    for entry in data["benchmarks"]:
-        match = CASE.match(entry.get("run_name", entry["name"]))
-        if not match:
-            continue
-        key = (match["variant"], int(match["count"]))
-        if entry.get("run_type") == "aggregate":
-            if entry.get("aggregate_name") == "median":
-                medians[key] = entry
-        else:
-            runs[key]["entries"].append(entry)
+    values, context = case_values(path)
     results = defaultdict(dict)
-    for key in set(medians) | set(runs):
-        variant, count = key
-        if key in medians:
-            entry = medians[key]
-            values = {name: entry[name] for name in ("per_particle", "new_bytes_per_particle",
-                                                     "heap_bytes_per_particle") if name in entry}
-        else:
-            entries = runs[key]["entries"]
-            values = {}
-            for name in ("per_particle", "new_bytes_per_particle", "heap_bytes_per_particle"):
-                if name in entries[0]:
-                    values[name] = statistics.mean(e[name] for e in entries)
-        results[variant][count] = values
-    return results, data.get("context", {})
-
+    for (variant, count), per_case in values.items():
+        results[variant][count] = per_case
+    return results, context
 
 def ns(results, variant, count):
     value = results.get(variant, {}).get(count, {}).get("per_particle")
@@ -91,7 +106,7 @@ def markdown(results, context):
     mhz = context.get("mhz_per_cpu", "?")
     lines.append(f"Measured with Mesa's software renderer ({renderer}) in a headless EGL "
                  f"context, {cpus} CPUs at {mhz} MHz, {context.get('date', '')}, by "
-                 "`scripts/bench.sh`. Every figure is the median of the repetitions, real time; "
+                 "`scripts/bench.sh core`. Every figure is the median of the repetitions, real time; "
                  "wall times on a shared machine drift by several per cent between runs, the "
                  "instruction counts at the end do not.")
     lines.append("")
@@ -147,7 +162,7 @@ def markdown(results, context):
 
 
 def instruction_table(path):
-    """The callgrind counts of bench_callgrind.sh as a markdown section."""
+    """The callgrind counts of `scripts/bench.sh callgrind` as a markdown section."""
     with open(path, encoding="utf-8") as f:
         counts = json.load(f)
     per = counts["particles"] * counts["frames"]
@@ -155,7 +170,7 @@ def instruction_table(path):
     labels = {"generate": "GenerateParticle", "floor": "floor",
               "batched": "GenerateBatchedParticle", "update": "UpdateParticle over the pool"}
     lines = [f"**Instructions per particle and frame** (callgrind, N = {counts['particles']:,}, "
-             f"{counts['frames']} frames, all threads; `scripts/bench_callgrind.sh`)", "",
+             f"{counts['frames']} frames, all threads; `scripts/bench.sh callgrind`)", "",
              "| | instructions | |", "|---|---|---|"]
     for key, label in labels.items():
         if key in ir:
@@ -170,7 +185,7 @@ def instruction_table(path):
 
 
 def load_scale(path):
-    """The runs of bench_scale.sh: {(mode, particles, threads, path): median seconds}."""
+    """The runs of `scripts/bench.sh scale`: {(mode, particles, threads, path): median seconds}."""
     runs = {}
     with open(path, encoding="utf-8") as f:
         for line in f:
@@ -191,7 +206,7 @@ def per_frame_at_60(seconds, particles):
 def scale_table(runs, instructions_path):
     """The scale section: frame times, ratios, the memory floor, builds and instructions."""
     counts = sorted({key[1] for key in runs if key[0] == "frame"})
-    lines = ["**At scale** (`scripts/bench_scale.sh`, in one run: the demonstration's emitter "
+    lines = ["**At scale** (`scripts/bench.sh scale`, in one run: the demonstration's emitter "
              "with every particle in play, 60 frames of warm-up so that respawns come at the "
              "steady rate, then the median of the timed frames; GenerateParticleQuads, and "
              "GenerateParticleQuadsThreaded on the library's pool; *before*: the same driver "
@@ -297,6 +312,11 @@ def plot_scale(runs, axes):
 
 
 def plot(results, path, scale=None):
+    import matplotlib
+
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+
     counts = counts_of(results)
     if scale:
         figure, (axes, scale_axes) = plt.subplots(2, 1, figsize=(10, 9), dpi=100)
@@ -319,15 +339,7 @@ def plot(results, path, scale=None):
     figure.savefig(path)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("results")
-    parser.add_argument("--markdown", required=True)
-    parser.add_argument("--plot", required=True)
-    parser.add_argument("--callgrind", help="instruction counts from bench_callgrind.sh")
-    parser.add_argument("--scale", help="frames and builds at scale from bench_scale.sh")
-    parser.add_argument("--scale-instructions", help="their instruction counts")
-    args = parser.parse_args()
+def core(args):
     results, context = load(args.results)
     if not results:
         sys.exit(f"{args.results}: no benchmark results")
@@ -340,6 +352,143 @@ def main():
     with open(args.markdown, "w", encoding="utf-8") as f:
         f.write("# Benchmarks\n\n" + text)
     plot(results, args.plot, scale)
+
+
+# ---------------------------------------------------------------------------------------------
+# objects: the drawing paths of the frame's quads, by object
+# ---------------------------------------------------------------------------------------------
+
+OBJECT_VARIANTS = [
+    ("update", "UpdateParticle over the pool (the benchmarks' loop), no GL"),
+    ("quads-no-room", "GenerateParticleQuads with no room: update and emission only"),
+    ("quads", "GenerateParticleQuads with room for every quad"),
+    ("batched", "GenerateBatchedParticle, fixed-function (compatibility context)"),
+    ("gl3", "GenerateGl3Particle, core profile (3.3 core context)"),
+]
+# Bytes handed to GL per particle: four ParticleVertex corners of 28 bytes.
+BYTES = {"batched": 4 * 28, "gl3": 4 * 28}
+LINE = re.compile(r"^\s*([\d,]+)\s+\(.*?\)\s+.*\[(?P<object>[^\]]*)\]\s*$")
+
+
+def kind(path):
+    name = os.path.basename(path)
+    if name.startswith("libglintkit"):
+        return "glintkit"
+    if name == "glintkit_frames":
+        return "program"
+    if re.match(r"lib(c|m|stdc\+\+|gcc_s)[.-]", name) or name.startswith("ld-linux"):
+        return "runtime"
+    return "driver"
+
+
+def count(build, variant, particles, frames):
+    out = os.path.join(build, "callgrind", f"objects-{variant}.out")
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    env = dict(os.environ, XDG_CACHE_HOME=os.path.join(build, "bench-cache"))
+    subprocess.run(["valgrind", "--tool=callgrind", "--instr-atstart=no",
+                    f"--callgrind-out-file={out}",
+                    os.path.join(build, "bench", "glintkit_frames"), variant, str(particles),
+                    str(frames)], check=True, env=env, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    annotated = subprocess.run(["callgrind_annotate", "--threshold=100", "--inclusive=no", out],
+                               check=True, capture_output=True, text=True).stdout
+    totals = defaultdict(int)
+    for line in annotated.splitlines():
+        match = LINE.match(line)
+        if match:
+            totals[kind(match["object"])] += int(match.group(1).replace(",", ""))
+    return totals
+
+
+TIMED = [
+    ("GenerateBatchedParticle", "GenerateBatchedParticle, fixed-function"),
+    ("GenerateGl3Particle", "GenerateGl3Particle, core profile"),
+    ("GenerateParticleQuads", "GenerateParticleQuads, no GL"),
+    ("GenerateParticleQuadsNoRoom", "GenerateParticleQuads with no room, no GL"),
+]
+
+
+def timings(path):
+    """Median ns per particle and frame of each timed variant and count, from one run."""
+    values, _ = case_values(path)
+    medians = {key: v["per_particle"] * 1e9 for key, v in values.items() if "per_particle" in v}
+    counts = sorted({count for _, count in medians})
+    lines = ["Nanoseconds per particle and frame, medians of one run (cases interleaved):", "",
+             "| | " + " | ".join(f"N = {c:,}" for c in counts) + " |",
+             "|---|" + "---|" * len(counts)]
+    for variant, label in TIMED:
+        cells = [f"{medians[(variant, c)]:,.1f}" if (variant, c) in medians else "" for c in counts]
+        lines.append(f"| {label} | " + " | ".join(cells) + " |")
+    ratios = []
+    for c in counts:
+        core, fixed = medians.get(("GenerateGl3Particle", c)), \
+            medians.get(("GenerateBatchedParticle", c))
+        ratios.append(f"{core / fixed:.2f}" if core and fixed else "")
+    lines.append("| core profile / fixed-function | " + " | ".join(ratios) + " |")
+    return lines
+
+
+def objects(args):
+    print(f"callgrind: {len(OBJECT_VARIANTS)} variants, {args.particles} particles, {args.frames} "
+          "frames each", file=sys.stderr)
+    with ThreadPoolExecutor(max_workers=int(os.environ.get("GLINTKIT_JOBS", "4"))) as pool:
+        results = dict(zip([v for v, _ in OBJECT_VARIANTS],
+                           pool.map(lambda v: count(args.build, v[0], args.particles,
+                                                    args.frames), OBJECT_VARIANTS)))
+    per = args.particles * args.frames
+    lines = [
+        f"Instructions per particle and frame (callgrind, {args.particles:,} particles, "
+        f"{args.frames} frames, all in play; only the frames are counted):",
+        "",
+        "| | glintkit | program | C/C++ runtime | outside the driver | GL driver "
+        "| bytes to GL |",
+        "|---|---|---|---|---|---|---|",
+    ]
+    for variant, label in OBJECT_VARIANTS:
+        t = results[variant]
+        outside = t["glintkit"] + t["program"]
+        lines.append(
+            f"| {label} | {t['glintkit'] / per:.1f} | {t['program'] / per:.1f} | "
+            f"{t['runtime'] / per:.1f} | {outside / per:.1f} | {t['driver'] / per:,.0f} | "
+            f"{BYTES.get(variant, 0)} |")
+    quads = results["quads"]["glintkit"] - results["quads-no-room"]["glintkit"]
+    lines += ["", f"Writing the quads costs {quads / per:.1f} instructions per particle over "
+              "the same frame without them.",
+              "",
+              "Outside the driver counts glintkit's libraries and the driving program. The C/C++ "
+              "runtime of the GL rows is\nalmost all memcpy called from the driver's compiled "
+              "vertex fetch. Bytes to GL: four ParticleVertex corners\nof 28 bytes per particle, "
+              "read by the driver from client arrays (fixed-function) or uploaded into the\n"
+              "streamed buffer (core profile)."]
+    if args.timings:
+        lines = timings(args.timings) + [""] + lines
+    text = "\n".join(lines) + "\n"
+    print(text)
+    if args.markdown:
+        with open(args.markdown, "w", encoding="utf-8") as f:
+            f.write(text)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    commands = parser.add_subparsers(dest="command", required=True)
+    core_parser = commands.add_parser("core", help="the core's benchmark report and plot")
+    core_parser.add_argument("results")
+    core_parser.add_argument("--markdown", required=True)
+    core_parser.add_argument("--plot", required=True)
+    core_parser.add_argument("--callgrind", help="instruction counts of bench.sh callgrind")
+    core_parser.add_argument("--scale", help="frames and builds at scale from bench.sh scale")
+    core_parser.add_argument("--scale-instructions", help="their instruction counts")
+    core_parser.set_defaults(run=core)
+    objects_parser = commands.add_parser("objects", help="the drawing paths' instructions")
+    objects_parser.add_argument("build")
+    objects_parser.add_argument("--particles", type=int, default=10000)
+    objects_parser.add_argument("--frames", type=int, default=3)
+    objects_parser.add_argument("--timings")
+    objects_parser.add_argument("--markdown")
+    objects_parser.set_defaults(run=objects)
+    args = parser.parse_args()
+    args.run(args)
 
 
 if __name__ == "__main__":

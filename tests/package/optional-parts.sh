@@ -5,7 +5,7 @@
 # skipped with exactly one status line naming what it lacks (the demo's window tests, which
 # need both the tests and the demo, with none), and the library still builds.
 # Then each part asked for explicitly must stop the configure, naming its missing package.
-# Usage: optional_parts.sh source-dir work-dir generator
+# Usage: optional-parts.sh source-dir work-dir generator
 set -euo pipefail
 source_dir="$1"
 work="$2"
@@ -50,7 +50,7 @@ done
 skipped="$(grep -c "^-- glintkit: skipping" "$log" || true)"
 [ "$skipped" -eq "${#expected[@]}" ] || fail "Expected ${#expected[@]} skip lines, got $skipped:" "$log"
 
-cmake --build "$work/library-only" -j 4 >"$work/library-only-build.log" 2>&1 ||
+cmake --build "$work/library-only" -j 3 >"$work/library-only-build.log" 2>&1 ||
   fail "The library alone did not build:" "$work/library-only-build.log"
 for part in tests demo bench tests/demo; do
   [ ! -e "$work/library-only/$part" ] || fail "The skipped $part were configured all the same."
