@@ -77,23 +77,26 @@ bool readWholeFile(const std::string& path, std::string* text, std::string* why)
     return true;
 }
 
+bool readEffectFileText(const std::string& path, std::string* text, EffectError* error) {
+    std::string why;
+    bool read = false;
+    try {
+        read = readWholeFile(path, text, &why);
+    } catch (const std::bad_alloc&) {
+        why = "not enough memory to read the file";
+    }
+    if (!read && error != nullptr)
+        *error = EffectError{path, 0, 0, why, EffectErrorKind::Unreadable};
+    return read;
+}
+
 }  // namespace detail
 
 bool loadEffectFile(const std::string& path, Effect* effect, EffectError* error,
                     const EffectLimits& limits, std::vector<EffectError>* warnings) {
     std::string text;
-    std::string why;
-    bool read = false;
-    try {
-        read = detail::readWholeFile(path, &text, &why);
-    } catch (const std::bad_alloc&) {
-        why = "not enough memory to read the file";
-    }
-    if (!read) {
-        if (error != nullptr)
-            *error = EffectError{path, 0, 0, why, EffectErrorKind::Unreadable};
+    if (!detail::readEffectFileText(path, &text, error))
         return false;
-    }
     return parseEffect(text, path, effect, error, limits, warnings);
 }
 

@@ -207,18 +207,8 @@ bool importEffect(const std::string& text, const std::string& fileName,
 bool importEffectFile(const std::string& path, const ImportOptions& options, ImportedEffect* result,
                       EffectError* error) {
     std::string text;
-    std::string why;
-    bool read = false;
-    try {
-        read = detail::readWholeFile(path, &text, &why);
-    } catch (const std::bad_alloc&) {
-        why = "not enough memory to read the file";
-    }
-    if (!read) {
-        if (error != nullptr)
-            *error = EffectError{path, 0, 0, why, EffectErrorKind::Unreadable};
+    if (!detail::readEffectFileText(path, &text, error))
         return false;
-    }
     const std::size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "."
                                : slash == 0               ? "/"

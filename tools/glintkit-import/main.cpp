@@ -8,9 +8,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "command_line.h"
 #include "glintkit_help.h"
 
 namespace {
+
+using glintkit_tools::takeValue;
 
 constexpr int kExitDone = 0;
 constexpr int kExitBadInput = 1;  // a file that cannot be imported, or an output not written
@@ -29,20 +32,6 @@ struct Options {
 int usageError(const std::string& message) {
     std::fprintf(stderr, "glintkit-import: %s\n%s", message.c_str(), usage().c_str());
     return kExitUsage;
-}
-
-// Whether argv[*i] is the option name, as "NAME VALUE" (stepping *i past the value) or
-// "NAME=VALUE"; *value is empty when none follows.
-bool takeValue(const std::string& name, int argc, char* argv[], int* i, std::string* value) {
-    const std::string arg = argv[*i];
-    if (arg.compare(0, name.size(), name) != 0 ||
-        (arg.size() > name.size() && arg[name.size()] != '='))
-        return false;
-    if (arg.size() > name.size())
-        *value = arg.substr(name.size() + 1);
-    else
-        *value = *i + 1 < argc ? argv[++*i] : "";
-    return true;
 }
 
 bool parseNumber(const std::string& text, double* value) {
