@@ -1,6 +1,6 @@
 // Preloaded into the demonstration program (LD_PRELOAD) to count its frames: wraps
 // SDL_GL_SwapBuffers and prints "swaps per second: N" on standard error every two seconds.
-// Used by scripts/sdl-frame-rate.sh; it measures, it does not change what the program does.
+// Used by scripts/bench.sh sdl-frame-rate; it measures, it does not change what the program does.
 #include <dlfcn.h>
 
 #include <chrono>

@@ -24,6 +24,28 @@ macro(glintkit_pc_directories)
   endforeach()
 endmacro()
 
+# glintkit_install_library(<target> <export> <runtime component> <pc name>)
+# The install rules every glintkit library shares: the library itself (the shared library to
+# <runtime component>, its unversioned link and a static archive to development), its targets
+# file <export>.cmake in the CMake package's folder, and <pc name>.pc from
+# cmake/<pc name>.pc.in. The header is the caller's.
+function(glintkit_install_library target export runtime_component pc_name)
+  install(TARGETS ${target} EXPORT ${export}
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${runtime_component}
+            NAMELINK_COMPONENT development
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${runtime_component}
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  install(EXPORT ${export} NAMESPACE glintkit::
+    DESTINATION "${CMAKE_INSTALL_LIBDIR}/cmake/glintkit" COMPONENT development)
+
+  glintkit_pc_directories()
+  configure_file("${PROJECT_SOURCE_DIR}/cmake/${pc_name}.pc.in"
+    "${PROJECT_BINARY_DIR}/${pc_name}.pc" @ONLY)
+  install(FILES "${PROJECT_BINARY_DIR}/${pc_name}.pc"
+    DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
+endfunction()
+
 # glintkit_install_further_library(<component> <target> <header>
 #                                  [STATIC_DEPENDENCIES <CMake code>])
 # Installs a further library as the <component> component of the glintkit CMake package
@@ -36,22 +58,10 @@ endmacro()
 function(glintkit_install_further_library component target header)
   cmake_parse_arguments(ARG "" "STATIC_DEPENDENCIES" "" ${ARGN})
   set(cmake_dir "${CMAKE_INSTALL_LIBDIR}/cmake/glintkit")
-  install(TARGETS ${target} EXPORT glintkit-${component}Targets
-    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${component}_runtime
-            NAMELINK_COMPONENT development
-    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
-    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${component}_runtime
-    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  glintkit_install_library(${target} glintkit-${component}Targets ${component}_runtime
+    glintkit-${component})
   install(FILES "${header}" DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/glintkit
     COMPONENT development)
-  install(EXPORT glintkit-${component}Targets NAMESPACE glintkit::
-    DESTINATION ${cmake_dir} COMPONENT development)
-
-  glintkit_pc_directories()
-  configure_file("${PROJECT_SOURCE_DIR}/cmake/glintkit-${component}.pc.in"
-    "${PROJECT_BINARY_DIR}/glintkit-${component}.pc" @ONLY)
-  install(FILES "${PROJECT_BINARY_DIR}/glintkit-${component}.pc"
-    DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
 
   if(GLINTKIT_LIBRARY_TYPE STREQUAL "STATIC" AND ARG_STATIC_DEPENDENCIES)
     file(WRITE "${PROJECT_BINARY_DIR}/glintkit-${component}Dependencies.cmake"

@@ -8,16 +8,9 @@ include(GlintkitInstallHelpers)
 
 set(GLINTKIT_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/glintkit")
 
-install(TARGETS glintkit EXPORT glintkitTargets
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    COMPONENT core_runtime NAMELINK_COMPONENT development
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT core_runtime
-  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+glintkit_install_library(glintkit glintkitTargets core_runtime glintkit)
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/library/include/glintkit"
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
-install(EXPORT glintkitTargets NAMESPACE glintkit:: DESTINATION ${GLINTKIT_CMAKE_DIR}
-  COMPONENT development)
 
 configure_package_config_file("${PROJECT_SOURCE_DIR}/cmake/glintkitConfig.cmake.in"
   "${PROJECT_BINARY_DIR}/glintkitConfig.cmake"
@@ -27,9 +20,3 @@ write_basic_package_version_file("${PROJECT_BINARY_DIR}/glintkitConfigVersion.cm
 install(FILES "${PROJECT_BINARY_DIR}/glintkitConfig.cmake"
               "${PROJECT_BINARY_DIR}/glintkitConfigVersion.cmake"
   DESTINATION ${GLINTKIT_CMAKE_DIR} COMPONENT development)
-
-glintkit_pc_directories()
-configure_file("${PROJECT_SOURCE_DIR}/cmake/glintkit.pc.in"
-  "${PROJECT_BINARY_DIR}/glintkit.pc" @ONLY)
-install(FILES "${PROJECT_BINARY_DIR}/glintkit.pc"
-  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)

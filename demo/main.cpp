@@ -39,8 +39,8 @@ static bool windowlessDriverChosen(char* name, int size) {
 static int initVideo() {
     // SDL 1.2 over SDL 2 draws OpenGL programs into an off-screen buffer by default and copies
     // it, scaled, into the window at every swap. The window keeps its size, and the copy about
-    // halves the frame rate on Mesa's software renderer (scripts/sdl-frame-rate.sh), which the
-    // effect's speed follows: draw into the window directly unless the user chose otherwise.
+    // halves the frame rate on Mesa's software renderer (scripts/bench.sh sdl-frame-rate), which
+    // the effect's speed follows: draw into the window directly unless the user chose otherwise.
     // Classic SDL 1.2 ignores the variable.
     setenv("SDL12COMPAT_OPENGL_SCALING", "0", 0);
     if (SDL_Init(SDL_INIT_EVERYTHING) != 0) {

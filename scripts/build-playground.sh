@@ -7,7 +7,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(realpath -m "${1:-$root/build-web}")"
 shift || true
 
-"$root/scripts/setup-playground.sh" >&2
+"$root/scripts/setup.sh" playground >&2
 
 # Emscripten's optimiser needs the acorn module, which Debian puts outside node's own paths.
 acorn="$(dpkg -L node-acorn | grep -m1 '/acorn/package.json$')"
@@ -20,5 +20,5 @@ emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DGLINTKIT_BUILD_PLAYGROUND=ON -DGLINTKIT_BUILD_TESTS=OFF -DGLINTKIT_BUILD_DEMO=OFF \
   -DGLINTKIT_BUILD_TOOLS=OFF -DGLINTKIT_BUILD_EXAMPLES=OFF -DGLINTKIT_INSTALL=OFF \
   -Wno-dev "$@" >&2
-cmake --build "$build" -j 4 >&2
+cmake --build "$build" -j "${GLINTKIT_JOBS:-$(nproc)}" >&2
 echo "$build/playground/site"

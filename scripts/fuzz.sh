@@ -12,7 +12,8 @@ seconds="${GLINTKIT_FUZZ_SECONDS:-30}"
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DGLINTKIT_BUILD_FUZZ=ON -DGLINTKIT_BUILD_EFFECTS=ON -DGLINTKIT_BUILD_TESTS=OFF -DGLINTKIT_BUILD_DEMO=OFF \
   -DGLINTKIT_WERROR=ON
-cmake --build "$build" -j "${GLINTKIT_JOBS:-$(nproc)}" --target tga_fuzzer emitter_fuzzer effect_fuzzer
+cmake --build "$build" -j "${GLINTKIT_JOBS:-$(nproc)}" --target tga_fuzzer emitter_fuzzer effect_fuzzer \
+  import_fuzzer
 
 seeds="$build/fuzz-seeds"
 /usr/bin/python3 "$root/fuzz/make_corpus.py" "$seeds"
@@ -50,4 +51,6 @@ run tga_fuzzer "$seeds/tga"
 run emitter_fuzzer "$seeds/emitter"
 # The effect presets are the seeds of the effect loader; the dictionary holds the format's keys.
 run effect_fuzzer "$root/effects" -dict="$root/fuzz/effect.dict"
+# The import's seeds are files of our own in both formats; the dictionary holds their names.
+run import_fuzzer "$root/fuzz/import-seeds" -dict="$root/fuzz/import.dict"
 echo "fuzzing passed: $total executions in total"

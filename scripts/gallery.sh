@@ -10,7 +10,7 @@ out="docs/gallery"
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DGLINTKIT_BUILD_TESTS=OFF \
   -DGLINTKIT_BUILD_DEMO=OFF >/dev/null
-cmake --build "$build" -j 4 --target glintkit_render glintkit_presets >/dev/null
+cmake --build "$build" -j "${GLINTKIT_JOBS:-$(nproc)}" --target glintkit_render glintkit_presets >/dev/null
 
 render="$build/tools/glintkit-render/glintkit-render"
 presets="$build/effects"

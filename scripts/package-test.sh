@@ -2,8 +2,9 @@
 # Tests glintkit's Debian packages on this machine, as a user gets them:
 #   1. makes the packages (scripts/package.sh),
 #   2. installs them with dpkg -i,
-#   3. builds the CMake consumer and the pkg-config consumer against /usr with no extra paths,
-#      finds every installed component through the CMake package and every installed .pc file
+#   3. builds the CMake consumers and the pkg-config consumers against /usr with no extra paths
+#      (the core's, and one for each further library that uses that library alone), finds
+#      every installed component through the CMake package and every installed .pc file
 #      through pkg-config, runs the consumers and each installed program (--help), and, where
 #      they are packaged, checks and renders the effect presets with glintkit-render and opens
 #      one in glintkit-studio under Xvfb,
@@ -60,9 +61,15 @@ shopt -s nullglob
 debs=("$build"/packages/*.deb)
 [ ${#debs[@]} -gt 0 ] || fail "no packages in $build/packages"
 names=()
+dev_package=""
 for deb in "${debs[@]}"; do
   names+=("$(dpkg-deb -f "$deb" Package)")
+  # The development package, whatever cmake/GlintkitDebian.cmake names it.
+  if [ "$(dpkg-deb -f "$deb" Section)" = libdevel ]; then
+    dev_package="${names[-1]}"
+  fi
 done
+[ -n "$dev_package" ] || fail "no development package (section libdevel) among the packages"
 
 work="$(mktemp -d "$build/package-test.XXXXXX")"
 
@@ -113,33 +120,55 @@ run_dpkg -i "${debs[@]}" || fail "dpkg -i failed (missing dependencies are named
 clean_env=(env -u CMAKE_PREFIX_PATH -u PKG_CONFIG_PATH -u LD_LIBRARY_PATH -u CPATH
   -u CPLUS_INCLUDE_PATH -u LIBRARY_PATH "XDG_CACHE_HOME=$work/cache")
 
+# A consumer ends with "consumer done"; those that build a pool print the core's line first.
 check_output() {
-  local program="$1" output
+  local program="$1" output lines=("consumer done")
+  [[ "$program" == *gl3* ]] || lines+=("Memory allocation finished.")
   output="$("${clean_env[@]}" "$program")" || fail "$program failed"
-  for line in "Memory allocation finished." "consumer done"; do
+  for line in "${lines[@]}"; do
     grep -qxF "$line" <<<"$output" || fail "$program did not print \"$line\": $output"
   done
   echo "$program: ok"
 }
 
-echo "== CMake consumer against /usr"
-"${clean_env[@]}" cmake -S "$root/tests/package/consumer" -B "$work/cmake-consumer" \
-  -DCMAKE_BUILD_TYPE=Release -DGLINTKIT_EXPECTED_PREFIX=/usr \
-  -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF
-"${clean_env[@]}" cmake --build "$work/cmake-consumer"
-if readelf -d "$work/cmake-consumer/consumer" | grep -q 'RUNPATH\|RPATH'; then
-  fail "the CMake consumer carries a run path: it must find libglintkit.so.1 by itself"
-fi
-check_output "$work/cmake-consumer/consumer"
+# The further libraries in the development package that have a consumer of their own: each
+# consumer uses that library alone.
+consumer_dir="$root/tests/package/consumer"
+consumer_components=()
+for source in "$consumer_dir"/*_consumer.cpp; do
+  component="$(basename "$source" _consumer.cpp)"
+  if dpkg -L "$dev_package" | grep -q "/pkgconfig/glintkit-$component\.pc$"; then
+    consumer_components+=("$component")
+  fi
+done
 
-echo "== pkg-config consumer against /usr: $("${clean_env[@]}" pkg-config --cflags --libs glintkit)"
-# shellcheck disable=SC2046 # the flags are meant to split into words
-"${clean_env[@]}" c++ -std=c++17 "$root/tests/package/consumer/consumer.cpp" \
-  $("${clean_env[@]}" pkg-config --cflags --libs glintkit) -o "$work/pkg-config-consumer"
-check_output "$work/pkg-config-consumer"
+echo "== CMake consumers against /usr: glintkit ${consumer_components[*]}"
+"${clean_env[@]}" cmake -S "$consumer_dir" -B "$work/cmake-consumer" \
+  -DCMAKE_BUILD_TYPE=Release -DGLINTKIT_EXPECTED_PREFIX=/usr \
+  -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF \
+  "-DCONSUMER_COMPONENTS=$(IFS=,; echo "${consumer_components[*]}")"
+"${clean_env[@]}" cmake --build "$work/cmake-consumer"
+for program in consumer "${consumer_components[@]/%/_consumer}"; do
+  if readelf -d "$work/cmake-consumer/$program" | grep -q 'RUNPATH\|RPATH'; then
+    fail "the CMake $program carries a run path: it must find glintkit's libraries by itself"
+  fi
+  check_output "$work/cmake-consumer/$program"
+done
+
+# Each through its own pkg-config module, linked with --as-needed as Debian's compiler does.
+for component in "" "${consumer_components[@]}"; do
+  module="glintkit${component:+-$component}"
+  source="$consumer_dir/${component:+${component}_}consumer.cpp"
+  program="$work/pkg-config-${component:+$component-}consumer"
+  echo "== pkg-config consumer of $module against /usr: $("${clean_env[@]}" pkg-config --cflags --libs "$module")"
+  # shellcheck disable=SC2046 # the flags are meant to split into words
+  "${clean_env[@]}" c++ -std=c++17 -Wl,--as-needed "$source" \
+    $("${clean_env[@]}" pkg-config --cflags --libs "$module") -o "$program"
+  check_output "$program"
+done
 
 echo "== every installed component and pkg-config file"
-cmake_dir="$(dirname "$(dpkg -L libglintkit-dev | grep '/glintkitConfig\.cmake$')")"
+cmake_dir="$(dirname "$(dpkg -L "$dev_package" | grep '/glintkitConfig\.cmake$')")"
 components=()
 for targets in "$cmake_dir"/glintkit-*Targets.cmake; do
   component="${targets##*/glintkit-}"
@@ -159,7 +188,7 @@ EOF
 "${clean_env[@]}" cmake -S "$work/components" -B "$work/components/build" >/dev/null ||
   fail "find_package(glintkit COMPONENTS ${components[*]}) failed"
 echo "CMake components: glintkit ${components[*]}"
-for pc in $(dpkg -L libglintkit-dev | grep '/pkgconfig/.*\.pc$'); do
+for pc in $(dpkg -L "$dev_package" | grep '/pkgconfig/.*\.pc$'); do
   module="$(basename "$pc" .pc)"
   "${clean_env[@]}" pkg-config --cflags --libs "$module" >/dev/null ||
     fail "pkg-config cannot use $module"
@@ -221,6 +250,18 @@ for name in "${names[@]}"; do
   dpkg -L "$name"
 done | sort -u >"$work/files"
 
+# The README's line that removes the packages, run as printed: it has to name every package.
+purge_line="$(awk '/^<!-- package-test: purge -->$/ { getline; getline; print; exit }' \
+  "$root/README.md")"
+read -r -a purge_words <<<"$purge_line"
+[ "${purge_words[0]:-} ${purge_words[1]:-}" = "dpkg --purge" ] ||
+  fail "README.md has no dpkg --purge line marked package-test: purge (found: $purge_line)"
+for name in "${names[@]}"; do
+  printf '%s\n' "${purge_words[@]:2}" | grep -qx "$name" ||
+    fail "the README's purge line does not name the package $name: $purge_line"
+done
+echo "== the README's line: $purge_line"
+run_dpkg "${purge_words[@]:1}"
 remove_packages
 
 echo "== checking that nothing of glintkit is left"

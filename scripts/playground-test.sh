@@ -15,7 +15,7 @@ site="$("$root/scripts/build-playground.sh" "$web" -DGLINTKIT_WERROR=ON)"
 cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLINTKIT_WERROR=ON \
   -DGLINTKIT_BUILD_TESTS=OFF -DGLINTKIT_BUILD_DEMO=OFF -DGLINTKIT_BUILD_EXAMPLES=OFF \
   -DGLINTKIT_BUILD_TOOLS=ON >/dev/null
-cmake --build "$native" -j 4 --target glintkit_render >/dev/null
+cmake --build "$native" -j "${GLINTKIT_JOBS:-$(nproc)}" --target glintkit_render >/dev/null
 
 cd "$root/tests/playground"
 # Only the package itself: puppeteer-core downloads no browser, and runs no install scripts.

@@ -26,56 +26,38 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 echo "No display: running the demo under Xvfb for $run_seconds seconds."
-work="$(mktemp -d)"
-xvfb_pid=""
-demo_pid=""
-# shellcheck disable=SC2317  # called by the trap
-cleanup() {
-  if [ -n "$demo_pid" ] && kill -0 "$demo_pid" 2>/dev/null; then kill "$demo_pid"; fi
-  if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; fi
-  rm -rf "$work"
+# shellcheck source=scripts/with-xvfb.sh
+. "$root/scripts/with-xvfb.sh"
+
+# Under the private server: start the demo, wait for its window, let it run, take the
+# screenshot, end it with Escape as a user would.
+run_and_screenshot() {
+  local demo_pid status=0
+  (cd "$demo_dir" && exec ./test) &
+  demo_pid=$!
+  if ! timeout 20 xdotool search --sync --name "Motewerk 1 Test" >/dev/null; then
+    echo "The demo's window did not appear." >&2
+    kill "$demo_pid" 2>/dev/null || true
+    return 1
+  fi
+  sleep "$run_seconds"
+  mkdir -p "$(dirname "$screenshot")"
+  import -window root "$screenshot"
+
+  # The key release finds the window gone once Escape has ended the program.
+  xdotool search --name "Motewerk 1 Test" key Escape 2>/dev/null || true
+  for _ in $(seq 100); do
+    if ! kill -0 "$demo_pid" 2>/dev/null; then break; fi
+    sleep 0.1
+  done
+  if kill -0 "$demo_pid" 2>/dev/null; then
+    echo "The demo did not end on Escape." >&2
+    kill "$demo_pid" 2>/dev/null || true
+    return 1
+  fi
+  wait "$demo_pid" || status=$?
+  echo "Screenshot: $screenshot"
+  return "$status"
 }
-trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number once it accepts clients. Without -noreset
-# it would reset whenever its last client leaves.
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 640x480x24 3>"$work/display" \
-  2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  if grep -q . "$work/display" 2>/dev/null; then break; fi
-  sleep 0.1
-done
-if ! grep -q . "$work/display"; then
-  echo "Xvfb did not start:" >&2
-  cat "$work/xvfb.log" >&2
-  exit 1
-fi
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
-
-(cd "$demo_dir" && exec ./test) &
-demo_pid=$!
-if ! timeout 20 xdotool search --sync --name "Motewerk 1 Test" >/dev/null; then
-  echo "The demo's window did not appear." >&2
-  exit 1
-fi
-sleep "$run_seconds"
-mkdir -p "$(dirname "$screenshot")"
-import -window root "$screenshot"
-
-# The key release finds the window gone once Escape has ended the program.
-xdotool search --name "Motewerk 1 Test" key Escape 2>/dev/null || true
-status=0
-for _ in $(seq 100); do
-  if ! kill -0 "$demo_pid" 2>/dev/null; then break; fi
-  sleep 0.1
-done
-if kill -0 "$demo_pid" 2>/dev/null; then
-  echo "The demo did not end on Escape." >&2
-  exit 1
-fi
-wait "$demo_pid" || status=$?
-demo_pid=""
-echo "Screenshot: $screenshot"
-exit "$status"
+with_xvfb_screen=640x480x24 with_xvfb run_and_screenshot

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the named purposes need, when any of them is missing.
-# Needs root (or sudo) only when something has to be installed.
+# Needs root (or sudo) only when something has to be installed. It refreshes the package lists
+# and installs only what is missing (with what that depends on); it upgrades no package that is
+# installed already (--no-upgrade), unless a missing package needs a newer version of it.
 # Usage: scripts/setup.sh PURPOSE...     install for these purposes (each includes "build")
 #        scripts/setup.sh --list         print every purpose and its packages
 #        scripts/setup.sh --print PURPOSE...   print the packages, install nothing
@@ -10,13 +12,21 @@ set -euo pipefail
 declare -A purposes=(
   [build]="build-essential cmake pkg-config libgl-dev libopengl-dev"
   [demo]="libsdl1.2-dev libgl1-mesa-dri libglx-mesa0 xvfb xauth xfonts-base xdotool imagemagick"
-  [tests]="libimgui-dev nlohmann-json3-dev libpng-dev libgif-dev libimagequant-dev libwebp-dev libepoxy-dev libsdl2-dev libgtest-dev libgmock-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0 libsdl1.2-dev libx11-dev xvfb xauth xfonts-base xdotool imagemagick"
-  [bench]="libimgui-dev libsdl1.2-dev nlohmann-json3-dev libpng-dev libgif-dev libimagequant-dev libwebp-dev libepoxy-dev libbenchmark-dev libegl-dev libegl-mesa0 libgl1-mesa-dri python3 python3-matplotlib valgrind"
-  [fuzz]="nlohmann-json3-dev clang libclang-rt-dev python3"
+  [tests]="libimgui-dev nlohmann-json3-dev libpng-dev libgif-dev libimagequant-dev libwebp-dev libepoxy-dev libsdl2-dev libgtest-dev libgmock-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0 libsdl1.2-dev libx11-dev xvfb xauth xfonts-base xdotool imagemagick libpugixml-dev zlib1g-dev"
+  [bench]="libimgui-dev libsdl1.2-dev nlohmann-json3-dev libpng-dev libgif-dev libimagequant-dev libwebp-dev libepoxy-dev libbenchmark-dev libegl-dev libegl-mesa0 libgl1-mesa-dri python3 python3-matplotlib valgrind libpugixml-dev zlib1g-dev"
+  [fuzz]="nlohmann-json3-dev clang libclang-rt-dev python3 libpugixml-dev zlib1g-dev libpng-dev"
   [lint]="clang-format shellcheck git"
-  [tools]="nlohmann-json3-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libpng-dev libgif-dev libimagequant-dev libwebp-dev"
-  [package]="libimgui-dev libsdl1.2-dev dpkg-dev file binutils lintian nlohmann-json3-dev libepoxy-dev libegl-dev libpng-dev libgif-dev libimagequant-dev libwebp-dev"
+  [tools]="nlohmann-json3-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libpng-dev libgif-dev libimagequant-dev libwebp-dev libpugixml-dev zlib1g-dev"
+  [package]="libimgui-dev libsdl1.2-dev dpkg-dev file binutils lintian nlohmann-json3-dev libepoxy-dev libegl-dev libpng-dev libgif-dev libimagequant-dev libwebp-dev libpugixml-dev zlib1g-dev"
   [sdl-compat]="libsdl2-2.0-0"
+  [playground]="emscripten node-acorn nodejs npm chromium python3 gzip"
+)
+
+# Packages whose command counts when it is on the PATH, whatever brought it there: a node and
+# npm installed another way are left alone.
+declare -A command_of_package=(
+  [nodejs]=node
+  [npm]=npm
 )
 
 usage() {
@@ -59,6 +69,10 @@ fi
 
 missing=()
 for p in "${wanted[@]}"; do
+  if [ -n "${command_of_package[$p]:-}" ] && command -v "${command_of_package[$p]}" >/dev/null
+  then
+    continue
+  fi
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
@@ -71,9 +85,13 @@ fi
 echo "Installing: ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "scripts/setup.sh: installing needs root: run it as root, or with sudo" >&2
+    exit 1
+  fi
   sudo="sudo"
 fi
 apt=(apt-get -o DPkg::Lock::Timeout=900)
 $sudo "${apt[@]}" update -qq
 $sudo env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq --no-install-recommends \
-  "${missing[@]}"
+  --no-upgrade "${missing[@]}"

@@ -3,12 +3,13 @@
 #   with_xvfb COMMAND...
 # runs COMMAND with DISPLAY set to a private Xvfb server and returns its status. The server
 # picks a free display number itself (-displayfd), so runs beside other X servers cannot
-# collide, and it is stopped afterwards.
+# collide, and it is stopped afterwards. with_xvfb_screen sets the screen (default
+# 1280x1024x24). COMMAND may be a shell function.
 
 with_xvfb() {
   local dir pid display="" status=0
   dir="$(mktemp -d)"
-  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 \
+  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${with_xvfb_screen:-1280x1024x24}" \
     3>"$dir/display" >"$dir/log" 2>&1 &
   pid=$!
   # The number arrives once the server accepts connections.

@@ -1,4 +1,5 @@
 // An effect as C++ source: the InitParticle calls that build its emitters.
+#include <glintkit/effect_schema.h>
 #include <glintkit/effects.h>
 
 #include <cstdint>
@@ -79,6 +80,14 @@ std::string formatEffectAsCpp(const Effect& effect) {
         if (!e.sprite.empty())
             out += ", sprite " + commentName(e.sprite);
         out += "\n";
+        std::string layerKey;
+        if (findEmitterVersion(e, &layerKey) >= 2) {
+            // The calls cannot carry what the effects layer does; say so rather than let the
+            // pasted code look like the same effect.
+            out += "// Uses the effects layer (\"" + layerKey +
+                   "\" and perhaps more), which these calls leave out: play the file with\n"
+                   "// Motewerk::EffectPlayer to see it as the file means it.\n";
+        }
         const std::vector<std::string> arguments{
             intLiteral(e.maxLife),
             intLiteral(e.minLife),

@@ -5,8 +5,10 @@ namespace Motewerk {
 
 std::string EffectError::text() const {
     std::string out = file;
+    if (line > 0)
+        out += ":" + std::to_string(line);
     if (line > 0 && column > 0)
-        out += ":" + std::to_string(line) + ":" + std::to_string(column);
+        out += ":" + std::to_string(column);
     if (!out.empty())
         out += ": ";
     return out + (kind == EffectErrorKind::Warning ? "warning: " : "error: ") + message;

@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 
+#include "effect_file_bytes.h"
 #include "particle_budget.h"
 
 namespace Motewerk {
@@ -20,9 +21,10 @@ std::string tooLarge() {
            " bytes, " + detail::aboutBytes(static_cast<std::int64_t>(kMaxEffectFileBytes)) + ")";
 }
 
-// The whole file as bytes, read with one read call for a file of the size fstat gives; a
-// file of unknown size (a pipe, a device) is read until it ends or passes the limit.
-// \returns false with the reason in *why.
+}  // namespace
+
+namespace detail {
+
 bool readWholeFile(const std::string& path, std::string* text, std::string* why) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -75,23 +77,26 @@ bool readWholeFile(const std::string& path, std::string* text, std::string* why)
     return true;
 }
 
-}  // namespace
+bool readEffectFileText(const std::string& path, std::string* text, EffectError* error) {
+    std::string why;
+    bool read = false;
+    try {
+        read = readWholeFile(path, text, &why);
+    } catch (const std::bad_alloc&) {
+        why = "not enough memory to read the file";
+    }
+    if (!read && error != nullptr)
+        *error = EffectError{path, 0, 0, why, EffectErrorKind::Unreadable};
+    return read;
+}
+
+}  // namespace detail
 
 bool loadEffectFile(const std::string& path, Effect* effect, EffectError* error,
                     const EffectLimits& limits, std::vector<EffectError>* warnings) {
     std::string text;
-    std::string why;
-    bool read = false;
-    try {
-        read = readWholeFile(path, &text, &why);
-    } catch (const std::bad_alloc&) {
-        why = "not enough memory to read the file";
-    }
-    if (!read) {
-        if (error != nullptr)
-            *error = EffectError{path, 0, 0, why, EffectErrorKind::Unreadable};
+    if (!detail::readEffectFileText(path, &text, error))
         return false;
-    }
     return parseEffect(text, path, effect, error, limits, warnings);
 }
 

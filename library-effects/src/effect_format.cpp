@@ -43,24 +43,47 @@ std::string keyText(const EffectKey& key, const EffectEmitter& e) {
     return "null";
 }
 
+// Whether a file of this version holds the key or object at path below the emitter.
+bool writtenIn(int version, const std::string& path) {
+    if (const EffectKey* key = findEmitterKey(path))
+        return key->version <= version;
+    for (const std::string& inner : listObjectKeys(path)) {
+        if (writtenIn(version, path + "." + inner))
+            return true;
+    }
+    return false;
+}
+
+// The keys of the object at path that a file of this version writes, in the table's order.
+std::vector<std::string> keysWritten(int version, const std::string& path) {
+    std::vector<std::string> keys;
+    for (const std::string& inner : listObjectKeys(path)) {
+        if (writtenIn(version, path.empty() ? inner : path + "." + inner))
+            keys.push_back(inner);
+    }
+    return keys;
+}
+
 // The value at path below the emitter: a key's, or an object of keys on one line.
-std::string valueText(const std::string& path, const EffectEmitter& e) {
+std::string valueText(int version, const std::string& path, const EffectEmitter& e) {
     if (const EffectKey* key = findEmitterKey(path))
         return keyText(*key, e);
     std::string out = "{";
-    for (const std::string& inner : listObjectKeys(path))
-        out +=
-            (out.size() > 1 ? ", " : "") + member(inner.c_str(), valueText(path + "." + inner, e));
+    for (const std::string& inner : keysWritten(version, path)) {
+        out += (out.size() > 1 ? ", " : "") +
+               member(inner.c_str(), valueText(version, path + "." + inner, e));
+    }
     return out + "}";
 }
 
-// One line per key of the emitter, in the table's order.
-std::string emitterText(const EffectEmitter& e) {
+// One line per key of the emitter, in the table's order; a version-1 file has none of the
+// version-2 keys, so it is byte for byte what version 1 wrote.
+std::string emitterText(int version, const EffectEmitter& e) {
     const std::string in = "      ";
     std::string out = "    {\n";
-    const std::vector<std::string> keys = listObjectKeys("");
+    const std::vector<std::string> keys = keysWritten(version, "");
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        out += in + member(keys[i].c_str(), valueText(keys[i], e)) +
+        out += in + member(keys[i].c_str(), valueText(version, keys[i], e)) +
                (i + 1 < keys.size() ? ",\n" : "\n");
     }
     return out + "    }";
@@ -69,16 +92,18 @@ std::string emitterText(const EffectEmitter& e) {
 }  // namespace
 
 std::string formatEffect(const Effect& effect) {
+    const int version = findFormatVersion(effect, nullptr);
     std::string out = "{\n";
     out += "  " + member("format", jsonString(detail::kEffectFormat)) + ",\n";
-    out += "  " + member("version", std::to_string(detail::kEffectVersion)) + ",\n";
+    out += "  " + member("version", std::to_string(version)) + ",\n";
     out += "  " + member("name", jsonString(effect.name)) + ",\n";
     out += "  " + member("sprite", jsonString(effect.sprite)) + ",\n";
     if (effect.emitters.empty())
         return out + "  \"emitters\": []\n}\n";
     out += "  \"emitters\": [\n";
     for (std::size_t i = 0; i < effect.emitters.size(); ++i)
-        out += emitterText(effect.emitters[i]) + (i + 1 < effect.emitters.size() ? ",\n" : "\n");
+        out += emitterText(version, effect.emitters[i]) +
+               (i + 1 < effect.emitters.size() ? ",\n" : "\n");
     return out + "  ]\n}\n";
 }
 

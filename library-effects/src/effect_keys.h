@@ -11,7 +11,9 @@ namespace Motewerk {
 namespace detail {
 
 inline const char* const kEffectFormat = "glintkit-effect";
-constexpr int kEffectVersion = 1;
+// The newest version this library reads and writes; a file that uses no version-2 key is
+// written as version 1.
+constexpr int kEffectVersion = 2;
 
 inline const std::vector<std::string>& effectKeys() {
     static const std::vector<std::string> keys{"format", "version", "name", "sprite", "emitters"};

@@ -258,7 +258,7 @@ class EffectReader {
 
     bool readVersion(const JsonValue& root) {
         const std::string reads =
-            "this library reads version " + std::to_string(detail::kEffectVersion);
+            "this library reads versions 1 to " + std::to_string(detail::kEffectVersion);
         if (!root.contains("version"))
             return fail("missing \"version\" (" + reads + ")");
         return atMember(root, "version", [&](const JsonValue& value) {
@@ -272,6 +272,7 @@ class EffectReader {
             }
             if (version < 1)
                 return fail("unknown version " + std::to_string(version) + " (" + reads + ")");
+            version_ = version;
             return true;
         });
     }
@@ -401,6 +402,12 @@ class EffectReader {
     }
 
     bool readKey(const EffectKey& key, const JsonValue& v, EffectEmitter* e) {
+        if (key.version > version_) {
+            return fail(keyText(fieldName()) +
+                            " needs \"version\": " + std::to_string(key.version) +
+                            " (the file says " + std::to_string(version_) + ")",
+                        true);
+        }
         switch (key.kind) {
             case EffectValueKind::Text:
                 return readString(v, key.text(*e));
@@ -482,6 +489,7 @@ class EffectReader {
     std::vector<Step> steps_;
     std::vector<const std::string*> names_;
     std::size_t nameBase_ = 0;
+    int version_ = 1;
     Failure failure_;
 };
 

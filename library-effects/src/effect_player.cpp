@@ -4,6 +4,7 @@
 // same order repeats every roll.
 #include <GL/gl.h>
 
+#include <glintkit/effect_schema.h>
 #include <glintkit/effects.h>
 #include <glintkit_support/stdout_capture.h>
 
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "emitter_layer.h"
 #include "emitter_rules.h"
 #include "particle_budget.h"
 #include "sprite_loading.h"
@@ -29,6 +31,11 @@ struct EffectPlayer::State {
     std::vector<unsigned int> textures;
     // Each loaded texture once, however many emitters share its file.
     std::vector<unsigned int> ownedTextures;
+    // Per emitter: its layer, for an emitter that uses a version-2 key; null for the others,
+    // which play through the core alone.
+    std::vector<std::unique_ptr<detail::EmitterLayer>> layers;
+    // The layer's corners of one emitter's frame, shared by all; only ever grows.
+    std::vector<detail::LayerVertex> vertices;
     std::int64_t frames = 0;
 
     State() = default;
@@ -64,6 +71,63 @@ std::string overPlayerBudget(std::int64_t particles, std::int64_t budget) {
     return "the effect's emitters hold " + detail::overBudget(particles, budget);
 }
 
+// Per-particle drawing (GenerateParticle) draws in the core, where no layer can reach.
+bool refusesPerParticle(std::size_t i, const EffectEmitter& emitter,
+                        const EffectPlayerOptions& options, EffectError* error) {
+    std::string key;
+    if (options.draw != EffectDraw::PerParticle || findEmitterVersion(emitter, &key) < 2)
+        return false;
+    setError(error, "",
+             emitterLabel(i, emitter) + ": \"" + key +
+                 "\" cannot be drawn per particle, which draws in the core; draw batched (the "
+                 "effects layer draws the particles with vertex arrays)");
+    return true;
+}
+
+// Every emitter is built before any prewarms, so that the builds roll as without prewarm; then
+// each prewarms in the effect's order.
+void prewarm(const std::vector<std::unique_ptr<Particles>>& emitters,
+             const std::vector<std::unique_ptr<detail::EmitterLayer>>& layers,
+             std::vector<detail::LayerVertex>* scratch) {
+    for (std::size_t i = 0; i < emitters.size(); ++i) {
+        if (layers[i])
+            layers[i]->prewarm(emitters[i].get(), scratch);
+    }
+}
+
+// A sheet cut into more frames than its sprite has pixels would draw frames of nothing.
+bool sheetFitsSprite(std::size_t i, const EffectEmitter& emitter, unsigned int texture,
+                     EffectError* error) {
+    if (texture == 0 || (emitter.sheetColumns <= 1 && emitter.sheetRows <= 1))
+        return true;
+    GLint bound = 0;
+    GLint width = 0;
+    GLint height = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    const bool across = emitter.sheetColumns > width;
+    if (!across && emitter.sheetRows <= height)
+        return true;
+    setError(error, "",
+             emitterLabel(i, emitter) + ": \"" + (across ? "sheet.columns" : "sheet.rows") + "\" " +
+                 std::to_string(across ? emitter.sheetColumns : emitter.sheetRows) +
+                 " is more than the sprite's " + std::to_string(across ? width : height) +
+                 " pixels " + (across ? "across" : "down"));
+    return false;
+}
+
+std::unique_ptr<detail::EmitterLayer> makeLayer(const EffectEmitter& emitter, Particles* particles,
+                                                std::int32_t seed, std::size_t i) {
+    if (!detail::usesLayer(emitter))
+        return nullptr;
+    auto layer = std::make_unique<detail::EmitterLayer>(emitter, seed, i);
+    layer->restart(particles);
+    return layer;
+}
+
 }  // namespace
 
 EffectPlayer::EffectPlayer() = default;
@@ -77,6 +141,8 @@ bool EffectPlayer::load(const Effect& effect, const EffectPlayerOptions& options
             setError(error, "", emitterLabel(i, effect.emitters[i]) + ": " + problem.cause);
             return false;
         }
+        if (refusesPerParticle(i, effect.emitters[i], options, error))
+            return false;
     }
     const std::int64_t particles = detail::totalParticles(effect);
     if (particles > options.maxParticles) {
@@ -107,12 +173,15 @@ bool EffectPlayer::loadChecked(const Effect& effect, const EffectPlayerOptions& 
         std::optional<glintkit_support::StdoutCapture> quiet;
         if (options.quietStdout)
             quiet.emplace(glintkit_support::StdoutCapture::Caught::Dropped);
-        for (const EffectEmitter& e : effect.emitters) {
+        for (std::size_t i = 0; i < effect.emitters.size(); ++i) {
             next->emitters.push_back(std::make_unique<Particles>());
-            if (!buildEmitter(e, next->emitters.back().get(), error))
+            if (!buildEmitter(effect.emitters[i], next->emitters.back().get(), error))
                 throw std::bad_alloc();  // the emitters were checked: memory ran out
+            next->layers.push_back(
+                makeLayer(effect.emitters[i], next->emitters.back().get(), options.seed, i));
         }
     }
+    prewarm(next->emitters, next->layers, &next->vertices);
 
     next->textures.assign(effect.emitters.size(), 0);
     if (options.loadSprites) {
@@ -139,6 +208,10 @@ bool EffectPlayer::loadChecked(const Effect& effect, const EffectPlayerOptions& 
             }
             next->textures[i] = found->second;
         }
+        for (std::size_t i = 0; i < effect.emitters.size(); ++i) {
+            if (!sheetFitsSprite(i, effect.emitters[i], next->textures[i], error))
+                return false;
+        }
     }
     state_ = std::move(next);
     return true;
@@ -154,6 +227,8 @@ bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter, E
         setError(error, "", emitterLabel(i, emitter) + ": " + problem.cause);
         return false;
     }
+    if (refusesPerParticle(i, emitter, state_->options, error))
+        return false;
     Effect edited = state_->effect;
     edited.emitters[i] = emitter;
     const std::int64_t particles = detail::totalParticles(edited);
@@ -171,8 +246,12 @@ bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter, E
         auto rebuilt = std::make_unique<Particles>();
         if (!buildEmitter(emitter, rebuilt.get(), nullptr))
             throw std::bad_alloc();  // the emitter was checked: memory ran out
+        auto layer = makeLayer(emitter, rebuilt.get(), state_->options.seed, i);
+        if (layer)
+            layer->prewarm(rebuilt.get(), &state_->vertices);
         state_->effect.emitters[i] = emitter;
         state_->emitters[i] = std::move(rebuilt);
+        state_->layers[i] = std::move(layer);
     } catch (const std::bad_alloc&) {
         setError(error, "",
                  emitterLabel(i, emitter) + ": not enough memory for " +
@@ -189,7 +268,10 @@ void EffectPlayer::frame(EffectDraw draw) {
     for (std::size_t i = 0; i < state_->emitters.size(); ++i) {
         Particles* emitter = state_->emitters[i].get();
         unsigned int* texture = &state_->textures[i];
-        if (draw == EffectDraw::Batched)
+        if (detail::EmitterLayer* layer = state_->layers[i].get()) {
+            const std::size_t corners = layer->frame(emitter, &state_->vertices);
+            detail::drawLayerVertices(*texture, layer->blend(), state_->vertices.data(), corners);
+        } else if (draw == EffectDraw::Batched)
             GenerateBatchedParticleThreaded(texture, emitter, state_->options.threads);
         else
             GenerateParticle(texture, emitter);
@@ -212,7 +294,10 @@ void EffectPlayer::restart() {
         // Built before from the same emitter: only memory can run out, which leaves the
         // emitter empty.
         buildEmitter(state_->effect.emitters[i], emitter, nullptr);
+        if (state_->layers[i])
+            state_->layers[i]->restart(emitter);
     }
+    prewarm(state_->emitters, state_->layers, &state_->vertices);
     state_->frames = 0;
 }
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "text_split.h"
+
 namespace Motewerk {
 namespace {
 
@@ -88,6 +90,42 @@ EffectKey flag(const char* path, const char* member, bool fallback, const char* 
                      nullptr};
 }
 
+// A version-2 key: one the effects layer acts on.
+EffectKey layerKey(EffectKey key) {
+    key.version = 2;
+    return key;
+}
+
+EffectKey choice(const char* path, const char* member, const char* choices, const char* label,
+                 const char* meaning, std::string* (*access)(EffectEmitter&)) {
+    EffectKey key = text(path, member, "", label, meaning, EffectEditNeeds::Rebuild, access);
+    key.version = 2;
+    key.choices = choices;
+    return key;
+}
+
+// A version-2 number from lowest to highest.
+EffectKey ranged(const char* path, const char* member, double fallback, double lowest,
+                 double highest, const char* unit, const char* label, const char* meaning,
+                 double step, float* (*access)(EffectEmitter&)) {
+    EffectKey key = number(path, member, fallback, unit, label, meaning, step,
+                           static_cast<float>(step), EffectWidget::Field, access);
+    key.lowest = lowest;
+    key.highest = highest;
+    key.version = 2;
+    return key;
+}
+
+// A version-2 whole number from lowest to highest.
+EffectKey counted(const char* path, const char* member, double fallback, double lowest,
+                  double highest, const char* unit, const char* label, const char* meaning,
+                  std::int32_t* (*access)(EffectEmitter&)) {
+    EffectKey key = integer(path, member, fallback, lowest, unit, label, meaning, 0.5f, access);
+    key.highest = highest;
+    key.version = 2;
+    return key;
+}
+
 std::vector<EffectKey> makeTable() {
     using W = EffectWidget;
     const W channel = W::ColourChannel;
@@ -148,6 +186,106 @@ std::vector<EffectKey> makeTable() {
         text("sprite", "sprite", "empty: the effect's", "sprite",
              "this emitter's TGA sprite, relative to the effect file", EffectEditNeeds::ReloadAll,
              GLINTKIT_ACCESS(std::string, e.sprite)),
+        // Version 2: the effects layer's spawn and motion modifiers.
+        choice("area.shape", "areaShape", "point|line|rectangle|circle|ring", "area",
+               "where spawns appear around the origin", GLINTKIT_ACCESS(std::string, e.areaShape)),
+        ranged("area.width", "areaWidth", 0.0, 0.0, kLargestFloat, "units", "area width",
+               "line and rectangle: the extent across, centred on the origin", 1.0,
+               GLINTKIT_ACCESS(float, e.areaWidth)),
+        ranged("area.height", "areaHeight", 0.0, 0.0, kLargestFloat, "units", "area height",
+               "line and rectangle: the extent upward, centred on the origin", 1.0,
+               GLINTKIT_ACCESS(float, e.areaHeight)),
+        ranged("area.radius", "areaRadius", 0.0, 0.0, kLargestFloat, "units", "area radius",
+               "circle and ring: the radius", 1.0, GLINTKIT_ACCESS(float, e.areaRadius)),
+        ranged("area.innerRadius", "areaInnerRadius", 0.0, 0.0, kLargestFloat, "units",
+               "area inner radius", "ring: the other radius", 1.0,
+               GLINTKIT_ACCESS(float, e.areaInnerRadius)),
+        layerKey(flag("area.edge", "areaEdge", false, "area edge",
+                      "spawn on the outline of the area instead of inside it",
+                      GLINTKIT_ACCESS(bool, e.areaEdge))),
+        ranged("spread", "spread", 0.0, 0.0, 180.0, "degrees", "spread",
+               "the rolled speed turned by a random angle up to this either way (180: all round)",
+               1.0, GLINTKIT_ACCESS(float, e.spread)),
+        choice("mirror", "mirror", "none|x|y|both", "mirror",
+               "speed components flipped at random at each spawn, for a symmetric spray",
+               GLINTKIT_ACCESS(std::string, e.mirror)),
+        ranged("speedScale.min", "speedScaleMin", 1.0, -kLargestFloat, kLargestFloat, "factor",
+               "speed scale min", "the rolled speed scaled by a random factor between min and max",
+               0.05, GLINTKIT_ACCESS(float, e.speedScaleMin)),
+        ranged("speedScale.max", "speedScaleMax", 1.0, -kLargestFloat, kLargestFloat, "factor",
+               "speed scale max", "the rolled speed scaled by a random factor between min and max",
+               0.05, GLINTKIT_ACCESS(float, e.speedScaleMax)),
+        ranged("acceleration.x", "accelerationX", 0.0, -kLargestFloat, kLargestFloat,
+               "units / frame / frame", "acceleration x", "added to the speed across each frame",
+               0.005, GLINTKIT_ACCESS(float, e.accelerationX)),
+        ranged("acceleration.y", "accelerationY", 0.0, -kLargestFloat, kLargestFloat,
+               "units / frame / frame", "acceleration y", "added to the speed upward each frame",
+               0.005, GLINTKIT_ACCESS(float, e.accelerationY)),
+        layerKey(integer("dragY", "dragY", 0, kLowestInt, "thousandths / frame", "drag y",
+                         "taken from the upward speed each frame, as drag is from the speed across",
+                         0.5f, GLINTKIT_ACCESS(std::int32_t, e.dragY))),
+        // Version 2: emission, which the layer owns once any of these is set.
+        ranged("emission.rate", "rate", 0.0, 0.0, 1000000.0, "particles / frame", "rate",
+               "spawns per frame, fractions adding up (0: none); more than the free particles "
+               "are skipped",
+               0.1, GLINTKIT_ACCESS(float, e.rate)),
+        counted("emission.delay", "delay", 0, 0, kHighestInt, "frames", "delay",
+                "frames before the emitter starts", GLINTKIT_ACCESS(std::int32_t, e.delay)),
+        counted("emission.duration", "duration", 0, 0, kHighestInt, "frames", "duration",
+                "frames of emission after the delay (0: for ever); then its particles die out",
+                GLINTKIT_ACCESS(std::int32_t, e.duration)),
+        layerKey(flag("emission.loop", "loop", false, "loop",
+                      "start over after the duration, with new rolls",
+                      GLINTKIT_ACCESS(bool, e.loop))),
+        counted("emission.prewarm", "prewarm", 0, 0, 10000, "frames", "prewarm",
+                "frames run at load, before the first shown one (at most 10000)",
+                GLINTKIT_ACCESS(std::int32_t, e.prewarm)),
+        counted("burst.frame", "burstFrame", 0, 0, kHighestInt, "frames", "burst frame",
+                "frame of the first burst, from the start",
+                GLINTKIT_ACCESS(std::int32_t, e.burstFrame)),
+        counted("burst.count", "burstCount", 0, 0, kHighestInt, "particles", "burst count",
+                "particles each burst releases (0: no bursts); more than the free ones are skipped",
+                GLINTKIT_ACCESS(std::int32_t, e.burstCount)),
+        counted("burst.every", "burstEvery", 0, 0, kHighestInt, "frames", "burst every",
+                "frames between bursts (0: one burst)",
+                GLINTKIT_ACCESS(std::int32_t, e.burstEvery)),
+        counted("burst.times", "burstTimes", 1, 0, kHighestInt, "bursts", "burst times",
+                "bursts in all when they repeat (0: for ever)",
+                GLINTKIT_ACCESS(std::int32_t, e.burstTimes)),
+        // Version 2: the look, drawn from the records.
+        choice("blend", "blend", "alpha|additive|premultiplied|multiply", "blend",
+               "how the quads blend (alpha: the caller's state, as in version 1)",
+               GLINTKIT_ACCESS(std::string, e.blend)),
+        ranged("rotation.min", "rotationMin", 0.0, -kLargestFloat, kLargestFloat, "degrees",
+               "rotation min", "the start angle, rolled between min and max", 1.0,
+               GLINTKIT_ACCESS(float, e.rotationMin)),
+        ranged("rotation.max", "rotationMax", 0.0, -kLargestFloat, kLargestFloat, "degrees",
+               "rotation max", "the start angle, rolled between min and max", 1.0,
+               GLINTKIT_ACCESS(float, e.rotationMax)),
+        ranged("spin.min", "spinMin", 0.0, -kLargestFloat, kLargestFloat, "degrees / frame",
+               "spin min", "turn per frame, rolled between min and max", 0.5,
+               GLINTKIT_ACCESS(float, e.spinMin)),
+        ranged("spin.max", "spinMax", 0.0, -kLargestFloat, kLargestFloat, "degrees / frame",
+               "spin max", "turn per frame, rolled between min and max", 0.5,
+               GLINTKIT_ACCESS(float, e.spinMax)),
+        layerKey(flag("rotation.align", "align", false, "align",
+                      "the sprite's up turned along the movement (vx, vy - gravity)",
+                      GLINTKIT_ACCESS(bool, e.align))),
+        ranged("stretch", "stretch", 0.0, 0.0, kLargestFloat, "frames", "stretch",
+               "frames of movement added to the quad's length along the movement", 0.1,
+               GLINTKIT_ACCESS(float, e.stretch)),
+        counted("sheet.columns", "sheetColumns", 1, 1, 4096, "frames", "sheet columns",
+                "the sprite as a sheet: frames across",
+                GLINTKIT_ACCESS(std::int32_t, e.sheetColumns)),
+        counted("sheet.rows", "sheetRows", 1, 1, 4096, "frames", "sheet rows",
+                "the sprite as a sheet: frames down, the first at the top left",
+                GLINTKIT_ACCESS(std::int32_t, e.sheetRows)),
+        choice("sheet.mode", "sheetMode", "age|rate|random", "sheet mode",
+               "which frame: through the sheet over the life, at a rate, or one at random",
+               GLINTKIT_ACCESS(std::string, e.sheetMode)),
+        ranged("sheet.rate", "sheetRate", 1.0, 0.0, kLargestFloat, "frames / frame", "sheet rate",
+               "rate: frames of the sheet per core frame", 0.05,
+               GLINTKIT_ACCESS(float, e.sheetRate)),
     };
 }
 
@@ -264,6 +402,37 @@ bool writeKeyNumber(const EffectKey& key, EffectEmitter* emitter, double value, 
     return false;
 }
 
+std::vector<std::string> listKeyChoices(const EffectKey& key) {
+    if (key.choices == nullptr)
+        return {};
+    return detail::splitText(key.choices, '|');
+}
+
+int findEmitterVersion(const EffectEmitter& emitter, std::string* firstKey) {
+    for (const EffectKey& key : listEmitterKeys()) {
+        if (key.version < 2)
+            continue;
+        const bool changed =
+            key.kind == EffectValueKind::Text
+                ? *key.text(const_cast<EffectEmitter&>(emitter)) != listKeyChoices(key).front()
+                : readKeyNumber(key, emitter) != key.defaultValue;
+        if (changed) {
+            if (firstKey != nullptr)
+                *firstKey = key.path;
+            return 2;
+        }
+    }
+    return 1;
+}
+
+int findFormatVersion(const Effect& effect, std::string* firstKey) {
+    for (const EffectEmitter& emitter : effect.emitters) {
+        if (findEmitterVersion(emitter, firstKey) == 2)
+            return 2;
+    }
+    return 1;
+}
+
 std::string formatEmitterKeysAsJson() {
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (const EffectKey& key : listEmitterKeys()) {
@@ -279,7 +448,9 @@ std::string formatEmitterKeysAsJson() {
              {"meaning", key.meaning},
              {"step", key.step},
              {"widget", key.widget == EffectWidget::ColourChannel ? "colour-channel" : "field"},
-             {"edit", editName(key.edit)}});
+             {"edit", editName(key.edit)},
+             {"version", key.version},
+             {"choices", listKeyChoices(key)}});
     }
     return rows.dump();
 }

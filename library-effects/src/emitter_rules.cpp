@@ -1,6 +1,12 @@
 // The configurations InitParticle refuses, checked before calling it, and the call itself.
 #include "emitter_rules.h"
 
+#include "emitter_layer.h"
+#include "text_split.h"
+
+#include <glintkit/effect_schema.h>
+
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <new>
@@ -84,12 +90,85 @@ void speedAxisWarning(const char* axis, std::int32_t upper, std::int32_t lower,
     }
 }
 
+std::vector<std::string> fieldOf(const char* path) {
+    return splitText(path, '.');
+}
+
+std::string numberText(double value) {
+    std::string text = std::to_string(value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
+// The version-2 keys hold what their rows allow: a word of their choices, a finite number
+// within the row's range.
+bool layerKeyProblem(const EffectEmitter& e, EmitterProblem* problem) {
+    for (const EffectKey& key : listEmitterKeys()) {
+        if (key.version < 2)
+            continue;
+        const std::string name = std::string("\"") + key.path + "\"";
+        if (key.kind == EffectValueKind::Text) {
+            const std::string& value = *key.text(const_cast<EffectEmitter&>(e));
+            std::string words;
+            bool known = false;
+            for (const std::string& word : listKeyChoices(key)) {
+                known = known || word == value;
+                words += (words.empty() ? "" : ", ") + word;
+            }
+            if (!known) {
+                return refuse(problem, fieldOf(key.path),
+                              name + " must be one of " + words + ", not \"" + value + "\"");
+            }
+            continue;
+        }
+        const double value = readKeyNumber(key, e);
+        if (!std::isfinite(value))
+            return refuse(problem, fieldOf(key.path), name + " must be a finite number");
+        if (value < key.lowest || value > key.highest) {
+            const std::string range =
+                key.highest >= std::numeric_limits<float>::max()
+                    ? "at least " + numberText(key.lowest)
+                    : "from " + numberText(key.lowest) + " to " + numberText(key.highest);
+            return refuse(problem, fieldOf(key.path),
+                          name + " must be " + range + ", not " + numberText(value));
+        }
+    }
+    if (std::int64_t{e.prewarm} * e.particles > kMaxPrewarmWork) {
+        return refuse(problem, {"emission", "prewarm"},
+                      "\"emission.prewarm\" " + std::to_string(e.prewarm) + " frames of " +
+                          std::to_string(e.particles) + " particles is more than " +
+                          std::to_string(kMaxPrewarmWork) + " particle frames");
+    }
+    return false;
+}
+
+// A rate the pool cannot keep up: a particle is in play for its life and about ten frames of
+// fading, so the pool holds the spawns of that many frames at most.
+void rateWarning(const EffectEmitter& e, std::vector<EmitterProblem>* warnings) {
+    if (e.rate <= 0.0f)
+        return;
+    const double life = e.minLife >= 1 ? (e.minLife + e.maxLife) / 2.0 : 0.0;
+    const double fade = std::ceil(e.alpha * 10.0);
+    const double needed = e.rate * (life + std::fmax(fade, 1.0));
+    if (needed <= e.particles)
+        return;
+    warnings->push_back(EmitterProblem{
+        {"emission", "rate"},
+        "\"emission.rate\" " + numberText(e.rate) + " needs about " +
+            std::to_string(static_cast<long long>(std::ceil(needed))) +
+            " particles in play, more than the pool's " + std::to_string(e.particles) +
+            ": spawns beyond the free particles are skipped"});
+}
+
 }  // namespace
 
 std::vector<EmitterProblem> findEmitterWarnings(const EffectEmitter& e) {
     std::vector<EmitterProblem> warnings;
     speedAxisWarning("x", e.maxSpeed.x, e.minSpeed.x, &warnings);
     speedAxisWarning("y", e.maxSpeed.y, e.minSpeed.y, &warnings);
+    rateWarning(e, &warnings);
     return warnings;
 }
 
@@ -119,7 +198,8 @@ bool findEmitterProblem(const EffectEmitter& e, EmitterProblem* problem) {
                       "\"maxSize\" must be at least 1, not " + std::to_string(e.maxSize));
     }
     return speedAxisProblem("x", e.maxSpeed.x, e.minSpeed.x, problem) ||
-           speedAxisProblem("y", e.maxSpeed.y, e.minSpeed.y, problem);
+           speedAxisProblem("y", e.maxSpeed.y, e.minSpeed.y, problem) ||
+           layerKeyProblem(e, problem);
 }
 
 }  // namespace detail

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <set>
 
+#include <glintkit/effect_schema.h>
+
 #include "emitter_edits.h"
 #include "parameter_edit.h"
 
@@ -74,6 +76,12 @@ bool Session::play(const Effect& candidate, const std::vector<EffectError>* file
     const auto add = [this](const std::string& line) {
         warnings_ += (warnings_.empty() ? "" : "\n") + line;
     };
+    std::string layerKey;
+    if (findFormatVersion(candidate, &layerKey) > 1) {
+        add("note: this page draws the core's frame only: \"" + layerKey +
+            "\" and the other effects-layer keys are kept and saved but not shown here; "
+            "glintkit-render and the studio show them");
+    }
     if (fileWarnings != nullptr) {
         for (const EffectError& warning : *fileWarnings)
             add(warning.text());

@@ -352,7 +352,9 @@
       printErr: (text) => console.error(text),
     });
     state.lib = bind(module);
-    state.keys = JSON.parse(state.lib.emitterKeys());
+    // The page draws the core's frame alone, so it offers the keys that frame acts on; an
+    // effect's effects-layer keys are kept and saved, and the page says it does not show them.
+    state.keys = JSON.parse(state.lib.emitterKeys()).filter((key) => key.version === 1);
     if (state.lib.start("#canvas") !== 1) {
       showMessage(`The playground needs WebGL 2: ${state.lib.error()}`);
       throw new Error(state.lib.error());

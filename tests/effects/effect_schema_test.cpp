@@ -50,7 +50,9 @@ TEST(EffectSchemaTest, ANewEmitterHoldsTheTablesDefaults) {
     for (const EffectKey& key : listEmitterKeys()) {
         SCOPED_TRACE(key.path);
         if (key.kind == EffectValueKind::Text) {
-            EXPECT_EQ(*key.text(const_cast<EffectEmitter&>(fresh)), "");
+            const std::vector<std::string> choices = Motewerk::listKeyChoices(key);
+            EXPECT_EQ(*key.text(const_cast<EffectEmitter&>(fresh)),
+                      choices.empty() ? "" : choices.front());
         } else {
             EXPECT_EQ(Motewerk::readKeyNumber(key, fresh), key.defaultValue);
             EXPECT_GE(key.defaultValue, key.lowest);
@@ -72,7 +74,10 @@ TEST(EffectSchemaTest, EachKeyIsReadIntoItsOwnMemberAndWrittenBack) {
         const double changed = key.kind == EffectValueKind::Flag      ? 1.0 - key.defaultValue
                                : key.kind == EffectValueKind::Integer ? key.defaultValue + 1
                                                                       : 0.25;
-        std::string value = key.kind == EffectValueKind::Text ? "\"odd\""
+        // A key that takes one of a few words takes its second.
+        const std::vector<std::string> choices = Motewerk::listKeyChoices(key);
+        const std::string word = choices.empty() ? "odd" : choices.at(1);
+        std::string value = key.kind == EffectValueKind::Text ? "\"" + word + "\""
                             : key.kind == EffectValueKind::Flag
                                 ? (changed != 0.0 ? "true" : "false")
                             : key.kind == EffectValueKind::Integer ? std::to_string(int(changed))
@@ -82,14 +87,14 @@ TEST(EffectSchemaTest, EachKeyIsReadIntoItsOwnMemberAndWrittenBack) {
         const std::string particles =
             key.path == std::string("particles") ? "" : "\"particles\": 50, ";
         const std::string text =
-            "{\"format\": \"glintkit-effect\", \"version\": 1, \"emitters\": [{" + particles +
-            "\"" + parts[0] + "\": " + value + "}]}";
+            "{\"format\": \"glintkit-effect\", \"version\": " + std::to_string(key.version) +
+            ", \"emitters\": [{" + particles + "\"" + parts[0] + "\": " + value + "}]}";
         Motewerk::Effect effect;
         Motewerk::EffectError error;
         ASSERT_TRUE(Motewerk::parseEffect(text, "t.json", &effect, &error)) << error.text();
         EffectEmitter expected;
         if (key.kind == EffectValueKind::Text)
-            *key.text(expected) = "odd";
+            *key.text(expected) = word;
         else
             ASSERT_TRUE(Motewerk::writeKeyNumber(key, &expected, changed, nullptr));
         const std::string saved = Motewerk::formatEffect({"", "", {expected}});
@@ -117,8 +122,8 @@ TEST(EffectSchemaTest, TheRangesAreTheFormatsOwn) {
             Motewerk::Effect effect;
             Motewerk::EffectError error;
             return Motewerk::parseEffect(
-                "{\"format\": \"glintkit-effect\", \"version\": 1, \"emitters\": [{" + particles +
-                    "\"" + parts[0] + "\": " + text + "}]}",
+                "{\"format\": \"glintkit-effect\", \"version\": " + std::to_string(key.version) +
+                    ", \"emitters\": [{" + particles + "\"" + parts[0] + "\": " + text + "}]}",
                 "t.json", &effect, &error);
         };
         EXPECT_TRUE(loads(key.lowest));
@@ -157,8 +162,9 @@ TEST(EffectSchemaTest, TheReferenceTableOfTheDocsListsEveryKeyWithItsTypeAndDefa
             const std::string fallback = trimmed(defaults[defaults.size() == 1 ? 0 : k]);
             if (fallback == "required")
                 continue;
+            const std::vector<std::string> choices = Motewerk::listKeyChoices(*key);
             if (key->kind == EffectValueKind::Text)
-                EXPECT_EQ(fallback, "\"\"");
+                EXPECT_EQ(fallback, "\"" + (choices.empty() ? "" : choices.front()) + "\"");
             else if (key->kind == EffectValueKind::Flag)
                 EXPECT_EQ(fallback, key->defaultValue != 0.0 ? "true" : "false");
             else
@@ -174,7 +180,10 @@ TEST(EffectSchemaTest, TheReferenceTableOfTheDocsListsEveryKeyWithItsTypeAndDefa
 TEST(EffectSchemaTest, TheFuzzingDictionaryHoldsEveryPartOfEveryKey) {
     const std::string dictionary = readText(GLINTKIT_FUZZ_DICTIONARY);
     for (const EffectKey& key : listEmitterKeys()) {
-        for (const std::string& part : split(key.path, ".")) {
+        std::vector<std::string> words = split(key.path, ".");
+        for (const std::string& choice : Motewerk::listKeyChoices(key))
+            words.push_back(choice);
+        for (const std::string& part : words) {
             EXPECT_NE(dictionary.find("\"\\\"" + part + "\\\"\""), std::string::npos)
                 << part << " of " << key.path;
         }

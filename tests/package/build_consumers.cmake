@@ -1,5 +1,8 @@
-# Installs a built glintkit into a staging prefix and builds and runs a small program against
-# it twice: through the CMake package and through pkg-config.
+# Installs a built glintkit into a staging prefix, checks that every installed program and
+# library finds what it needs from there and that the programs run, and builds and runs a small
+# program against each installed library twice: through the CMake package and through
+# pkg-config. The consumers of the effects library and of the core-profile renderer use only
+# that library, so they run only when it finds the core by itself.
 #
 # Run with cmake -P and these definitions: BUILD_DIR (the built project), CONFIG (may be
 # empty), WORK_DIR (emptied, then holds the stage and the consumers), CONSUMER_DIR, CXX,
@@ -15,10 +18,15 @@ function(run)
   set(run_output "${out}" PARENT_SCOPE)
 endfunction()
 
-# Runs a consumer program and checks that it did its work.
+# Runs a consumer program and checks that it did its work: every consumer ends with "consumer
+# done", and those that build a pool also print the core's line about it.
 function(run_consumer program)
   run("${program}")
-  foreach(line "Memory allocation finished." "consumer done")
+  set(lines "consumer done")
+  if(NOT program MATCHES "gl3[^/]*$")
+    list(APPEND lines "Memory allocation finished.")
+  endif()
+  foreach(line IN LISTS lines)
     string(FIND "${run_output}" "${line}\n" at)
     if(at EQUAL -1)
       message(FATAL_ERROR "${program} did not print \"${line}\":\n${run_output}")
@@ -36,6 +44,25 @@ if(CONFIG)
   set(config_args --config "${CONFIG}")
 endif()
 run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${stage}" ${config_args})
+
+# Every installed program and shared library finds the libraries it needs from where it lies,
+# with nothing but the loader's own search: glintkit's through their run paths ($ORIGIN).
+unset(ENV{LD_LIBRARY_PATH})
+file(GLOB installed_programs "${stage}/bin/*")
+file(GLOB_RECURSE installed_libraries "${stage}/*.so.*")
+foreach(file IN LISTS installed_programs installed_libraries)
+  if(IS_SYMLINK "${file}")
+    continue()
+  endif()
+  run(ldd "${file}")
+  if(run_output MATCHES "([^\n]*not found)")
+    message(FATAL_ERROR "${file} does not find a library it needs: ${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+foreach(program IN LISTS installed_programs)
+  run("${program}" --help)
+  message(STATUS "${program} --help: ok")
+endforeach()
 
 # The further libraries that were installed and that have a consumer of their own.
 set(components "")
@@ -94,7 +121,7 @@ foreach(component IN LISTS components)
   string(STRIP "${run_output}" flags)
   separate_arguments(flags UNIX_COMMAND "${flags}")
   set(pc_consumer "${WORK_DIR}/pkg-config-${component}-consumer")
-  run("${CXX}" -std=c++17 -Wall -Wextra -Wpedantic -Werror ${options}
+  run("${CXX}" -std=c++17 -Wall -Wextra -Wpedantic -Werror ${options} -Wl,--as-needed
       "${CONSUMER_DIR}/${component}_consumer.cpp" ${flags} "-Wl,-rpath,${libdir}"
       -o "${pc_consumer}")
   run_consumer("${pc_consumer}")

@@ -404,4 +404,16 @@ describe("limits", () => {
     await page.evaluate(() => window.playground.loadPreset("demo.json"));
     assert.deepEqual(page.problems, []);
   });
+
+  test("an effect with effects-layer keys plays, says they are not shown, and offers none", async () => {
+    const layered = JSON.stringify({ format: "glintkit-effect", version: 2,
+      emitters: [{ particles: 5, spread: 30 }] });
+    assert.equal(await page.evaluate((t) => window.playground.loadText(t, "layered.json"), layered), true);
+    assert.match(await messageText(), /^note: this page draws the core's frame only: "spread" and the other effects-layer keys are kept and saved but not shown here/);
+    assert.equal(await page.$("#e0-spread"), null);
+    assert.notEqual(await page.$("#e0-particles"), null);
+    await page.evaluate(() => window.playground.loadPreset("demo.json"));
+    assert.equal(await messageText(), "");
+    assert.deepEqual(page.problems, []);
+  });
 });

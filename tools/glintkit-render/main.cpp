@@ -1,4 +1,6 @@
 // glintkit-render: runs an effect file headless and writes pictures of its frames.
+#include <glintkit/effect_import.h>
+#include <glintkit/effect_schema.h>
 #include <glintkit/effects.h>
 #include <glintkit_support/demo_state.h>
 #include <glintkit_support/headless_context.h>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "exit_status.h"
+#include "imported_effect.h"
 #include "interruption.h"
 #include "options.h"
 #include "outputs.h"
@@ -45,7 +48,13 @@ int render(const RenderOptions& options) {
     Motewerk::EffectLimits limits;
     limits.maxParticles = options.maxParticles;
     std::vector<Motewerk::EffectError> warnings;
-    if (!Motewerk::loadEffectFile(options.effectPath, &effect, &error, limits, &warnings)) {
+    // A .pex or particle .plist file is imported, its sprite written to a folder of its own.
+    ImportedEffect imported;
+    const bool read =
+        Motewerk::isImportablePath(options.effectPath)
+            ? imported.load(options.effectPath, options.maxParticles, &effect, &error, &warnings)
+            : Motewerk::loadEffectFile(options.effectPath, &effect, &error, limits, &warnings);
+    if (!read) {
         reportLoadError(error);
         return kExitBadInput;
     }
@@ -65,12 +74,16 @@ int render(const RenderOptions& options) {
     // Declared after the context: its sprite textures are deleted while the context lives.
     Motewerk::EffectPlayer player;
     Motewerk::EffectPlayerOptions playerOptions;
-    playerOptions.spriteDir = folderOf(options.effectPath);
+    playerOptions.spriteDir =
+        imported.spriteFolder().empty() ? folderOf(options.effectPath) : imported.spriteFolder();
     playerOptions.spriteDirs = glintkit_tools::spriteSearchFolders(options.spriteDirs);
     playerOptions.seed = options.seed;
     playerOptions.loadSprites = true;
     playerOptions.maxParticles = options.maxParticles;
     playerOptions.quietStdout = true;
+    // An effect of version 2 is drawn by the effects layer, with vertex arrays, by default.
+    const bool arrays = options.batched || Motewerk::findFormatVersion(effect, nullptr) >= 2;
+    playerOptions.draw = arrays ? Motewerk::EffectDraw::Batched : Motewerk::EffectDraw::PerParticle;
     if (!player.load(effect, playerOptions, &error)) {
         reportLoadError(error);
         return kExitBadInput;
@@ -87,7 +100,7 @@ int render(const RenderOptions& options) {
     }
     FramePlan plan;
     plan.frames = options.frames;
-    plan.draw = options.batched ? Motewerk::EffectDraw::Batched : Motewerk::EffectDraw::PerParticle;
+    plan.draw = playerOptions.draw;
     plan.every = takesEveryKth(options) ? captureInterval(options) : 0;
     plan.alpha = !options.webpPath.empty();
     if (plan.alpha)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "glintkit_help.h"
 #include "imgui_sdl_bridge.h"
 #include "shortcuts.h"
@@ -18,6 +19,8 @@
 #include "studio_window.h"
 
 namespace {
+
+using glintkit_tools::takeValue;
 
 constexpr int kExitUsage = 2;
 constexpr int kExitNoWindow = 3;
@@ -39,20 +42,6 @@ bool parseCount(const std::string& text, std::int64_t* count) {
         return false;
     *count = std::stoll(text);
     return *count >= 1;
-}
-
-// Whether argv[*i] is the option name, as "NAME VALUE" (stepping *i past the value) or
-// "NAME=VALUE"; *value is empty when none follows.
-bool takeValue(const std::string& name, int argc, char* argv[], int* i, std::string* value) {
-    const std::string arg = argv[*i];
-    if (arg.compare(0, name.size(), name) != 0 ||
-        (arg.size() > name.size() && arg[name.size()] != '='))
-        return false;
-    if (arg.size() > name.size())
-        *value = arg.substr(name.size() + 1);
-    else
-        *value = *i + 1 < argc ? argv[++*i] : "";
-    return true;
 }
 
 // \returns -1 when the studio should run with *path, the sprite folders *spriteDirs and the

@@ -11,6 +11,9 @@ bool Playback::load(const Motewerk::Effect& effect, const std::string& spriteFol
     options.spriteDirs = searchFolders_;
     options.seed = seed_;
     options.maxParticles = maxParticles_;
+    // The studio switches between the draws while playing; the emitters the effects layer
+    // draws take its vertex arrays in either.
+    options.draw = Motewerk::EffectDraw::Batched;
     // The studio's standard output carries what it is asked for (Copy as C++), nothing else.
     options.quietStdout = true;
     bool loaded = player_.load(effect, options, error);

@@ -45,7 +45,8 @@ struct EffectKey {
     const char* path;    ///< as in a file, dotted below the emitter: "life.min"
     const char* member;  ///< the EffectEmitter member it maps to: "minLife", "origin.x"
     EffectValueKind kind;
-    double defaultValue;  ///< the documented default (Flag: 0 or 1; Text: always "")
+    double defaultValue;  ///< the documented default (Flag: 0 or 1; Text: always "", or the
+                          ///< first of choices)
     double lowest;        ///< the format's range: what a file may hold (Number: any float)
     double highest;
     const char* unit;     ///< "frames"; empty when the value has none
@@ -60,6 +61,14 @@ struct EffectKey {
     float* (*number)(EffectEmitter&);
     bool* (*flag)(EffectEmitter&);
     std::string* (*text)(EffectEmitter&);
+    /// The format version that brought the key: 1, or 2 for the keys the effects layer acts
+    /// on (an emitter's spawn area, spread, mirror, speed scale, acceleration and y drag). A
+    /// file that holds a version-2 key says "version": 2; findFormatVersion tells which an
+    /// effect needs.
+    int version = 1;
+    /// For a Text key that takes one of a few words: those words, separated by '|', the
+    /// default first ("point|line|rectangle"); null for free text.
+    const char* choices = nullptr;
 };
 
 /// Every key of an emitter, in the order a saved file writes them. Valid for the life of the
@@ -84,10 +93,22 @@ GLINTKIT_EFFECTS_API double readKeyNumber(const EffectKey& key, const EffectEmit
 GLINTKIT_EFFECTS_API bool writeKeyNumber(const EffectKey& key, EffectEmitter* emitter, double value,
                                          std::string* why);
 
+/// The words a Text key takes, the default first; empty for free text.
+GLINTKIT_EFFECTS_API std::vector<std::string> listKeyChoices(const EffectKey& key);
+
+/// The format version an effect needs: 2 when any emitter holds a version-2 key away from its
+/// default, else 1. When it is 2 and firstKey is not null, *firstKey is that key's path
+/// ("spread"), for messages that name it.
+GLINTKIT_EFFECTS_API int findFormatVersion(const Effect& effect, std::string* firstKey);
+
+/// The same for one emitter.
+GLINTKIT_EFFECTS_API int findEmitterVersion(const EffectEmitter& emitter, std::string* firstKey);
+
 /// The table as JSON, for an editor in another language: an array of objects with the
 /// members path, member, kind ("text", "integer", "number", "flag"), default, lowest,
-/// highest, unit, label, meaning, step, widget ("field", "colour-channel") and edit
-/// ("nothing", "rebuild", "reload-all").
+/// highest, unit, label, meaning, step, widget ("field", "colour-channel"), edit
+/// ("nothing", "rebuild", "reload-all"), version (1 or 2) and choices (an array of words,
+/// empty for free text and numbers).
 GLINTKIT_EFFECTS_API std::string formatEmitterKeysAsJson();
 
 }  // namespace Motewerk

@@ -65,6 +65,54 @@ struct EffectEmitter {
     std::int32_t drag = 0;            ///< thousandths of a unit per frame
     bool userFlag = false;
     std::string sprite;  ///< TGA path relative to the effect file; empty: the effect's
+
+    // Format version 2: what the effects layer does to the core's particles, from outside the
+    // core (docs/effect-files.md, "The effects layer"). At these defaults the layer does nothing
+    // and the emitter plays through the core alone, exactly as in version 1.
+
+    /// Where spawns appear around the origin: "point", "line", "rectangle", "circle", "ring".
+    std::string areaShape = "point";
+    float areaWidth = 0.0f;        ///< line and rectangle, units across (a line: x extent)
+    float areaHeight = 0.0f;       ///< line and rectangle, units upward (a line: y extent)
+    float areaRadius = 0.0f;       ///< circle and ring, units
+    float areaInnerRadius = 0.0f;  ///< ring: the other radius, units
+    bool areaEdge = false;         ///< spawn on the shape's outline instead of inside it
+    float spread = 0.0f;           ///< degrees: the rolled speed turned by up to this either way
+    /// Which speed components are flipped at random at each spawn: "none", "x", "y", "both".
+    std::string mirror = "none";
+    float speedScaleMin = 1.0f;  ///< the rolled speed is scaled by a factor between the two
+    float speedScaleMax = 1.0f;
+    float accelerationX = 0.0f;  ///< units per frame added to vx each frame
+    float accelerationY = 0.0f;  ///< units per frame added to vy each frame
+    std::int32_t dragY = 0;      ///< thousandths of a unit per frame, on vy as drag is on vx
+
+    // Emission (version 2): with any of these set the layer owns every release.
+    float rate = 0.0f;            ///< spawns per frame (fractions add up), 0: none
+    std::int32_t delay = 0;       ///< frames before the emitter starts
+    std::int32_t duration = 0;    ///< frames of emission after the delay; 0: for ever
+    bool loop = false;            ///< start over after the duration
+    std::int32_t prewarm = 0;     ///< frames run at load, before the first shown frame
+    std::int32_t burstFrame = 0;  ///< frame of the first burst, counted from the start
+    std::int32_t burstCount = 0;  ///< particles released by each burst; 0: no bursts
+    std::int32_t burstEvery = 0;  ///< frames between bursts; 0: one burst
+    std::int32_t burstTimes = 1;  ///< bursts in all (with burstEvery); 0: for ever
+
+    // Look (version 2): drawn, not simulated.
+    /// How the emitter's quads blend: "alpha" (the caller's blend state, as in version 1),
+    /// "additive", "premultiplied", "multiply".
+    std::string blend = "alpha";
+    float rotationMin = 0.0f;  ///< degrees, the start angle rolled between the two
+    float rotationMax = 0.0f;
+    float spinMin = 0.0f;  ///< degrees per frame, rolled between the two at each spawn
+    float spinMax = 0.0f;
+    bool align = false;    ///< turn the sprite's up along the movement (vx, vy - gravity)
+    float stretch = 0.0f;  ///< frames of movement added to the quad's length (aligns it too)
+    std::int32_t sheetColumns = 1;  ///< the sprite as a sheet of columns x rows frames
+    std::int32_t sheetRows = 1;
+    /// Which frame of the sheet: "age" (through the sheet over the life), "rate" (sheetRate
+    /// frames of the sheet per core frame, round and round), "random" (one per particle).
+    std::string sheetMode = "age";
+    float sheetRate = 1.0f;
 };
 
 /// A whole effect.
@@ -91,7 +139,8 @@ struct EffectError {
     int column = 0;    ///< 1-based; 0 when the problem has no place in the text
     std::string message;
     EffectErrorKind kind = EffectErrorKind::Invalid;
-    /// "FILE:LINE:COLUMN: error: MESSAGE"; "FILE: error: MESSAGE" without a place;
+    /// "FILE:LINE:COLUMN: error: MESSAGE"; "FILE:LINE: error: MESSAGE" with a line alone
+    /// (column 0); "FILE: error: MESSAGE" without a place;
     /// "error: MESSAGE" when file is empty as well. A warning says "warning" instead of
     /// "error".
     GLINTKIT_EFFECTS_API std::string text() const;
@@ -185,6 +234,10 @@ enum class EffectDraw {
 
 /// How EffectPlayer::load builds an effect.
 struct EffectPlayerOptions {
+    /// How the frames will be drawn. An effect that uses a version-2 key (findFormatVersion)
+    /// is drawn from the particle records by the effects layer with vertex arrays, which
+    /// GenerateParticle's per-particle drawing cannot do: load refuses PerParticle for it.
+    EffectDraw draw = EffectDraw::PerParticle;
     std::string spriteDir;  ///< folder the sprite paths are relative to (the file's folder)
     /// Folders searched, in this order, for a relative sprite path that names nothing in
     /// spriteDir (the tools pass their --sprite-dir folders, the installed presets' folder
@@ -220,6 +273,7 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
 
     /// Sets the spawn counter to options.seed and builds every emitter in order, then loads
     /// the sprites. \returns true; false with *error filled (an emitter InitParticle refuses,
+    /// options.draw PerParticle for an effect that uses a version-2 key, which is named,
     /// more particles than options.maxParticles, memory running out, or a sprite that does not
     /// load: its path and loadTGA's line, or why it is not a regular file), the player left as
     /// it was.
@@ -232,7 +286,10 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
     bool rebuildEmitter(std::size_t i, const EffectEmitter& emitter, EffectError* error);
 
     /// One frame of every emitter, in order, drawn as asked. Needs the GL state GenerateParticle
-    /// needs. Does nothing when nothing is loaded.
+    /// needs. Does nothing when nothing is loaded. An emitter that uses a version-2 key runs
+    /// through the effects layer: the core's frame without drawing (GenerateParticleQuads with
+    /// no room), the layer's modifiers on the records, then one glDrawArrays of the layer's own
+    /// vertices, whatever draw says; the others run as draw says, exactly as in version 1.
     void frame(EffectDraw draw);
 
     /// Builds every emitter again from the same seed: the frames that follow replay exactly.

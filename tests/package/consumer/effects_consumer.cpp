@@ -1,5 +1,7 @@
-// A program using an installed glintkit effects library: reads an effect from text, builds its
-// emitter and writes the effect back.
+// A program that uses only the installed effects library, none of the core's calls: reads an
+// effect from text, builds it in a player without sprites (no GL needed) and writes it back.
+// Linked with --as-needed, as Debian's compiler links by default, it does not name the core
+// library itself: the effects library must find the core on its own.
 #include <glintkit/effects.h>
 
 #include <cstdio>
@@ -14,10 +16,11 @@ int main() {
         std::fprintf(stderr, "%s\n", error.text().c_str());
         return 1;
     }
-    Motewerk::Particles emitter;
-    if (!Motewerk::buildEmitter(effect.emitters.at(0), &emitter, &error) ||
-        emitter.head == nullptr) {
-        std::fprintf(stderr, "the effect's emitter was not built\n");
+    Motewerk::EffectPlayer player;
+    Motewerk::EffectPlayerOptions options;
+    options.loadSprites = false;
+    if (!player.load(effect, options, &error) || player.emitterCount() != 1) {
+        std::fprintf(stderr, "the effect was not built: %s\n", error.text().c_str());
         return 1;
     }
     if (Motewerk::formatEffect(effect).find("\"column\"") == std::string::npos) {

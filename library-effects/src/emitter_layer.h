@@ -1,0 +1,148 @@
+// The effects layer of one emitter: what an effect file of version 2 adds to the core's
+// particles, done from outside the core through its public records and calls.
+//
+// A frame of a layered emitter is the core's frame run without drawing (GenerateParticleQuads
+// with no room: the same updates, rolls and releases as GenerateParticle), then one walk of the
+// records that finds this frame's spawns and applies the spawn modifiers to them (area, speed
+// scale, spread, mirror) and the motion modifiers to every other active particle
+// (acceleration, drag on y), and writes the layer's vertices for the particles the core
+// updated. The core's rolls are never touched: the modifiers change records after the core
+// has rolled them, and draw their own random values from a counter-based hash.
+#ifndef GLINTKIT_EFFECTS_EMITTER_LAYER_H
+#define GLINTKIT_EFFECTS_EMITTER_LAYER_H
+
+#include <glintkit/effects.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Motewerk {
+namespace detail {
+
+// One corner of a quad as the layer draws it: float position (z included, so one draw takes
+// particles of any depth), texture coordinate and colour; 36 bytes, no padding.
+struct LayerVertex {
+    float x, y, z;
+    float s, t;
+    float r, g, b, a;
+};
+static_assert(sizeof(LayerVertex) == 36, "LayerVertex is nine floats");
+
+enum class AreaShape { Point, Line, Rectangle, Circle, Ring };
+enum class BlendMode { Alpha, Additive, Premultiplied, Multiply };
+enum class SheetMode { Age, Rate, Random };
+
+// An emitter's layer keys, read once into the form a frame uses.
+struct LayerSettings {
+    AreaShape shape = AreaShape::Point;
+    double width = 0.0;
+    double height = 0.0;
+    double radius = 0.0;
+    double innerRadius = 0.0;
+    bool edge = false;
+    double spreadRadians = 0.0;
+    bool mirrorX = false;
+    bool mirrorY = false;
+    bool scales = false;
+    double scaleMin = 1.0;
+    double scaleMax = 1.0;
+    bool moves = false;
+    float accelerationX = 0.0f;
+    float accelerationY = 0.0f;
+    float dragY = 0.0f;
+    // Emission: when emits, the layer owns every release.
+    bool emits = false;
+    double rate = 0.0;
+    std::int64_t delay = 0;
+    std::int64_t duration = 0;
+    bool loop = false;
+    std::int64_t prewarm = 0;
+    std::int64_t burstFrame = 0;
+    std::int64_t burstCount = 0;
+    std::int64_t burstEvery = 0;
+    std::int64_t burstTimes = 1;
+    // Look.
+    BlendMode blend = BlendMode::Alpha;
+    bool rotates = false;      // a start angle or a spin
+    double rotationMin = 0.0;  // radians
+    double rotationMax = 0.0;
+    double spinMin = 0.0;  // radians per frame
+    double spinMax = 0.0;
+    bool align = false;
+    double stretch = 0.0;
+    int sheetColumns = 1;
+    int sheetRows = 1;
+    SheetMode sheetMode = SheetMode::Age;
+    double sheetRate = 1.0;
+    // Corners other than the core's square: turned, stretched or cut from a sheet.
+    bool shaped = false;
+};
+
+// Frames of prewarm times particles an emitter may ask for: about a second of frames.
+constexpr std::int64_t kMaxPrewarmWork = 100000000;
+
+LayerSettings readLayerSettings(const EffectEmitter& emitter);
+
+// Whether the emitter needs the layer: it holds a version-2 key away from its default.
+bool usesLayer(const EffectEmitter& emitter);
+
+class EmitterLayer {
+  public:
+    // seed: the player's; index: the emitter's place in the effect.
+    EmitterLayer(const EffectEmitter& emitter, std::int32_t seed, std::size_t index);
+
+    // The emitter's pool was built (again): spawns and frames are counted from 0 and no
+    // particle is taken for one the core updated in the frame before; with emission keys the
+    // core's own release is switched off (emitInterval beyond any count).
+    void restart(Particles* particles);
+
+    // The prewarm frames: frames run now, drawn nowhere.
+    void prewarm(Particles* particles, std::vector<LayerVertex>* scratch);
+
+    // One frame of particles (see the top of this file). The quads of the particles the core
+    // updated are written from the start of *scratch, kVerticesPerQuad corners each, in list
+    // order; *scratch grows to the pool's quads when it is smaller and is never shrunk, so
+    // steady frames allocate nothing. \returns the corners written.
+    std::size_t frame(Particles* particles, std::vector<LayerVertex>* scratch);
+
+    // Spawns since load or restart, in list order within a frame.
+    std::uint64_t spawns() const { return spawns_; }
+
+    BlendMode blend() const { return settings_.blend; }
+
+  private:
+    void spawn(Particle* p, std::size_t i);
+    void move(Particle* p) const;
+    // The four corners of particle i as the look has it.
+    void writeShapedQuad(const Particle& p, std::size_t i, float gravity, LayerVertex* out) const;
+    // This frame's spawns under the emission keys, and the releases of bursts alone.
+    void emissionBudget(std::int64_t* spawns, std::int64_t* bursts);
+
+    LayerSettings settings_;
+    std::uint64_t randomKey_;
+    std::uint64_t spawns_ = 0;
+    // Per particle, in list order: whether it was active after the last frame, so the core
+    // updated (and would have drawn) it in this one.
+    std::vector<std::uint8_t> wasActive_;
+    // Per particle: retired by the layer, so spawned afresh before its next release.
+    std::vector<std::uint8_t> retired_;
+    std::int64_t frames_ = 0;
+    double owed_ = 0.0;  // the fraction of a spawn the rate has added up
+    // Per particle, rolled at its spawn: start angle and spin (radians), sheet frame.
+    std::vector<float> angle_;
+    std::vector<float> spin_;
+    std::vector<std::uint32_t> sheetFrame_;
+};
+
+// Draws the quads with GL 1.1 client arrays in one glDrawArrays(GL_QUADS), bound to texture,
+// under the caller's matrices and blend state; restores the texture binding, the current
+// colour and texture coordinate and the client array state. Nothing for no vertices.
+// Blend modes other than alpha set GL_BLEND and their function and put the caller's back.
+void drawLayerVertices(unsigned int texture, BlendMode blend, const LayerVertex* vertices,
+                       std::size_t count);
+
+}  // namespace detail
+}  // namespace Motewerk
+
+#endif  // GLINTKIT_EFFECTS_EMITTER_LAYER_H

@@ -1,0 +1,405 @@
+// Importing .pex and particle .plist files: what each quantity becomes, what is warned about
+// (with its line), and the files that are refused (with their line and column).
+#include <glintkit/effect_import.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "import_samples.h"
+#include "scratch_folder.h"
+
+using glintkit_test::pexFile;
+using glintkit_test::plistFile;
+using Motewerk::EffectEmitter;
+using Motewerk::EffectError;
+using Motewerk::ImportedEffect;
+using Motewerk::ImportOptions;
+
+namespace {
+
+ImportedEffect imported(const std::string& text, const std::string& name = "fire.pex",
+                        const ImportOptions& options = ImportOptions()) {
+    ImportedEffect result;
+    EffectError error;
+    EXPECT_TRUE(Motewerk::importEffect(text, name, options, &result, &error)) << error.text();
+    return result;
+}
+
+std::string refusal(const std::string& text, const std::string& name = "bad.pex",
+                    const ImportOptions& options = ImportOptions()) {
+    ImportedEffect result;
+    EffectError error;
+    EXPECT_FALSE(Motewerk::importEffect(text, name, options, &result, &error));
+    return error.text();
+}
+
+std::vector<std::string> warningTexts(const ImportedEffect& effect) {
+    std::vector<std::string> texts;
+    for (const EffectError& warning : effect.warnings)
+        texts.push_back(warning.text());
+    return texts;
+}
+
+// A plain effect: every quantity at a value that maps whole.
+std::vector<std::string> plainElements() {
+    return {"<maxParticles value=\"120\"/>",
+            "<particleLifeSpan value=\"2\"/>",
+            "<speed value=\"120\"/>",
+            "<angle value=\"90\"/>",
+            "<sourcePosition x=\"320\" y=\"40\"/>",
+            "<startColor red=\"1\" green=\"0.5\" blue=\"0.25\" alpha=\"0.05\"/>",
+            "<finishColor red=\"0\" green=\"0.5\" blue=\"1\" alpha=\"0.05\"/>",
+            "<startParticleSize value=\"1\"/>",
+            "<gravity x=\"0\" y=\"0\"/>",
+            "<blendFuncSource value=\"770\"/>",
+            "<blendFuncDestination value=\"771\"/>",
+            "<duration value=\"-1\"/>",
+            "<emitterType value=\"0\"/>",
+            "<maxRadius value=\"100\"/>"};
+}
+
+TEST(EffectImport, APlainFileMapsWholeWithoutAWarning) {
+    const ImportedEffect effect = imported(pexFile(plainElements()));
+    EXPECT_EQ(warningTexts(effect), std::vector<std::string>{});
+    ASSERT_EQ(effect.effect.emitters.size(), 1u);
+    const EffectEmitter& e = effect.effect.emitters[0];
+    EXPECT_EQ(effect.effect.name, "fire");
+    EXPECT_EQ(e.name, "fire");
+    EXPECT_EQ(e.particles, 120);
+    // 2 s at 60 frames a second; an opacity below 0.1 fades out at once.
+    EXPECT_EQ(e.minLife, 120);
+    EXPECT_EQ(e.maxLife, 120);
+    // Angle 90 is up: 120 units a second is 2 units (20 tenths) a frame on y.
+    EXPECT_EQ(e.minSpeed.x, 0);
+    EXPECT_EQ(e.maxSpeed.x, 0);
+    EXPECT_EQ(e.minSpeed.y, 20);
+    EXPECT_EQ(e.maxSpeed.y, 20);
+    EXPECT_EQ(e.origin.x, 320);
+    EXPECT_EQ(e.origin.y, 40);
+    EXPECT_FLOAT_EQ(e.red.start, 1.0f);
+    EXPECT_FLOAT_EQ(e.red.end, 0.0f);
+    EXPECT_FLOAT_EQ(e.green.start, 0.5f);
+    EXPECT_FLOAT_EQ(e.blue.end, 1.0f);
+    EXPECT_FLOAT_EQ(e.alpha, 0.05f);
+    EXPECT_EQ(e.maxSize, 1);
+    EXPECT_EQ(e.gravity, 0.0f);
+    EXPECT_TRUE(effect.effect.sprite.empty());
+}
+
+TEST(EffectImport, APexAndAPlistOfTheSameQuantitiesGiveTheSameEffect) {
+    const std::string plist = plistFile({{"maxParticles", "<integer>120</integer>"},
+                                         {"particleLifeSpan", "<real>2</real>"},
+                                         {"speed", "<real>120</real>"},
+                                         {"angle", "<real>90</real>"},
+                                         {"sourcePositionx", "<real>320</real>"},
+                                         {"sourcePositiony", "<real>40</real>"},
+                                         {"startColorRed", "<real>1</real>"},
+                                         {"startColorGreen", "<real>0.5</real>"},
+                                         {"startColorBlue", "<real>0.25</real>"},
+                                         {"startColorAlpha", "<real>0.05</real>"},
+                                         {"finishColorRed", "<real>0</real>"},
+                                         {"finishColorGreen", "<real>0.5</real>"},
+                                         {"finishColorBlue", "<real>1</real>"},
+                                         {"finishColorAlpha", "<real>0.05</real>"},
+                                         {"startParticleSize", "<real>1</real>"},
+                                         {"gravityx", "<real>0</real>"},
+                                         {"gravityy", "<real>0</real>"},
+                                         {"blendFuncSource", "<integer>770</integer>"},
+                                         {"blendFuncDestination", "<integer>771</integer>"},
+                                         {"duration", "<real>-1</real>"},
+                                         {"emitterType", "<integer>0</integer>"},
+                                         {"maxRadius", "<real>100</real>"}});
+    const ImportedEffect fromPlist = imported(plist, "fire.plist");
+    EXPECT_EQ(warningTexts(fromPlist), std::vector<std::string>{});
+    EXPECT_EQ(Motewerk::formatEffect(fromPlist.effect),
+              Motewerk::formatEffect(imported(pexFile(plainElements())).effect));
+}
+
+TEST(EffectImport, NamesAreMatchedWithoutRegardToCase) {
+    const std::vector<std::string> lower = {
+        "<maxparticles value=\"10\"/>", "<particlelifespan value=\"1\"/>", "<speed value=\"60\"/>",
+        "<finishparticlesizevariance value=\"3\"/>",
+        "<startcolor red=\"1\" green=\"1\" blue=\"1\" alpha=\"1\"/>"};
+    const std::vector<std::string> mixed = {
+        "<MaxParticles VALUE=\"10\"/>", "<PARTICLELIFESPAN Value=\"1\"/>", "<Speed value=\"60\"/>",
+        "<FinishParticleSizeVariance value=\"3\"/>",
+        "<StartColor RED=\"1\" Green=\"1\" bLuE=\"1\" Alpha=\"1\"/>"};
+    const ImportedEffect a = imported(pexFile(lower));
+    std::string mixedText = "<?xml version=\"1.0\"?>\n<PARTICLEEMITTERCONFIG>\n";
+    for (const std::string& element : mixed)
+        mixedText += element + "\n";
+    const ImportedEffect b = imported(mixedText + "</PARTICLEEMITTERCONFIG>\n");
+    EXPECT_EQ(Motewerk::formatEffect(a.effect), Motewerk::formatEffect(b.effect));
+    ASSERT_EQ(a.warnings.size(), b.warnings.size());
+    // The warnings name the quantity as the file writes it.
+    bool named = false;
+    for (const EffectError& warning : b.warnings)
+        named = named || warning.message.rfind("FinishParticleSizeVariance:", 0) == 0;
+    EXPECT_TRUE(named);
+    const ImportedEffect c = imported(plistFile({{"MAXPARTICLES", "<Integer>10</Integer>"},
+                                                 {"particleLIFESPAN", "<REAL>1</REAL>"},
+                                                 {"Speed", "<real>60</real>"},
+                                                 {"finishParticleSizeVariance", "<real>3</real>"},
+                                                 {"startColorRed", "<real>1</real>"},
+                                                 {"STARTCOLORGREEN", "<real>1</real>"},
+                                                 {"startcolorblue", "<real>1</real>"},
+                                                 {"StartColorAlpha", "<real>1</real>"}}),
+                                      "fire.plist");
+    EXPECT_EQ(Motewerk::formatEffect(a.effect), Motewerk::formatEffect(c.effect));
+}
+
+// Angle 0 points right (+x) and 90 up (+y); a speed range is carried along an axis.
+TEST(EffectImport, AnglesAndSpeedsBecomeTheCoresSpeedBounds) {
+    struct Case {
+        const char* angle;
+        const char* speed;
+        const char* variance;
+        double fps;
+        int minX, minY, maxX, maxY;
+    };
+    const Case cases[] = {
+        {"0", "120", "0", 60, 20, 0, 20, 0},     {"90", "120", "0", 60, 0, 20, 0, 20},
+        {"180", "120", "0", 60, -20, 0, -20, 0}, {"270", "120", "0", 60, 0, -20, 0, -20},
+        {"-90", "120", "0", 60, 0, -20, 0, -20}, {"450", "120", "0", 60, 0, 20, 0, 20},
+        {"90", "120", "60", 60, 0, 10, 0, 30},   {"270", "120", "60", 60, 0, -10, 0, -30},
+        {"90", "120", "0", 30, 0, 40, 0, 40},    {"45", "84.852814", "0", 60, 10, 10, 10, 10},
+        {"180", "60", "120", 60, -1, 0, -30, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("angle ") + c.angle + " speed " + c.speed + " variance " +
+                     c.variance);
+        ImportOptions options;
+        options.framesPerSecond = c.fps;
+        const ImportedEffect effect =
+            imported(pexFile({"<maxParticles value=\"1\"/>", "<particleLifeSpan value=\"1\"/>",
+                              std::string("<angle value=\"") + c.angle + "\"/>",
+                              std::string("<speed value=\"") + c.speed + "\"/>",
+                              std::string("<speedVariance value=\"") + c.variance + "\"/>"}),
+                     "fire.pex", options);
+        const EffectEmitter& e = effect.effect.emitters.at(0);
+        EXPECT_EQ(e.minSpeed.x, c.minX);
+        EXPECT_EQ(e.minSpeed.y, c.minY);
+        EXPECT_EQ(e.maxSpeed.x, c.maxX);
+        EXPECT_EQ(e.maxSpeed.y, c.maxY);
+    }
+}
+
+// The core fades a particle out after its life, 0.1 of opacity a frame; the import takes
+// those frames from the life so that a particle is drawn for the file's life.
+TEST(EffectImport, LivesBecomeFramesWithTheFadeTakenFromThem) {
+    struct Case {
+        const char* life;
+        const char* variance;
+        const char* alpha;
+        double fps;
+        int minLife, maxLife;
+    };
+    const Case cases[] = {
+        {"2", "0", "0.05", 60, 120, 120},  // the fade is immediate below 0.1
+        {"2", "0", "1", 60, 111, 111},     // 10 fade frames, 9 taken from the life
+        {"2", "0.5", "0.05", 60, 90, 150}, {"2", "0", "0.5", 60, 115, 115},
+        {"2", "0", "0.05", 30, 60, 60},    {"0.1", "0", "1", 60, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("life ") + c.life + " +- " + c.variance + " alpha " + c.alpha);
+        ImportOptions options;
+        options.framesPerSecond = c.fps;
+        const ImportedEffect effect = imported(
+            pexFile({"<maxParticles value=\"1\"/>",
+                     std::string("<particleLifeSpan value=\"") + c.life + "\"/>",
+                     std::string("<particleLifespanVariance value=\"") + c.variance + "\"/>",
+                     std::string("<startColor red=\"1\" green=\"1\" blue=\"1\" alpha=\"") +
+                         c.alpha + "\"/>",
+                     std::string("<finishColor red=\"1\" green=\"1\" blue=\"1\" alpha=\"") +
+                         c.alpha + "\"/>"}),
+            "fire.pex", options);
+        EXPECT_EQ(effect.effect.emitters.at(0).minLife, c.minLife);
+        EXPECT_EQ(effect.effect.emitters.at(0).maxLife, c.maxLife);
+    }
+}
+
+// Every quantity the format cannot carry yet is a warning at its line, naming it.
+TEST(EffectImport, EveryQuantityWithoutAHomeIsAWarningAtItsLine) {
+    const std::string text = pexFile({
+        "<maxParticles value=\"100\"/>",                                         // line 3
+        "<particleLifeSpan value=\"1\"/>",                                       // 4
+        "<sourcePositionVariance x=\"10\" y=\"0\"/>",                            // 5
+        "<angleVariance value=\"30\"/>",                                         // 6
+        "<gravity x=\"0\" y=\"-100\"/>",                                         // 7
+        "<radialAcceleration value=\"5\"/>",                                     // 8
+        "<tangentialAccelVariance value=\"2\"/>",                                // 9
+        "<startColorVariance red=\"0.1\" green=\"0\" blue=\"0\" alpha=\"0\"/>",  // 10
+        "<finishParticleSize value=\"30\"/>",                                    // 11
+        "<startParticleSizeVariance value=\"4\"/>",                              // 12
+        "<rotationEnd value=\"90\"/>",                                           // 13
+        "<blendFuncSource value=\"770\"/>",                                      // 14
+        "<blendFuncDestination value=\"1\"/>",                                   // 15
+        "<duration value=\"3\"/>",                                               // 16
+        "<emitterType value=\"1\"/>",                                            // 17
+        "<rotatePerSecond value=\"45\"/>",                                       // 18
+        "<startColor red=\"1\" green=\"1\" blue=\"1\" alpha=\"1\"/>",            // 19
+        "<finishColor red=\"1\" green=\"1\" blue=\"1\" alpha=\"0\"/>",           // 20
+        "<sparkle value=\"1\"/>",                                                // 21
+        "<maxParticles value=\"7\"/>",                                           // 22
+    });
+    const ImportedEffect effect = imported(text);
+    std::vector<std::string> starts;
+    for (const EffectError& warning : effect.warnings) {
+        EXPECT_EQ(warning.kind, Motewerk::EffectErrorKind::Warning);
+        const std::string message = warning.message;
+        starts.push_back(std::to_string(warning.line) + " " + message.substr(0, message.find(':')));
+    }
+    EXPECT_EQ(starts,
+              (std::vector<std::string>{
+                  "3 maxParticles",  // the rate: one particle every frame or more
+                  "5 sourcePositionVariancex", "6 angleVariance", "7 gravityy",
+                  "8 radialAcceleration", "9 tangentialAccelVariance", "10 startColorVariancered",
+                  "11 finishParticleSize", "12 startParticleSizeVariance", "13 rotationEnd",
+                  "14 blendFuncSource", "16 duration", "17 emitterType", "18 rotatePerSecond",
+                  "20 finishColoralpha", "21 sparkle", "22 maxParticles"}));
+    EXPECT_EQ(effect.warnings.at(1).text(),
+              "fire.pex:5: warning: sourcePositionVariancex: 10 is not carried yet (the format "
+              "has no spawn area)");
+}
+
+TEST(EffectImport, MalformedFilesAreErrorsAtTheirLineAndColumn) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"<?xml version=\"1.0\"?>\n<particleEmitterConfig>\n  <speed value=\"1\">\n"
+         "</particleEmitterConfig>\n",
+         "bad.pex:4:3: error: malformed XML: Start-end tags mismatch"},
+        {"<?xml version=\"1.0\"?>\n<particleEmitterConfig>\n  <speed value=1/>\n",
+         "bad.pex:3:16: error: malformed XML: Error parsing element attribute"},
+        {"<?xml version=\"1.0\"?>\n<effect/>\n",
+         "bad.pex:2:1: error: the root element is <effect>, not <particleEmitterConfig>"},
+        {"<plist>\n<dict>\n  <key>speed</key>\n</dict></plist>\n",
+         "bad.pex:3:3: error: the key \"speed\" has no value"},
+        {"<plist>\n<dict>\n  <real>1</real>\n</dict></plist>\n",
+         "bad.pex:3:3: error: <real> where a <key> should be"},
+        {"<?xml version=\"1.0\"?>\n<!DOCTYPE p [<!ENTITY e \"x\">]>\n<particleEmitterConfig/>\n",
+         "bad.pex:2:1: error: a document type declaration is not read (it could declare "
+         "entities); remove it"},
+        {"<particleEmitterConfig><maxParticles value=\"0\"/></particleEmitterConfig>",
+         "bad.pex:1: error: maxParticles: the pool needs at least 1 particle, not 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        EXPECT_EQ(refusal(c.first), c.second);
+    }
+}
+
+TEST(EffectImport, ABinaryPropertyListIsRefused) {
+    EXPECT_EQ(refusal(std::string("bplist00\xd1\x01\x02", 11), "fire.plist"),
+              "fire.plist: error: a binary property list is not read; save it as an XML "
+              "property list");
+}
+
+TEST(EffectImport, APoolOverTheBudgetIsRefused) {
+    ImportOptions options;
+    options.maxParticles = 100;
+    ImportedEffect result;
+    EffectError error;
+    EXPECT_FALSE(Motewerk::importEffect(pexFile({"<maxParticles value=\"101\"/>"}), "big.pex",
+                                        options, &result, &error));
+    EXPECT_EQ(error.kind, Motewerk::EffectErrorKind::ParticleBudget);
+    EXPECT_EQ(error.line, 3);
+}
+
+// The sprite's name is textureFileName's base name: never a folder, whatever the file says.
+TEST(EffectImport, AnEmbeddedPngIsDecodedUnderItsBaseName) {
+    const std::string data =
+        glintkit_test::gzipBase64(glintkit_test::solidPng(4, 2, 255, 0, 0, 255));
+    const std::pair<std::string, std::string> names[] = {
+        {"flame.png", "flame.tga"},
+        {"../../home/user/.config/flame.png", "flame.tga"},
+        {"/etc/passwd", "passwd.tga"},
+        {"C:\\effects\\flame.PNG", "flame.tga"},
+        {"..", "fire.tga"},
+        {"", "fire.tga"},
+    };
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.first);
+        const ImportedEffect effect =
+            imported(pexFile({"<maxParticles value=\"1\"/>", "<particleLifeSpan value=\"1\"/>",
+                              "<texture name=\"" + name.first + "\" data=\"" + data + "\"/>"}));
+        EXPECT_EQ(effect.sprite.fileName, name.second);
+        EXPECT_EQ(effect.effect.sprite, name.second);
+        EXPECT_EQ(effect.sprite.width, 4);
+        EXPECT_EQ(effect.sprite.height, 2);
+        ASSERT_EQ(effect.sprite.rgba.size(), 4u * 2 * 4);
+        EXPECT_EQ(effect.sprite.rgba[0], 255);
+        EXPECT_EQ(effect.sprite.rgba[1], 0);
+        // An uncompressed 32-bit TGA: 18 bytes of header, then BGRA.
+        const std::string tga = Motewerk::formatSpriteAsTga(effect.sprite);
+        ASSERT_EQ(tga.size(), 18u + 4 * 2 * 4);
+        EXPECT_EQ(tga[2], 2);
+        EXPECT_EQ(tga[16], 32);
+        EXPECT_EQ(static_cast<unsigned char>(tga[18 + 2]), 255u);
+    }
+}
+
+TEST(EffectImport, AnImageThatCannotBeReadIsAWarningAndPlainSquares) {
+    const std::string tiff = std::string("II*\0", 4) + std::string(64, '\0');
+    const std::string huge(Motewerk::kMaxEmbeddedImageBytes + 1, '\0');
+    const std::pair<std::string, std::string> cases[] = {
+        {glintkit_test::gzipBase64(tiff), "a TIFF image is not read yet"},
+        {glintkit_test::gzipBase64("GIF89a"), "the image is not a PNG"},
+        {glintkit_test::gzipBase64(huge), "the embedded image inflates to more than 16777216"},
+        {"!!!!", "the embedded image is not base64 text"},
+        {glintkit_test::gzipBase64("\x89PNG\r\n\x1a\n broken"), "the PNG image cannot be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        const ImportedEffect effect =
+            imported(plistFile({{"maxParticles", "<integer>1</integer>"},
+                                {"particleLifeSpan", "<real>1</real>"},
+                                {"textureFileName", "<string>dot.png</string>"},
+                                {"textureImageData", "<data>" + c.first + "</data>"}}),
+                     "dot.plist");
+        EXPECT_TRUE(effect.effect.sprite.empty());
+        ASSERT_EQ(effect.warnings.size(), 2u);  // the rate, and the image
+        EXPECT_EQ(effect.warnings[1].line, 8);
+        EXPECT_NE(effect.warnings[1].message.find(c.second), std::string::npos)
+            << effect.warnings[1].message;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Without embedded data the sprite is a PNG beside the imported file, found by the base name
+// of textureFileName alone: a folder in the name never leads the read elsewhere.
+TEST(EffectImport, ATextureFileIsReadBesideTheFileByItsBaseNameOnly) {
+    const std::string folder = glintkit_test::scratchFolder();
+    glintkit_test::writeFile(folder + "/dot.png", glintkit_test::solidPng(2, 2, 0, 0, 255, 255));
+    std::filesystem::create_directories(folder + "/sub");
+    const auto importWith = [&](const std::string& textureName) {
+        glintkit_test::writeFile(
+            folder + "/sub/dot.pex",
+            pexFile({"<maxParticles value=\"1\"/>", "<particleLifeSpan value=\"1\"/>",
+                     "<texture name=\"" + textureName + "\"/>"}));
+        ImportedEffect result;
+        EffectError error;
+        EXPECT_TRUE(
+            Motewerk::importEffectFile(folder + "/sub/dot.pex", ImportOptions(), &result, &error))
+            << error.text();
+        return result;
+    };
+    // ../dot.png names the file above, which is not read: only sub/dot.png would be.
+    const ImportedEffect above = importWith("../dot.png");
+    EXPECT_TRUE(above.effect.sprite.empty());
+    ASSERT_FALSE(above.warnings.empty());
+    EXPECT_EQ(above.warnings.back().text(),
+              folder + "/sub/dot.pex:5: warning: textureFileName: no texture file " + folder +
+                  "/sub/dot.png; the particles are plain squares");
+    glintkit_test::writeFile(folder + "/sub/dot.png",
+                             glintkit_test::solidPng(3, 1, 0, 0, 255, 255));
+    const ImportedEffect beside = importWith("/anywhere/at/all/dot.png");
+    EXPECT_EQ(beside.effect.sprite, "dot.tga");
+    EXPECT_EQ(beside.sprite.width, 3);
+}
+
+}  // namespace
