@@ -246,6 +246,12 @@ def scale_table(runs, instructions_path):
             ("8 threads / memory floor on 8 threads", ("frame", 8, "computed"),
              ("copy", 8, "-"))):
         lines.append(f"| {label} | " + " | ".join(ratio(top, bottom)) + " |")
+    cells = []
+    for c in counts:
+        one, eight = runs.get(("frame", c, 1, "computed")), runs.get(("frame", c, 8, "computed"))
+        cells.append("–" if one is None or not eight else f"{one / eight / 8:.3f}")
+    lines.append("| speed-up per thread on 8 threads (one thread / 8 threads / 8) | " +
+                 " | ".join(cells) + " |")
     lines.append("")
 
     build = {path: runs.get(("build", 1000000, 1, path))

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -173,6 +175,46 @@ TEST(GenerateParticleQuads, QuadsAreTheUpdatedParticlesAsTheRecordsHoldThem) {
             ASSERT_EQ(q[3].a, p.a) << "quad " << i;
             ASSERT_EQ(q[1].g, p.g) << "quad " << i;
         }
+    }
+}
+
+// A frame leaves out the subtraction of a zero gravity, which gives every y back unchanged,
+// except under downward rounding: there +0 - +0 is -0, so a particle standing at height +0
+// must still turn to -0, as UpdateParticle turns it.
+TEST(GenerateParticleQuads, ZeroGravityUnderEachRoundingGivesUpdateParticlesHeights) {
+    for (const int rounding : {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO}) {
+        SCOPED_TRACE("rounding " + std::to_string(rounding));
+        glintkit_test::EmitterSetup setup;
+        setup.particleCount = 8;
+        setup.maxLife = setup.minLife = 100000;
+        setup.maxVelocity = {10, 0};  // no vertical speed: y stays at the origin's 0
+        setup.minVelocity = {5, 0};
+        setup.origin = {320, 0, 0, 1};
+        Motewerk::Particles framed;
+        ASSERT_EQ(configureQuietly(setup, &framed), Motewerk::kResultDone);
+        for (Motewerk::Particle* p : glintkit_test::nodesOf(framed))
+            p->active = true;
+        Motewerk::Particles stepped(framed);
+        std::vector<ParticleVertex> quads(8 * 4);
+
+        ASSERT_EQ(std::fesetround(rounding), 0);
+        for (int frame = 0; frame < 3; ++frame) {
+            Motewerk::GenerateParticleQuads(quads.data(), 8, &framed);
+            for (Motewerk::Particle* p : glintkit_test::nodesOf(stepped)) {
+                stepped.current = p;
+                Motewerk::UpdateParticle(&stepped);
+            }
+        }
+        std::fesetround(FE_TONEAREST);
+
+        const std::vector<Motewerk::Particle*> a = glintkit_test::nodesOf(framed);
+        const std::vector<Motewerk::Particle*> b = glintkit_test::nodesOf(stepped);
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(std::signbit(a[i]->y), std::signbit(b[i]->y)) << "particle " << i;
+            EXPECT_EQ(std::memcmp(&a[i]->x, &b[i]->x, 5 * sizeof(float)), 0) << "particle " << i;
+        }
+        EXPECT_EQ(std::signbit(a[0]->y), rounding == FE_DOWNWARD);
     }
 }
 

@@ -295,6 +295,122 @@ INSTANTIATE_TEST_SUITE_P(Configurations, ReseedPaths, testing::ValuesIn(kScenari
                              return std::string(info.param.name);
                          });
 
+// A threaded frame may index a pool on its threads from where the last frame's parts began;
+// between frames, the pool is relinked by hand, a particle leaves play, one is appended by hand,
+// and the pool is rebuilt. Each time the threaded frames must follow the list as it is now.
+std::vector<unsigned char> runChangingPool(Driver driver) {
+    Motewerk::setReseedPath(ReseedPath::Computed);
+    Motewerk::setSpawnSeed(0);
+    std::srand(99);
+    Particles e;
+    build(withCount(kDemo, 9000, true), &e);
+    const FrameThreads threads = threadsFor(driver);
+    std::vector<ParticleVertex> quads(9001 * Motewerk::kVerticesPerQuad);
+    Trace trace;
+    for (int frame = 0; frame < 16; ++frame) {
+        if (frame == 3) {
+            // The second particle moved to the end of the list.
+            Particle* second = e.head->next;
+            e.head->next = second->next;
+            Particle* last = e.head;
+            while (last->next != nullptr)
+                last = last->next;
+            last->next = second;
+            second->next = nullptr;
+        } else if (frame == 6) {
+            e.current = e.head;
+            for (int i = 0; i < 4500; ++i)
+                e.current = e.current->next;
+            Motewerk::initialise(&e, Motewerk::kSpawnInactive);
+        } else if (frame == 9) {
+            Particle* last = e.head;
+            while (last->next != nullptr)
+                last = last->next;
+            last->next = new Particle(*e.head);
+            last->next->next = nullptr;
+        } else if (frame == 12) {
+            Motewerk::DeleteParticle(&e);
+            testing::internal::CaptureStdout();
+            Motewerk::ReInitParticle(&e);
+            testing::internal::GetCapturedStdout();
+            glintkit_test::putAllInPlay(&e);
+        }
+        const int written =
+            driver == Driver::Sequential
+                ? Motewerk::GenerateParticleQuads(quads.data(), 9001, &e)
+                : Motewerk::GenerateParticleQuadsThreaded(quads.data(), 9001, &e, threads);
+        trace.add(written);
+        trace.addBytes(quads.data(), static_cast<std::size_t>(written) *
+                                         Motewerk::kVerticesPerQuad * sizeof(ParticleVertex));
+        trace.addEmitter(e);
+    }
+    trace.add(std::rand());
+    return trace.bytes();
+}
+
+TEST(ReseedPathsChangingPool, ThreadedFramesFollowThePoolAsItIsNow) {
+    const std::vector<unsigned char> reference = runChangingPool(Driver::Sequential);
+    for (const Driver driver : {Driver::LibraryPool, Driver::ReversedTasks, Driver::AsyncTasks}) {
+        const std::vector<unsigned char> trace = runChangingPool(driver);
+        EXPECT_TRUE(trace == reference)
+            << "driver " << static_cast<int>(driver) << ": first difference at "
+            << firstDifference(reference, trace);
+    }
+}
+
+// FNV-1a, 64 bits: a fingerprint of a whole run.
+std::uint64_t digest(const std::vector<unsigned char>& bytes) {
+    std::uint64_t hash = 14695981039346656037u;
+    for (const unsigned char byte : bytes) {
+        hash ^= byte;
+        hash *= 1099511628211u;
+    }
+    return hash;
+}
+
+// What the reference runs of the set-ups above gave with the frame as first written on one walk
+// (records, quads, the caller's rand() values), kept as fingerprints: every way of running a
+// frame is compared with the reference path above, and this holds the reference path itself to
+// the values it has always produced, whatever is done to make the update or the quads cheaper.
+// The rolls are the GNU C library's.
+struct RecordedRun {
+    const char* name;
+    std::uint64_t digest;
+};
+
+const RecordedRun kRecordedRuns[] = {
+    {"demonstration", 8781144008571590488u},
+    {"demonstration_all_in_play", 8310684783034075731u},
+    {"caller_draws_between_frames", 4457742313833769144u},
+    {"negative_and_zero_speed_bounds", 17628617461934597980u},
+    {"bounds_on_the_other_side_of_zero", 3723789083476373617u},
+    {"rolls_near_the_draw_limit", 4607438138510477876u},
+    {"fixed_lives", 3582263255247874652u},
+    {"one_particle", 11909082050060234654u},
+    {"two_particles", 15158332957456584257u},
+    {"thirty_one_particles", 3386774133864164359u},
+    {"a_hundred_thousand_particles", 8747494483477260846u},
+    {"several_emitters_interleaved", 4579800051664136027u},
+    {"rebuilt_half_way", 11719822818105096890u},
+    {"counter_crossing_2_31", 13725400370429204179u},
+    {"counter_crossing_2_32", 9649638584428300715u},
+    {"less_room_than_particles", 8479784249914114432u},
+    {"no_room", 831179456516529527u},
+};
+
+#if defined(__GLIBC__)
+TEST(ReseedPathsRecorded, TheReferencePathGivesTheRecordedRuns) {
+    ASSERT_EQ(sizeof(kRecordedRuns) / sizeof(kRecordedRuns[0]),
+              sizeof(kScenarios) / sizeof(kScenarios[0]));
+    for (std::size_t i = 0; i < sizeof(kScenarios) / sizeof(kScenarios[0]); ++i) {
+        ASSERT_STREQ(kRecordedRuns[i].name, kScenarios[i].name);
+        EXPECT_EQ(digest(run(kScenarios[i], {ReseedPath::Reference, Driver::Sequential})),
+                  kRecordedRuns[i].digest)
+            << kScenarios[i].name;
+    }
+}
+#endif
+
 // The environment variable selects the reference path until a call chooses.
 TEST(ReseedPathSelection, TheEnvironmentAsksForTheReferencePath) {
     ASSERT_EQ(setenv("GLINTKIT_RESEED", "reference", 1), 0);

@@ -141,6 +141,11 @@ class SeededDraws {
     std::uint64_t drawn() const { return drawn_; }
 
     int next() {
+#if GLINTKIT_ADDITIVE_AVX2
+        // Most spawns draw only words that a block has already computed.
+        if (drawn_ < computed_)
+            return static_cast<int>(words_[drawn_++] >> 1);
+#endif
         if (drawn_ == 0)
             fillSeedWords();
         std::uint32_t word;

@@ -8,8 +8,11 @@
 #include "frame_threaded.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 
 #include "frame_pool.h"
+#include "frame_walk.h"
 #include "spawn_rolls.h"
 
 namespace Motewerk {
@@ -21,8 +24,23 @@ constexpr std::size_t kRespawnsPerPart = 256;
 constexpr std::size_t kPartsPerThread = 4;
 constexpr std::size_t kSmallestPart = 1024;
 
+// Where the parts of the last threaded frame began, kept when that frame found its whole pool
+// in play, so that the next frame of the same pool can index it on all its threads at once:
+// each part walks on from its old start, and the walks must meet end to start, from head to
+// the end of the list, over active particles only. Anything else (a pool built, released or
+// relinked since, a particle no longer in play) is found before any particle changes, and the
+// frame then indexes the pool on the calling thread.
+struct KnownPool {
+    const Particles* emitter = nullptr;
+    const Particle* head = nullptr;
+    std::uint64_t generation = 0;
+    std::size_t length = 0;
+    std::vector<Particle*> starts;
+};
+
 struct Scratch {
     std::vector<Particle*> inPlay;
+    KnownPool known;
     // Per part of the update phase: the positions in inPlay of the particles that respawn.
     std::vector<std::vector<std::size_t>> respawnsOfPart;
     std::vector<std::size_t> respawns;
@@ -55,20 +73,44 @@ std::size_t partStart(std::size_t total, std::size_t count, std::size_t part) {
     return total / count * part + std::min(part, total % count);
 }
 
-void updatePart(void* data, int index) {
-    Frame& frame = *static_cast<Frame*>(data);
-    const std::size_t part = static_cast<std::size_t>(index);
+template <bool kDrift>
+GLINTKIT_FRAME_INLINE void updateRange(Frame& frame, std::size_t part) {
     const std::size_t total = frame.scratch->inPlay.size();
     const std::size_t end = partStart(total, frame.updateParts, part + 1);
     std::vector<std::size_t>& respawns = frame.scratch->respawnsOfPart[part];
     respawns.clear();
     for (std::size_t i = partStart(total, frame.updateParts, part); i < end; ++i) {
         Particle& p = *frame.scratch->inPlay[i];
-        if (advance(frame.constants, *frame.steps, p))
+        if (advanceDrifting<kDrift>(frame.constants, *frame.steps, p))
             respawns.push_back(i);  // its quad follows the respawn
         else
             frame.writeQuadOf(i);
     }
+}
+
+// One part of the update phase, with the drift subtracted or not (see advanceDrifting), for
+// any processor or, chosen at run time, for one with AVX2.
+template <bool kDrift>
+void updatePart(void* data, int index) {
+    updateRange<kDrift>(*static_cast<Frame*>(data), static_cast<std::size_t>(index));
+}
+
+#if GLINTKIT_ADDITIVE_AVX2
+template <bool kDrift>
+__attribute__((target("avx2"))) void updatePartAvx2(void* data, int index) {
+    updateRange<kDrift>(*static_cast<Frame*>(data), static_cast<std::size_t>(index));
+}
+#endif
+
+using PartTask = void (*)(void*, int);
+
+PartTask updateTask(float gravity) {
+    const bool drifts = gravityDrifts(gravity);
+#if GLINTKIT_ADDITIVE_AVX2
+    if (__builtin_cpu_supports("avx2"))
+        return drifts ? updatePartAvx2<true> : updatePartAvx2<false>;
+#endif
+    return drifts ? updatePart<true> : updatePart<false>;
 }
 
 // Respawn j's speeds from seed j, then respawn j + 1's life from the same sequence.
@@ -87,6 +129,31 @@ void respawnPart(void* data, int index) {
             frame.lastDraws = draws;
         }
     }
+}
+
+struct IndexWalk {
+    Scratch* scratch;
+    std::atomic<bool> broken{false};
+};
+
+// Part `index` of the walk over a pool known from the last frame.
+void indexPart(void* data, int index) {
+    IndexWalk& walk = *static_cast<IndexWalk*>(data);
+    const KnownPool& known = walk.scratch->known;
+    const std::size_t part = static_cast<std::size_t>(index);
+    const std::size_t parts = known.starts.size();
+    const std::size_t end = partStart(known.length, parts, part + 1);
+    Particle* p = known.starts[part];
+    for (std::size_t i = partStart(known.length, parts, part); i < end; ++i) {
+        if (p == nullptr || !p->active) {
+            walk.broken.store(true);
+            return;
+        }
+        walk.scratch->inPlay[i] = p;
+        p = p->next;
+    }
+    if (p != (part + 1 < parts ? known.starts[part + 1] : nullptr))
+        walk.broken.store(true);
 }
 
 void runParts(const FrameThreads& threads, std::size_t parts, void (*task)(void*, int),
@@ -125,6 +192,52 @@ void respawnInParts(Frame& frame, const FrameThreads& threads) {
     caughtUp.finish();
 }
 
+// The particles in play in list order, found on the calling thread; notes the end of the list
+// and the first particle not in play.
+void indexPool(Particles* particles, Scratch& s, EmissionScan& scan) {
+    s.inPlay.clear();
+    for (Particle* p = particles->head; p != nullptr; p = p->next) {
+        scan.last = p;
+        if (p->active)
+            s.inPlay.push_back(p);
+        else if (scan.firstInactive == nullptr)
+            scan.firstInactive = p;
+    }
+}
+
+// The same index, on the frame's threads, for the pool the last frame found all in play.
+// \returns false, having changed nothing, when the pool is not that one any more.
+bool indexKnownPool(Particles* particles, const FrameThreads& threads, Scratch& s,
+                    EmissionScan& scan) {
+    KnownPool& known = s.known;
+    if (known.emitter != particles || known.generation != poolGeneration ||
+        known.head != particles->head || known.starts.size() < 2)
+        return false;
+    s.inPlay.resize(known.length);
+    IndexWalk walk{&s};
+    runParts(threads, known.starts.size(), indexPart, &walk);
+    if (walk.broken.load())
+        return false;
+    scan.last = s.inPlay.back();
+    return true;
+}
+
+// Keeps where this frame's parts began, for the next frame, when the whole pool was in play.
+void rememberPool(const Particles* particles, Scratch& s, std::size_t parts,
+                  const EmissionScan& scan) {
+    KnownPool& known = s.known;
+    known.emitter = nullptr;
+    if (scan.firstInactive != nullptr || parts < 2 || s.inPlay.empty())
+        return;
+    known.starts.resize(parts);
+    for (std::size_t part = 0; part < parts; ++part)
+        known.starts[part] = s.inPlay[partStart(s.inPlay.size(), parts, part)];
+    known.emitter = particles;
+    known.head = particles->head;
+    known.generation = poolGeneration;
+    known.length = s.inPlay.size();
+}
+
 }  // namespace
 
 const std::vector<Particle*>& threadedFrameParticles() {
@@ -135,15 +248,9 @@ std::size_t runThreadedFrameWith(Particles* particles, const FrameThreads& threa
                                  QuadTarget (*prepare)(void* context, std::size_t inPlay),
                                  void* context) {
     Scratch& s = scratch();
-    s.inPlay.clear();
     EmissionScan scan{nullptr, nullptr};
-    for (Particle* p = particles->head; p != nullptr; p = p->next) {
-        scan.last = p;
-        if (p->active)
-            s.inPlay.push_back(p);
-        else if (scan.firstInactive == nullptr)
-            scan.firstInactive = p;
-    }
+    if (!indexKnownPool(particles, threads, s, scan))
+        indexPool(particles, s, scan);
     const std::size_t inPlay = s.inPlay.size();
 
     const FrameConstants constants = frameConstants(*particles);
@@ -163,7 +270,7 @@ std::size_t runThreadedFrameWith(Particles* particles, const FrameThreads& threa
         s.respawnsOfPart.resize(frame.updateParts);
     for (std::size_t part = 0; part < frame.updateParts; ++part)
         s.respawnsOfPart[part].reserve(inPlay / frame.updateParts + 1);
-    runParts(threads, frame.updateParts, updatePart, &frame);
+    runParts(threads, frame.updateParts, updateTask(constants.gravity), &frame);
 
     s.respawns.clear();
     for (std::size_t part = 0; part < frame.updateParts; ++part)
@@ -182,6 +289,7 @@ std::size_t runThreadedFrameWith(Particles* particles, const FrameThreads& threa
 
     particles->current = nullptr;
     emitNext(particles, scan);
+    rememberPool(particles, s, frame.updateParts, scan);
     return inPlay;
 }
 

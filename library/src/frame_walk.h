@@ -16,14 +16,11 @@
 namespace Motewerk {
 namespace detail {
 
-// Advances every active particle in list order, respawning those whose fade is over with the
-// run's draws, and calls visit(particle) after each update. The same walk notes the last
-// particle and the first inactive one, for the emission. Leaves current null.
-template <typename Visit>
-GLINTKIT_FRAME_INLINE EmissionScan updateActive(Particles* particles, RunDraws& draws,
-                                                Visit&& visit) {
-    const FrameConstants constants = frameConstants(*particles);
-    const ColourSteps steps(*particles, constants);
+// The walk over the pool with the drift subtracted or not (see advanceDrifting).
+template <bool kDrift, typename Visit>
+GLINTKIT_FRAME_INLINE EmissionScan walkActive(Particles* particles, const FrameConstants& constants,
+                                              const ColourSteps& steps, RunDraws& draws,
+                                              Visit& visit) {
     EmissionScan scan{nullptr, nullptr};
     for (Particle* p = particles->head; p != nullptr; p = p->next) {
         scan.last = p;
@@ -32,10 +29,24 @@ GLINTKIT_FRAME_INLINE EmissionScan updateActive(Particles* particles, RunDraws& 
                 scan.firstInactive = p;
             continue;
         }
-        if (advance(constants, steps, *p))
+        if (advanceDrifting<kDrift>(constants, steps, *p))
             respawn(*particles, *p, draws);
         visit(p);
     }
+    return scan;
+}
+
+// Advances every active particle in list order, respawning those whose fade is over with the
+// run's draws, and calls visit(particle) after each update. The same walk notes the last
+// particle and the first inactive one, for the emission. Leaves current null.
+template <typename Visit>
+GLINTKIT_FRAME_INLINE EmissionScan updateActive(Particles* particles, RunDraws& draws,
+                                                Visit&& visit) {
+    const FrameConstants constants = frameConstants(*particles);
+    const ColourSteps steps(*particles, constants);
+    const EmissionScan scan = gravityDrifts(constants.gravity)
+                                  ? walkActive<true>(particles, constants, steps, draws, visit)
+                                  : walkActive<false>(particles, constants, steps, draws, visit);
     particles->current = nullptr;
     return scan;
 }

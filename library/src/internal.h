@@ -5,7 +5,10 @@
 #include <glintkit/glintkit.h>
 
 #include <algorithm>
+#include <cfenv>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace Motewerk {
@@ -29,6 +32,38 @@ inline SquareCorners squareCorners(const Particle& p) {
     return {-halfWidth, halfWidth, -halfHeight, halfHeight};
 }
 
+// A sprite corner (s, t) as the 32-bit word the two 16-bit members make together, so that a
+// corner's pair is stored as one immediate word rather than loaded from a constant.
+constexpr std::uint32_t spriteCornerWord(std::int16_t s, std::int16_t t) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return static_cast<std::uint32_t>(static_cast<std::uint16_t>(s)) << 16 |
+           static_cast<std::uint16_t>(t);
+#else
+    return static_cast<std::uint32_t>(static_cast<std::uint16_t>(t)) << 16 |
+           static_cast<std::uint16_t>(s);
+#endif
+}
+
+// One corner of a quad: position, sprite corner, colour.
+struct CornerColour {
+    float r, g, b, a;
+};
+
+template <std::int16_t kS, std::int16_t kT>
+inline void writeCorner(ParticleVertex& v, float x, float y, const CornerColour& c) {
+    static_assert(offsetof(ParticleVertex, t) == offsetof(ParticleVertex, s) + 2,
+                  "s and t make one word");
+    constexpr std::uint32_t word = spriteCornerWord(kS, kT);
+    v.x = x;
+    v.y = y;
+    std::memcpy(reinterpret_cast<unsigned char*>(&v) + offsetof(ParticleVertex, s), &word,
+                sizeof word);
+    v.r = c.r;
+    v.g = c.g;
+    v.b = c.b;
+    v.a = c.a;
+}
+
 // Writes the particle's quad, the square DrawParticle draws moved to its position, as four
 // corners going round it from the bottom left.
 inline void writeQuad(ParticleVertex* corners, const Particle& p) {
@@ -38,15 +73,29 @@ inline void writeQuad(ParticleVertex* corners, const Particle& p) {
     const float right = p.x + square.right;
     const float bottom = p.y + square.bottom;
     const float top = p.y + square.top;
-    const float r = p.r, g = p.g, b = p.b, a = p.a;
-    corners[0] = {left, bottom, 0, 0, r, g, b, a};
-    corners[1] = {left, top, 0, 1, r, g, b, a};
-    corners[2] = {right, top, 1, 1, r, g, b, a};
-    corners[3] = {right, bottom, 1, 0, r, g, b, a};
+    // Read before the first store: a corner's sprite word is written through bytes, which
+    // the compiler must otherwise assume may have changed the particle.
+    const CornerColour colour{p.r, p.g, p.b, p.a};
+    writeCorner<0, 0>(corners[0], left, bottom, colour);
+    writeCorner<0, 1>(corners[1], left, top, colour);
+    writeCorner<1, 1>(corners[2], right, top, colour);
+    writeCorner<1, 0>(corners[3], right, bottom, colour);
 }
 
 // Frees every particle from head on and leaves head, current and newest null.
 void releasePool(Particles* particles);
+
+// Raised whenever the library allocates or frees a particle of any pool, so that an index of a
+// pool kept from an earlier frame is never followed into freed particles.
+extern std::uint64_t poolGeneration;
+
+// Whether subtracting the gravity can change a y: not when it is +0, except under downward
+// rounding, where +0 - +0 is -0.
+inline bool gravityDrifts(float gravity) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &gravity, sizeof bits);
+    return bits != 0 || std::fegetround() == FE_DOWNWARD;
+}
 
 // What a frame's updates read of the emitter, taken once per frame: the configuration does not
 // change while a frame runs. The channel differences are the floats UpdateParticle steps by.
@@ -96,7 +145,8 @@ class ColourSteps {
   private:
     std::int32_t first_ = 0;
     std::uint32_t count_ = 0;
-    double steps_[kMostSpans][4];
+    // The fourth step of a span is 0 and never used: it pads the row to four doubles.
+    alignas(32) double steps_[kMostSpans][4] = {};
 };
 
 // No table: every colour step is divided where it is met (a single UpdateParticle call).
@@ -104,26 +154,64 @@ struct DividedColourSteps {
     const double* find(std::int32_t) const { return nullptr; }
 };
 
+// r, g and b each moved by its step: widened to double, added, rounded back to float. With
+// GCC or Clang the three channels (and the opacity, which is put back unchanged) go through
+// vector operations, one IEEE operation per channel as before; a frame function compiled for a
+// wider instruction set gets them in one instruction each.
+inline void addColourSteps(Particle& p, const double* step) {
+#if defined(__GNUC__) || defined(__clang__)
+    typedef float Floats __attribute__((vector_size(16)));
+    typedef double Doubles __attribute__((vector_size(32)));
+    static_assert(offsetof(Particle, a) == offsetof(Particle, r) + 3 * sizeof(float),
+                  "r, g, b and a are consecutive");
+    unsigned char* const colour = reinterpret_cast<unsigned char*>(&p) + offsetof(Particle, r);
+    Floats before;
+    std::memcpy(&before, colour, sizeof before);
+    Doubles steps;
+    std::memcpy(&steps, step, sizeof steps);
+    const Floats after =
+        __builtin_convertvector(__builtin_convertvector(before, Doubles) + steps, Floats);
+    const Floats kept = __builtin_shufflevector(after, before, 0, 1, 2, 7);
+    std::memcpy(colour, &kept, sizeof kept);
+#else
+    p.r = static_cast<float>(p.r + step[0]);
+    p.g = static_cast<float>(p.g + step[1]);
+    p.b = static_cast<float>(p.b + step[2]);
+#endif
+}
+
+// Whether a float is +0 or -0, from its bits.
+inline bool isZero(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x7fffffffu) == 0;
+}
+
 // UpdateParticle's step on one particle, without the respawn: motion, drift, drag, colour,
 // life, fade. Every operation, its order and its precision are UpdateParticle's. Steps is
 // ColourSteps or DividedColourSteps.
-// \returns true when the fade is over and the particle respawns now.
-template <typename Steps>
-inline bool advance(const FrameConstants& k, const Steps& steps, Particle& p) {
+// \returns true when the fade is over and the particle respawns now. A frame that has found
+// with gravityDrifts that the drift cannot change y passes kDrift false, which leaves out the
+// subtraction of the zero gravity.
+template <bool kDrift, typename Steps>
+inline bool advanceDrifting(const FrameConstants& k, const Steps& steps, Particle& p) {
     p.x += p.vx;
     p.y += p.vy;
-    p.y -= k.gravity;
-    if (p.vx > 0)
-        p.vx -= k.drag;
-    if (p.vx < 0)
-        p.vx += k.drag;
+    if (kDrift)
+        p.y -= k.gravity;
+    // Both tests fail for a speed of zero, of either sign (a particle that only rises): one
+    // look at its bits skips them.
+    if (!isZero(p.vx)) {
+        if (p.vx > 0)
+            p.vx -= k.drag;
+        if (p.vx < 0)
+            p.vx += k.drag;
+    }
 
     if (p.life > 0) {
         // The channel difference is a float; the step and the sum are taken in double.
         if (const double* step = steps.find(p.lifeSpan)) {
-            p.r = static_cast<float>(p.r + step[0]);
-            p.g = static_cast<float>(p.g + step[1]);
-            p.b = static_cast<float>(p.b + step[2]);
+            addColourSteps(p, step);
         } else {
             p.r = static_cast<float>(p.r + static_cast<double>(k.red) / p.lifeSpan);
             p.g = static_cast<float>(p.g + static_cast<double>(k.green) / p.lifeSpan);
@@ -141,6 +229,12 @@ inline bool advance(const FrameConstants& k, const Steps& steps, Particle& p) {
         return p.a <= 0;
     }
     return false;
+}
+
+// advanceDrifting with the drift always subtracted.
+template <typename Steps>
+inline bool advance(const FrameConstants& k, const Steps& steps, Particle& p) {
+    return advanceDrifting<true>(k, steps, p);
 }
 
 // Where a frame's walk found the end of the pool and the first particle not in play.

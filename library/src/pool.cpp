@@ -42,6 +42,7 @@ bool configurationRuns(int maxLife, int minLife, int particleCount, int maxSize,
 // newest at it. current is null or at the last particle, as a build leaves it.
 void appendParticle(Particles* particles) {
     particles->newest = new Particle{};
+    ++detail::poolGeneration;
     if (particles->head == nullptr) {
         particles->head = particles->current = particles->newest;
         return;
@@ -73,7 +74,10 @@ void reportAllocation() {
 
 namespace detail {
 
+std::uint64_t poolGeneration = 0;
+
 void releasePool(Particles* particles) {
+    ++poolGeneration;
     particles->current = particles->head;
     while (particles->current != nullptr) {
         Particle* next = particles->current->next;

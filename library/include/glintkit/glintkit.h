@@ -426,18 +426,23 @@ struct FrameThreads {
 };
 
 /// GenerateParticleQuads on several threads: the same frame, the same quads in the same places,
-/// the same result, the same records and rand() sequence afterwards. The list is walked once on
-/// the calling thread to find the particles in play; the updates and quads then run in parts; the
+/// the same result, the same records and rand() sequence afterwards. The list is walked once to
+/// find the particles in play: on the calling thread, or, when the last threaded frame found this
+/// same pool all in play, in parts on the threads, each from where a part of that frame began,
+/// the parts checked to meet end to start over particles in play before any particle changes
+/// (a pool built, released, relinked or no longer all in play since is walked on the calling
+/// thread). Particles freed by hand rather than by the library's calls are outside what this
+/// sees: a pool's particles belong to its emitter. The updates and quads then run in parts; the
 /// respawns take their seeds in list order, the first respawn draws its life from rand() on the
 /// calling thread (it continues the sequence from before the call), and the others, computed
 /// from their seeds (see ReseedPath), run in parts too. With the reference reseed path, or when
 /// the computed path is unusable, every respawn runs on the calling thread, in order.
 /// Keeps a scratch index between calls, shared by all emitters and never shrunk: two words per
 /// particle in play of the largest frame (its address, and room for its place in the list
-/// should it respawn). A frame of n particles in play also reads each record once more than
-/// the sequential call (the walk that finds them), so on one thread it is slower than
-/// GenerateParticleQuads; it pays off when the threads have cores and memory bandwidth to
-/// spare.
+/// should it respawn), and where the last frame's parts began. A frame of n particles in play
+/// also reads each record once more than the sequential call (the walk that finds them), so on
+/// one thread it is slower than GenerateParticleQuads; it pays off when the threads have cores
+/// and memory bandwidth to spare.
 /// \param threads how to share the work; see FrameThreads.
 /// \returns as GenerateParticleQuads.
 GLINTKIT_API int GenerateParticleQuadsThreaded(ParticleVertex* vertices, int maxQuads,
