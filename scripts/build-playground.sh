@@ -10,7 +10,10 @@ shift || true
 "$root/scripts/setup.sh" playground >&2
 
 # Emscripten's optimiser needs the acorn module, which Debian puts outside node's own paths.
-acorn="$(dpkg -L node-acorn | grep -m1 '/acorn/package.json$')"
+# (grep reads the whole list: stopping at the first match would leave dpkg writing into a
+# closed pipe, which pipefail turns into a failure.)
+acorn="$(dpkg -L node-acorn | grep '/acorn/package.json$')"
+acorn="${acorn%%$'\n'*}"
 NODE_PATH="$(dirname "$(dirname "$acorn")")${NODE_PATH:+:$NODE_PATH}"
 export NODE_PATH
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gl_test_fixture.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -32,8 +33,10 @@ Bytes tga(std::uint8_t type, std::uint16_t width, std::uint16_t height, std::uin
     return bytes;
 }
 
+// Into the running test's own scratch folder, so that suites running side by side never share
+// the file.
 std::string writeTemporary(const Bytes& bytes) {
-    const std::string path = ::testing::TempDir() + "decoded_sprite.tga";
+    const std::string path = glintkit_test::scratchFolder() + "/decoded_sprite.tga";
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!bytes.empty())
         std::fwrite(bytes.data(), 1, bytes.size(), file);
