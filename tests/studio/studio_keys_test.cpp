@@ -5,6 +5,9 @@
 #include <sstream>
 #include <string>
 
+#include <imgui.h>
+
+#include "imgui_sdl_bridge.h"
 #include "prompts.h"
 #include "shortcuts.h"
 #include "studio.h"
@@ -90,6 +93,34 @@ TEST(StudioKeysTest, KeysDriveTheStudio) {
     studio.keyDown(SDLK_q, KMOD_LCTRL, false);
     studio.keyDown(SDLK_d, KMOD_NONE, false);
     EXPECT_TRUE(studio.finished());
+}
+
+// On a loaded machine a frame can take longer than a typed Ctrl+A: Ctrl and A go down and up
+// again before the next frame, and that frame must still see A pressed with Ctrl.
+TEST(StudioKeysTest, AShortcutPressedAndReleasedWithinOneFrameKeepsItsModifier) {
+    ImGui::CreateContext();
+    ImGuiSdlBridge bridge;
+    bridge.install();
+    const auto key = [&](Uint8 type, SDLKey sym, SDLMod mod) {
+        SDL_SetModState(mod);
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.sym = sym;
+        event.key.keysym.mod = mod;
+        bridge.handle(event);
+    };
+    key(SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL);
+    key(SDL_KEYDOWN, SDLK_a, KMOD_LCTRL);
+    key(SDL_KEYUP, SDLK_a, KMOD_LCTRL);
+    key(SDL_KEYUP, SDLK_LCTRL, KMOD_NONE);
+    bridge.newFrame(640, 480);
+    EXPECT_TRUE(ImGui::GetIO().KeyCtrl);
+    EXPECT_TRUE(ImGui::GetIO().KeysDown[SDLK_a]);
+    // The next frame sees the keys as they are.
+    bridge.newFrame(640, 480);
+    EXPECT_FALSE(ImGui::GetIO().KeyCtrl);
+    EXPECT_FALSE(ImGui::GetIO().KeysDown[SDLK_a]);
+    ImGui::DestroyContext();
 }
 
 }  // namespace

@@ -22,6 +22,15 @@ int imguiButton(int sdlButton) {
     }
 }
 
+// ImGui's modifier flags from SDL's modifier bits.
+void setModifiers(int mod) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyCtrl = (mod & KMOD_CTRL) != 0;
+    io.KeyShift = (mod & KMOD_SHIFT) != 0;
+    io.KeyAlt = (mod & KMOD_ALT) != 0;
+    io.KeySuper = (mod & KMOD_META) != 0;
+}
+
 }  // namespace
 
 void ImGuiSdlBridge::install() {
@@ -101,10 +110,9 @@ void ImGuiSdlBridge::handle(const SDL_Event& event) {
                 keyPressed_[sym] = keyPressed_[sym] || down;
             }
             const SDLMod mod = SDL_GetModState();
-            io.KeyCtrl = (mod & KMOD_CTRL) != 0;
-            io.KeyShift = (mod & KMOD_SHIFT) != 0;
-            io.KeyAlt = (mod & KMOD_ALT) != 0;
-            io.KeySuper = (mod & KMOD_META) != 0;
+            if (down)
+                pressedMods_ |= mod;
+            setModifiers(mod);
             const Uint16 unicode = event.key.keysym.unicode;
             // Control characters reach ImGui as keys, not as text.
             if (down && unicode >= 0x20 && unicode != 0x7f && !io.KeyCtrl)
@@ -135,6 +143,10 @@ void ImGuiSdlBridge::newFrame(int width, int height) {
         io.KeysDown[k] = keyHeld_[k] || keyPressed_[k];
         keyPressed_[k] = false;
     }
+    // A key pressed and released within one slow frame is seen with the modifiers it was
+    // pressed with, even when they were released before the frame.
+    setModifiers(SDL_GetModState() | pressedMods_);
+    pressedMods_ = 0;
 }
 
 }  // namespace glintkit_studio

@@ -17,7 +17,9 @@ class ImGuiSdlBridge {
     // Feeds one event to ImGui.
     void handle(const SDL_Event& event);
     // Before ImGui::NewFrame: window size, time step, and buttons and keys that went down and
-    // up again within the last frame (a quick click still reaches ImGui as a press).
+    // up again within the last frame (a quick click still reaches ImGui as a press), with the
+    // modifiers that were held when they went down (Ctrl+A released within one frame is still
+    // Ctrl+A).
     void newFrame(int width, int height);
 
   private:
@@ -27,6 +29,8 @@ class ImGuiSdlBridge {
     static constexpr int kKeys = 512;
     bool keyHeld_[kKeys] = {};
     bool keyPressed_[kKeys] = {};
+    // Modifiers held while a key went down since the last frame.
+    int pressedMods_ = 0;
     std::uint32_t lastTicks_ = 0;
 };
 
