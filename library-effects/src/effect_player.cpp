@@ -8,6 +8,7 @@
 #include <glintkit/effects.h>
 #include <glintkit_support/stdout_capture.h>
 
+#include <cmath>
 #include <map>
 #include <new>
 #include <optional>
@@ -37,6 +38,10 @@ struct EffectPlayer::State {
     // The layer's corners of one emitter's frame, shared by all; only ever grows.
     std::vector<detail::LayerVertex> vertices;
     std::int64_t frames = 0;
+    // Frames of time given to advance and not yet run, a fraction (or a hair below 0 after a
+    // frame run within kAdvanceTolerance of its time).
+    double owedFrames = 0.0;
+    bool stopped = false;
 
     State() = default;
     State(const State&) = delete;
@@ -279,6 +284,60 @@ void EffectPlayer::frame(EffectDraw draw) {
     ++state_->frames;
 }
 
+int EffectPlayer::advance(double seconds, EffectDraw draw) {
+    if (!state_)
+        return 0;
+    double& owed = state_->owedFrames;
+    // Not a positive number (NaN included): no time passes.
+    if (seconds > 0.0)
+        owed += seconds * kEffectFrameRate;
+    int run = 0;
+    while (owed >= 1.0 - kAdvanceTolerance && run < kMaxAdvanceFrames) {
+        frame(draw);
+        owed -= 1.0;
+        ++run;
+    }
+    // Whole frames beyond the cap are dropped; the fraction stays, so later frames keep their
+    // times. Time without end keeps nothing.
+    if (owed >= 1.0 - kAdvanceTolerance) {
+        owed -= std::floor(owed + kAdvanceTolerance);
+        if (!std::isfinite(owed))
+            owed = 0.0;
+    }
+    return run;
+}
+
+void EffectPlayer::stop() {
+    if (!state_ || state_->stopped)
+        return;
+    state_->stopped = true;
+    for (std::size_t i = 0; i < state_->emitters.size(); ++i) {
+        Particles* emitter = state_->emitters[i].get();
+        // An emitter that played through the core alone goes through a layer of its own from
+        // now on: the layer is what retires the core's respawns.
+        if (!state_->layers[i]) {
+            state_->layers[i] = std::make_unique<detail::EmitterLayer>(state_->effect.emitters[i],
+                                                                       state_->options.seed, i);
+            state_->layers[i]->restart(emitter);
+        }
+        state_->layers[i]->stop(emitter);
+    }
+}
+
+bool EffectPlayer::stopped() const {
+    return state_ && state_->stopped;
+}
+
+bool EffectPlayer::finished() const {
+    if (!state_)
+        return false;
+    for (std::size_t i = 0; i < state_->emitters.size(); ++i) {
+        if (!state_->layers[i] || !state_->layers[i]->ended() || activeParticles(i) > 0)
+            return false;
+    }
+    return true;
+}
+
 void EffectPlayer::restart() {
     if (!state_)
         return;
@@ -294,11 +353,13 @@ void EffectPlayer::restart() {
         // Built before from the same emitter: only memory can run out, which leaves the
         // emitter empty.
         buildEmitter(state_->effect.emitters[i], emitter, nullptr);
-        if (state_->layers[i])
-            state_->layers[i]->restart(emitter);
+        // A fresh layer, or none: stop() may have given this emitter one it had not.
+        state_->layers[i] = makeLayer(state_->effect.emitters[i], emitter, state_->options.seed, i);
     }
     prewarm(state_->emitters, state_->layers, &state_->vertices);
     state_->frames = 0;
+    state_->owedFrames = 0.0;
+    state_->stopped = false;
 }
 
 std::int64_t EffectPlayer::frameNumber() const {

@@ -175,6 +175,7 @@ EmitterLayer::EmitterLayer(const EffectEmitter& emitter, std::int32_t seed, std:
 void EmitterLayer::restart(Particles* particles) {
     spawns_ = 0;
     frames_ = 0;
+    stopped_ = false;
     owed_ = 0.0;
     std::size_t length = 0;
     for (const Particle* p = particles->head; p != nullptr; p = p->next)
@@ -190,6 +191,18 @@ void EmitterLayer::restart(Particles* particles) {
     // int32, which never equals infinity.
     if (settings_.emits)
         particles->emitInterval = std::numeric_limits<float>::infinity();
+}
+
+void EmitterLayer::stop(const Particles* particles) {
+    stopped_ = true;
+    std::size_t i = 0;
+    for (const Particle* p = particles->head; p != nullptr && i < wasActive_.size(); p = p->next)
+        wasActive_[i++] = p->active ? 1 : 0;
+}
+
+bool EmitterLayer::ended() const {
+    const LayerSettings& s = settings_;
+    return stopped_ || (s.emits && s.duration > 0 && !s.loop && frames_ - s.delay >= s.duration);
 }
 
 void EmitterLayer::prewarm(Particles* particles, std::vector<LayerVertex>* scratch) {
@@ -348,7 +361,9 @@ std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* 
     // in list order; bursts add releases of inactive particles.
     std::int64_t spawnsLeft = std::numeric_limits<std::int64_t>::max();
     std::int64_t burstsLeft = 0;
-    if (settings_.emits)
+    if (stopped_)
+        spawnsLeft = 0;
+    else if (settings_.emits)
         emissionBudget(&spawnsLeft, &burstsLeft);
     ++frames_;
     std::size_t i = 0;

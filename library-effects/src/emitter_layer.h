@@ -106,6 +106,16 @@ class EmitterLayer {
     // steady frames allocate nothing. \returns the corners written.
     std::size_t frame(Particles* particles, std::vector<LayerVertex>* scratch);
 
+    // Ends emission for good (until restart): no releases, and every particle the core
+    // respawns or releases from the next frame on is retired, as after a duration. The flags
+    // of what was active are taken from the records, so a layer made for a running emitter
+    // (one that played through the core alone) draws its live particles from the next frame.
+    void stop(const Particles* particles);
+
+    // Whether the emitter releases nothing more: stopped, or past a duration that does not
+    // loop.
+    bool ended() const;
+
     // Spawns since load or restart, in list order within a frame.
     std::uint64_t spawns() const { return spawns_; }
 
@@ -128,6 +138,7 @@ class EmitterLayer {
     // Per particle: retired by the layer, so spawned afresh before its next release.
     std::vector<std::uint8_t> retired_;
     std::int64_t frames_ = 0;
+    bool stopped_ = false;
     double owed_ = 0.0;  // the fraction of a spawn the rate has added up
     // Per particle, rolled at its spawn: start angle and spin (radians), sheet frame.
     std::vector<float> angle_;

@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -364,3 +365,185 @@ TEST_F(EffectPlayerTest, WithoutSpritesItNeedsNoTextures) {
 }
 
 }  // namespace
+
+namespace {
+
+// The records and the picture after advancing by steps of 1/hz seconds up to each whole
+// second; the picture is cleared before every call, so it holds the last call's drawing.
+struct Seconds {
+    std::vector<std::int64_t> frameNumbers;
+    std::vector<std::vector<std::uint32_t>> records;
+    std::vector<std::vector<Rgba>> pictures;
+};
+
+Seconds advanceBySteps(EffectPlayer& player, int hz, int seconds) {
+    Seconds result;
+    for (int s = 0; s < seconds; ++s) {
+        for (int step = 0; step < hz; ++step) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            glLoadIdentity();
+            player.advance(1.0 / hz, EffectDraw::Batched);
+        }
+        result.frameNumbers.push_back(player.frameNumber());
+        result.records.push_back(recordsOf(player));
+        result.pictures.push_back(readFramebuffer());
+    }
+    return result;
+}
+
+}  // namespace
+
+TEST_F(EffectPlayerTest, AdvanceBySteps30_60And144HzReachesTheSameFramesAtTheSameTimes) {
+    // Frames counted by hand, the picture cleared before every framesPerCall frames: at 30 Hz
+    // each call runs two frames, so its picture holds both.
+    const auto counted = [this](int framesPerCall) {
+        EffectPlayer player;
+        EffectError error{};
+        EXPECT_TRUE(player.load(twoEmitters("dot.tga"), options(7), &error)) << error.text();
+        Seconds result;
+        for (int s = 1; s <= 2; ++s) {
+            for (int f = 0; f < 60; ++f) {
+                if (f % framesPerCall == 0) {
+                    glClear(GL_COLOR_BUFFER_BIT);
+                    glLoadIdentity();
+                }
+                player.frame(EffectDraw::Batched);
+            }
+            result.frameNumbers.push_back(player.frameNumber());
+            result.records.push_back(recordsOf(player));
+            result.pictures.push_back(readFramebuffer());
+        }
+        return result;
+    };
+    const Seconds one = counted(1);
+    const Seconds two = counted(2);
+    ASSERT_GT(glintkit_test::countLit(one.pictures[1]), 0);
+    ASSERT_FALSE(one.pictures[1] == two.pictures[1]) << "the pictures tell the two apart";
+
+    EffectError error{};
+    for (int hz : {30, 60, 144}) {
+        SCOPED_TRACE(std::to_string(hz) + " Hz");
+        const Seconds& expected = hz == 30 ? two : one;
+        EffectPlayer player;
+        ASSERT_TRUE(player.load(twoEmitters("dot.tga"), options(7), &error)) << error.text();
+        const Seconds stepped = advanceBySteps(player, hz, 2);
+        EXPECT_EQ(stepped.frameNumbers, (std::vector<std::int64_t>{60, 120}));
+        for (std::size_t s = 0; s < 2; ++s) {
+            EXPECT_EQ(stepped.records[s], expected.records[s]) << "second " << s + 1;
+            EXPECT_TRUE(stepped.pictures[s] == expected.pictures[s]) << "second " << s + 1;
+        }
+    }
+}
+
+TEST_F(EffectPlayerTest, AdvanceRunsAtMostTheCapAndKeepsOnlyTheFraction) {
+    EffectPlayer player;
+    EXPECT_EQ(player.advance(1.0, EffectDraw::Batched), 0) << "nothing loaded";
+    EffectError error{};
+    ASSERT_TRUE(player.load(twoEmitters(""), options(), &error)) << error.text();
+
+    // A call that runs no frame draws nothing.
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_EQ(player.advance(0.5 / 60, EffectDraw::Batched), 0);
+    EXPECT_EQ(glintkit_test::countLit(readFramebuffer()), 0);
+    EXPECT_EQ(player.advance(0.5 / 60, EffectDraw::Batched), 1);
+
+    // Five seconds of pause: the cap, the whole frames beyond dropped, the half frame kept.
+    EXPECT_EQ(player.advance(5.0 + 0.5 / 60, EffectDraw::Batched), Motewerk::kMaxAdvanceFrames);
+    EXPECT_EQ(player.frameNumber(), 1 + Motewerk::kMaxAdvanceFrames);
+    EXPECT_EQ(player.advance(0.25 / 60, EffectDraw::Batched), 0);
+    EXPECT_EQ(player.advance(0.25 / 60, EffectDraw::Batched), 1);
+
+    // Time that is not a positive number passes nothing; time without end keeps nothing.
+    for (double none : {0.0, -1.0, std::nan("")})
+        EXPECT_EQ(player.advance(none, EffectDraw::Batched), 0) << none;
+    EXPECT_EQ(player.advance(HUGE_VAL, EffectDraw::Batched), Motewerk::kMaxAdvanceFrames);
+    EXPECT_EQ(player.advance(0.99 / 60, EffectDraw::Batched), 0);
+    EXPECT_EQ(player.frameNumber(), 2 + 2 * Motewerk::kMaxAdvanceFrames);
+}
+
+// After a stop no particle is born again and the live ones die out: the longest life is 50
+// frames and the fade at most 10, so 61 frames after the stop nothing is left to draw.
+TEST_F(EffectPlayerTest, AStoppedEffectDiesOutAndFinishes) {
+    for (EffectDraw draw : {EffectDraw::PerParticle, EffectDraw::Batched}) {
+        SCOPED_TRACE(draw == EffectDraw::Batched ? "batched" : "per particle");
+        EffectPlayer player;
+        EffectError error{};
+        ASSERT_TRUE(player.load(twoEmitters("dot.tga"), options(2), &error)) << error.text();
+        play(player, draw, 120);
+        EXPECT_FALSE(player.finished()) << "an emitter without a duration plays for ever";
+        ASSERT_EQ(player.activeParticles(0) + player.activeParticles(1), 80);
+        player.stop();
+        EXPECT_TRUE(player.stopped());
+        EXPECT_FALSE(player.finished());
+        int previous = 80;
+        int finishedAt = -1;
+        for (int f = 1; f <= 61; ++f) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            glLoadIdentity();
+            player.frame(draw);
+            const int active = player.activeParticles(0) + player.activeParticles(1);
+            ASSERT_LE(active, previous) << "frame " << f << " after the stop";
+            previous = active;
+            for (std::size_t i = 0; i < 2; ++i) {
+                for (const Particle* p = player.emitter(i)->head; p != nullptr; p = p->next)
+                    ASSERT_FALSE(p->active && p->life == p->lifeSpan) << "a spawn after the stop";
+            }
+            if (finishedAt < 0 && player.finished())
+                finishedAt = f;
+            EXPECT_EQ(player.finished(), active == 0) << "frame " << f;
+        }
+        EXPECT_GT(finishedAt, 1);
+        EXPECT_TRUE(player.finished());
+        glClear(GL_COLOR_BUFFER_BIT);
+        player.frame(draw);
+        EXPECT_EQ(glintkit_test::countLit(readFramebuffer()), 0);
+    }
+}
+
+TEST_F(EffectPlayerTest, AnEffectWhoseEmittersEndFinishesWithoutAStop) {
+    EffectEmitter once;
+    once.minLife = 10;
+    once.maxLife = 12;
+    once.rate = 2.0f;
+    once.duration = 20;
+    Effect effect{"once", "", {once}};
+    EffectPlayer player;
+    EffectError error{};
+    EffectPlayerOptions batched = options();
+    batched.draw = EffectDraw::Batched;
+    ASSERT_TRUE(player.load(effect, batched, &error)) << error.text();
+    play(player, EffectDraw::Batched, 20);
+    EXPECT_FALSE(player.finished());
+    play(player, EffectDraw::Batched, 30);  // lives of 12 frames, fades of 10
+    EXPECT_TRUE(player.finished());
+    EXPECT_FALSE(player.stopped());
+
+    once.loop = true;
+    effect.emitters[0] = once;
+    ASSERT_TRUE(player.load(effect, batched, &error)) << error.text();
+    play(player, EffectDraw::Batched, 100);
+    EXPECT_FALSE(player.finished()) << "a looping emitter never ends";
+}
+
+// A restart after a stop replays as a fresh load: emission on again, the layers the stop gave
+// the core's emitters gone, the time advance kept dropped.
+TEST_F(EffectPlayerTest, ARestartAfterAStopReplaysAsAFreshLoad) {
+    for (EffectDraw draw : {EffectDraw::PerParticle, EffectDraw::Batched}) {
+        SCOPED_TRACE(draw == EffectDraw::Batched ? "batched" : "per particle");
+        EffectError error{};
+        EffectPlayer fresh;
+        ASSERT_TRUE(fresh.load(twoEmitters("dot.tga"), options(4), &error)) << error.text();
+        const Frames expected = play(fresh, draw, 150);
+
+        EffectPlayer player;
+        ASSERT_TRUE(player.load(twoEmitters("dot.tga"), options(4), &error)) << error.text();
+        play(player, draw, 70);
+        player.stop();
+        play(player, draw, 30);
+        EXPECT_EQ(player.advance(0.5 / 60, draw), 0);
+        player.restart();
+        EXPECT_FALSE(player.stopped());
+        EXPECT_EQ(player.advance(0.5 / 60, draw), 0) << "the half frame before the restart";
+        expectSameFrames(expected, play(player, draw, 150));
+    }
+}

@@ -261,6 +261,20 @@ struct EffectPlayerOptions {
     bool quietStdout = false;
 };
 
+/// Frames per second of an effect's time, for EffectPlayer::advance: the rate every effect's
+/// frame-counted keys (lives, speeds, delays) were made for.
+constexpr double kEffectFrameRate = 60.0;
+
+/// The most frames one EffectPlayer::advance call runs: a sixth of a second of effect time.
+/// After a long pause (a breakpoint, a window dragged, a slow load) the effect goes on from
+/// where it was instead of running hundreds of frames in one display frame.
+constexpr int kMaxAdvanceFrames = 10;
+
+/// How close, in frames, the time given to advance must come to a frame's time for the frame
+/// to run: steps of 1/144 s are not exact in binary, and 144 of them must run 60 frames, not
+/// 59. A frame run early by up to this much is owed back by the next ones.
+constexpr double kAdvanceTolerance = 1e-6;
+
 /// Owns the emitters and sprite textures of one effect and runs its frames. Not copyable.
 class GLINTKIT_EFFECTS_API EffectPlayer {
   public:
@@ -292,10 +306,44 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
     /// vertices, whatever draw says; the others run as draw says, exactly as in version 1.
     void frame(EffectDraw draw);
 
+    /// Lets `seconds` of time pass: runs, drawn as frame(draw) draws, every frame whose time
+    /// has come at kEffectFrameRate frames per second, and keeps what is left of a frame's
+    /// time for the next call. So the same effect time gives the same frames, whatever the
+    /// steps: 30 steps of 1/30 s, 60 of 1/60 s and 144 of 1/144 s all run 60 frames (time is
+    /// added up in frames as a double and a frame runs within kAdvanceTolerance of its time).
+    /// At most kMaxAdvanceFrames frames run in one call; the whole frames beyond are dropped
+    /// (the fraction of a frame is kept), so the effect is that much behind the caller's
+    /// clock from then on. A negative, zero or NaN time passes nothing.
+    /// \returns the frames run (0 when nothing is loaded). Only the frames run draw: a call that
+    /// runs none draws nothing. A caller that clears its picture at every display frame and
+    /// shows more of them than the effect has (above 60 Hz) keeps the effect's last picture
+    /// itself, e.g. drawing the frames into a texture of its own when this returns more than 0
+    /// and showing that texture at every display frame.
+    int advance(double seconds, EffectDraw draw);
+
+    /// Ends emission: from the next frame on nothing is released or respawned (a particle
+    /// the core respawns is made inactive at once and not drawn) and the live particles go on
+    /// to the end of their life and fade. Every emitter runs through the effects layer from
+    /// then on, so a stopped effect draws its particles with the layer's vertex arrays even
+    /// when frames are drawn EffectDraw::PerParticle. Nothing when nothing is loaded or it
+    /// was stopped already. restart() undoes it; an emitter rebuilt with rebuildEmitter after
+    /// the stop emits again.
+    void stop();
+
+    /// Whether stop() was called since the last load or restart.
+    bool stopped() const;
+
+    /// Whether nothing is left to draw and nothing will be released: every emitter has ended
+    /// (the effect was stopped, or each emitter is past a duration that does not loop) and no
+    /// particle of any emitter is active. An emitter with neither a stop nor such a duration
+    /// never finishes. False when nothing is loaded.
+    bool finished() const;
+
     /// Builds every emitter again from the same seed: the frames that follow replay exactly.
+    /// Also clears a stop and the time advance kept.
     void restart();
 
-    /// Frames run since the last load or restart.
+    /// Frames run since the last load or restart (by frame() and advance() alike).
     std::int64_t frameNumber() const;
 
     /// The loaded effect (with origins as moved by moveOrigin and emitters as rebuilt). The
