@@ -65,6 +65,9 @@ bool Session::play(const Effect& candidate, const std::vector<EffectError>* file
     }
     EffectPlayerOptions options;
     options.loadSprites = false;
+    // The page draws the records itself; nothing here draws one particle at a time, which an
+    // effect with effects-layer keys would refuse.
+    options.draw = EffectDraw::Batched;
     options.maxParticles = maxParticles_;
     EffectError error{};
     if (!player_.load(candidate, options, &error))
