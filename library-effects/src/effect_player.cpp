@@ -18,6 +18,7 @@
 
 #include "emitter_layer.h"
 #include "emitter_rules.h"
+#include "float_text.h"
 #include "particle_budget.h"
 #include "sprite_loading.h"
 #include "sprite_search.h"
@@ -37,6 +38,9 @@ struct EffectPlayer::State {
     std::vector<std::unique_ptr<detail::EmitterLayer>> layers;
     // The layer's corners of one emitter's frame, shared by all; only ever grows.
     std::vector<detail::LayerVertex> vertices;
+    // The player's own spawn counter and generator position, put in place around each of its
+    // calls that spawn, so that other players and the caller's rand() change nothing here.
+    SpawnPosition spawns;
     std::int64_t frames = 0;
     // Frames of time given to advance and not yet run, a fraction (or a hair below 0 after a
     // frame run within kAdvanceTolerance of its time).
@@ -100,6 +104,23 @@ void prewarm(const std::vector<std::unique_ptr<Particles>>& emitters,
     }
 }
 
+// An effect runs at one rate: the first emitter's, which every other emitter must give too.
+bool ratesAgree(const Effect& effect, EffectError* error) {
+    for (std::size_t i = 1; i < effect.emitters.size(); ++i) {
+        const float rate = effect.emitters[i].frameRate;
+        const float first = effect.emitters[0].frameRate;
+        if (rate == first)
+            continue;
+        setError(error, "",
+                 emitterLabel(i, effect.emitters[i]) + ": \"frameRate\" " +
+                     detail::shortestFloat(rate) + " is not the effect's " +
+                     detail::shortestFloat(first) +
+                     " (the first emitter's): an effect runs at one rate");
+        return false;
+    }
+    return true;
+}
+
 // A sheet cut into more frames than its sprite has pixels would draw frames of nothing.
 bool sheetFitsSprite(std::size_t i, const EffectEmitter& emitter, unsigned int texture,
                      EffectError* error) {
@@ -133,6 +154,19 @@ std::unique_ptr<detail::EmitterLayer> makeLayer(const EffectEmitter& emitter, Pa
     return layer;
 }
 
+// Puts a player's spawn counter and generator position in place for one of its calls, and keeps
+// where the call left them for the next one.
+class OwnSpawns {
+  public:
+    explicit OwnSpawns(SpawnPosition* own) : own_(own) { restoreSpawnPosition(*own); }
+    OwnSpawns(const OwnSpawns&) = delete;
+    OwnSpawns& operator=(const OwnSpawns&) = delete;
+    ~OwnSpawns() { *own_ = spawnPosition(); }
+
+  private:
+    SpawnPosition* own_;
+};
+
 }  // namespace
 
 EffectPlayer::EffectPlayer() = default;
@@ -149,6 +183,8 @@ bool EffectPlayer::load(const Effect& effect, const EffectPlayerOptions& options
         if (refusesPerParticle(i, effect.emitters[i], options, error))
             return false;
     }
+    if (!ratesAgree(effect, error))
+        return false;
     const std::int64_t particles = detail::totalParticles(effect);
     if (particles > options.maxParticles) {
         setError(error, "", overPlayerBudget(particles, options.maxParticles),
@@ -187,6 +223,7 @@ bool EffectPlayer::loadChecked(const Effect& effect, const EffectPlayerOptions& 
         }
     }
     prewarm(next->emitters, next->layers, &next->vertices);
+    next->spawns = spawnPosition();
 
     next->textures.assign(effect.emitters.size(), 0);
     if (options.loadSprites) {
@@ -236,6 +273,8 @@ bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter, E
         return false;
     Effect edited = state_->effect;
     edited.emitters[i] = emitter;
+    if (!ratesAgree(edited, error))
+        return false;
     const std::int64_t particles = detail::totalParticles(edited);
     if (particles > state_->options.maxParticles) {
         setError(error, "", overPlayerBudget(particles, state_->options.maxParticles),
@@ -245,6 +284,7 @@ bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter, E
     // Built beside the old one, which keeps playing when memory runs out; the part built is
     // freed before the message is made.
     try {
+        OwnSpawns own(&state_->spawns);
         std::optional<glintkit_support::StdoutCapture> quiet;
         if (state_->options.quietStdout)
             quiet.emplace(glintkit_support::StdoutCapture::Caught::Dropped);
@@ -270,6 +310,7 @@ bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter, E
 void EffectPlayer::frame(EffectDraw draw) {
     if (!state_)
         return;
+    OwnSpawns own(&state_->spawns);
     for (std::size_t i = 0; i < state_->emitters.size(); ++i) {
         Particles* emitter = state_->emitters[i].get();
         unsigned int* texture = &state_->textures[i];
@@ -290,7 +331,7 @@ int EffectPlayer::advance(double seconds, EffectDraw draw) {
     double& owed = state_->owedFrames;
     // Not a positive number (NaN included): no time passes.
     if (seconds > 0.0)
-        owed += seconds * kEffectFrameRate;
+        owed += seconds * frameRate();
     int run = 0;
     while (owed >= 1.0 - kAdvanceTolerance && run < kMaxAdvanceFrames) {
         frame(draw);
@@ -305,6 +346,12 @@ int EffectPlayer::advance(double seconds, EffectDraw draw) {
             owed = 0.0;
     }
     return run;
+}
+
+double EffectPlayer::frameRate() const {
+    if (!state_ || state_->effect.emitters.empty())
+        return kEffectFrameRate;
+    return state_->effect.emitters[0].frameRate;
 }
 
 void EffectPlayer::stop() {
@@ -357,6 +404,7 @@ void EffectPlayer::restart() {
         state_->layers[i] = makeLayer(state_->effect.emitters[i], emitter, state_->options.seed, i);
     }
     prewarm(state_->emitters, state_->layers, &state_->vertices);
+    state_->spawns = spawnPosition();
     state_->frames = 0;
     state_->owedFrames = 0.0;
     state_->stopped = false;

@@ -113,6 +113,17 @@ struct EffectEmitter {
     /// frames of the sheet per core frame, round and round), "random" (one per particle).
     std::string sheetMode = "age";
     float sheetRate = 1.0f;
+
+    // Effects in a game (version 2): the effect's time and where its particles live.
+    /// Frames per second of the effect's time, the rate its frame-counted keys were made for:
+    /// EffectPlayer::advance runs this many frames a second. One effect runs at one rate, so
+    /// every emitter of an effect gives the same.
+    float frameRate = 60.0f;
+    /// Where the particles live when the effect is moved, turned or scaled
+    /// (EffectPlayer::setTransform): "effect" (in the effect's space: they move and turn with
+    /// it, a torch's flame) or "world" (born at the transformed spawn point and left behind
+    /// there, a rocket's trail).
+    std::string space = "effect";
 };
 
 /// A whole effect.
@@ -261,8 +272,8 @@ struct EffectPlayerOptions {
     bool quietStdout = false;
 };
 
-/// Frames per second of an effect's time, for EffectPlayer::advance: the rate every effect's
-/// frame-counted keys (lives, speeds, delays) were made for.
+/// Frames per second of an effect's time when its file gives no "frameRate" (EffectEmitter::
+/// frameRate): the rate EffectPlayer::advance runs its frames at.
 constexpr double kEffectFrameRate = 60.0;
 
 /// The most frames one EffectPlayer::advance call runs: a sixth of a second of effect time.
@@ -286,17 +297,21 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
     EffectPlayer& operator=(const EffectPlayer&) = delete;
 
     /// Sets the spawn counter to options.seed and builds every emitter in order, then loads
-    /// the sprites. \returns true; false with *error filled (an emitter InitParticle refuses,
+    /// the sprites. From then on the player keeps its own spawn counter and generator position
+    /// (SpawnPosition) and puts them in place around each of its frames and rebuilds, so other
+    /// players' frames and the caller's rand() between its frames change none of its frames:
+    /// several players play each as it plays alone. \returns true; false with *error filled
+    /// (emitters with different frame rates, an emitter InitParticle refuses,
     /// options.draw PerParticle for an effect that uses a version-2 key, which is named,
     /// more particles than options.maxParticles, memory running out, or a sprite that does not
     /// load: its path and loadTGA's line, or why it is not a regular file), the player left as
     /// it was.
     bool load(const Effect& effect, const EffectPlayerOptions& options, EffectError* error);
 
-    /// Builds emitter i again with new parameters from the current spawn counter, leaving the
+    /// Builds emitter i again with new parameters from the player's spawn counter, leaving the
     /// others running; restart() then uses them. \returns true; false with *error filled (i
-    /// out of range, an emitter InitParticle refuses, the effect over the budget of the last
-    /// load, memory running out), emitter i left as it was.
+    /// out of range, an emitter InitParticle refuses, a frame rate not the other emitters', the
+    /// effect over the budget of the last load, memory running out), emitter i left as it was.
     bool rebuildEmitter(std::size_t i, const EffectEmitter& emitter, EffectError* error);
 
     /// One frame of every emitter, in order, drawn as asked. Needs the GL state GenerateParticle
@@ -307,7 +322,7 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
     void frame(EffectDraw draw);
 
     /// Lets `seconds` of time pass: runs, drawn as frame(draw) draws, every frame whose time
-    /// has come at kEffectFrameRate frames per second, and keeps what is left of a frame's
+    /// has come at frameRate() frames per second, and keeps what is left of a frame's
     /// time for the next call. So the same effect time gives the same frames, whatever the
     /// steps: 30 steps of 1/30 s, 60 of 1/60 s and 144 of 1/144 s all run 60 frames (time is
     /// added up in frames as a double and a frame runs within kAdvanceTolerance of its time).
@@ -320,6 +335,11 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
     /// itself, e.g. drawing the frames into a texture of its own when this returns more than 0
     /// and showing that texture at every display frame.
     int advance(double seconds, EffectDraw draw);
+
+    /// The frames per second advance runs: the effect's "frameRate" (every emitter gives the
+    /// same; load refuses an effect whose emitters differ), kEffectFrameRate when nothing is
+    /// loaded or the effect has no emitters.
+    double frameRate() const;
 
     /// Ends emission: from the next frame on nothing is released or respawned (a particle
     /// the core respawns is made inactive at once and not drawn) and the live particles go on

@@ -1,0 +1,163 @@
+// Effects in a game: several players at once, and a caller drawing rand() between their
+// frames, leave each player's frames exactly as when it plays alone.
+#include <glintkit/effects.h>
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gl_test_fixture.h"
+
+using Motewerk::Effect;
+using Motewerk::EffectDraw;
+using Motewerk::EffectEmitter;
+using Motewerk::EffectError;
+using Motewerk::EffectPlayer;
+using Motewerk::EffectPlayerOptions;
+using Motewerk::Particle;
+
+namespace {
+
+// A column through the core alone, and a spray through the effects layer (a rate, a spread).
+Effect columnAndSpray() {
+    EffectEmitter column;
+    column.origin = {200, 100, 0, 1};
+    column.minSpeed = {2, 8};
+    column.maxSpeed = {6, 12};
+    column.drag = 5;
+    EffectEmitter spray;
+    spray.particles = 40;
+    spray.minLife = 15;
+    spray.maxLife = 30;
+    spray.origin = {400, 300, 0, 1};
+    spray.minSpeed = {1, 5};
+    spray.maxSpeed = {9, 15};
+    spray.rate = 1.5f;
+    spray.spread = 40.0f;
+    return Effect{"column and spray", "", {column, spray}};
+}
+
+std::vector<std::uint32_t> recordsOf(EffectPlayer& player) {
+    std::vector<std::uint32_t> words;
+    for (std::size_t i = 0; i < player.emitterCount(); ++i) {
+        for (const Particle* p = player.emitter(i)->head; p != nullptr; p = p->next) {
+            for (float f : {p->x, p->y, p->vx, p->vy, p->r, p->a}) {
+                std::uint32_t u;
+                std::memcpy(&u, &f, sizeof u);
+                words.push_back(u);
+            }
+            for (std::int32_t v : {p->life, p->lifeSpan, p->width, p->active ? 1 : 0})
+                words.push_back(static_cast<std::uint32_t>(v));
+        }
+    }
+    return words;
+}
+
+EffectPlayerOptions batched(std::int32_t seed) {
+    EffectPlayerOptions options;
+    options.draw = EffectDraw::Batched;
+    options.loadSprites = false;
+    options.seed = seed;
+    return options;
+}
+
+using Recording = std::vector<std::vector<std::uint32_t>>;
+
+// Frames of the players in turn, `between` called after each frame of each player; the
+// records of every player after each of its frames.
+std::vector<Recording> playInTurn(const std::vector<EffectPlayer*>& players, int frames,
+                                  const std::function<void()>& between) {
+    std::vector<Recording> records(players.size());
+    for (int f = 0; f < frames; ++f) {
+        for (std::size_t i = 0; i < players.size(); ++i) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            players[i]->frame(EffectDraw::Batched);
+            records[i].push_back(recordsOf(*players[i]));
+            between();
+        }
+    }
+    return records;
+}
+
+class EffectInstancesTest : public glintkit_test::GlTest {};
+
+TEST_F(EffectInstancesTest, PlayersInterleavedAndTheCallersRandChangeNoPlayersFrames) {
+    constexpr int kFrames = 150;
+    const Effect effect = columnAndSpray();
+    const std::int32_t seeds[3] = {0, 0, 4000};  // two alike, one of its own
+    EffectError error{};
+
+    std::vector<Recording> alone;
+    for (const std::int32_t seed : seeds) {
+        EffectPlayer player;
+        ASSERT_TRUE(player.load(effect, batched(seed), &error)) << error.text();
+        alone.push_back(playInTurn({&player}, kFrames, [] {})[0]);
+    }
+    ASSERT_EQ(alone[0], alone[1]) << "one seed, one effect: the same frames";
+    ASSERT_NE(alone[0], alone[2]);
+
+    struct Case {
+        const char* name;
+        std::function<void()> between;
+    };
+    const Case cases[] = {
+        {"nothing between", [] {}},
+        {"rand() between", [] { static_cast<void>(std::rand() + std::rand()); }},
+        {"srand() and rand() between",
+         [] {
+             std::srand(42);
+             static_cast<void>(std::rand());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EffectPlayer players[3];
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(players[i].load(effect, batched(seeds[i]), &error)) << error.text();
+        const std::vector<Recording> together =
+            playInTurn({&players[0], &players[1], &players[2]}, kFrames, c.between);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(together[i].size(), alone[i].size());
+            for (std::size_t f = 0; f < alone[i].size(); ++f)
+                ASSERT_EQ(together[i][f], alone[i][f]) << "player " << i << ", frame " << f + 1;
+        }
+    }
+    // One player with the caller's rand() between its frames.
+    EffectPlayer player;
+    ASSERT_TRUE(player.load(effect, batched(4000), &error)) << error.text();
+    EXPECT_EQ(playInTurn({&player}, kFrames, [] { static_cast<void>(std::rand()); })[0], alone[2]);
+}
+
+// A file's "frameRate" is the rate advance runs; every emitter of an effect gives the same.
+TEST_F(EffectInstancesTest, TheFilesFrameRateIsTheRateAdvanceRuns) {
+    const std::string file =
+        R"({"format": "glintkit-effect", "version": 2, "emitters": [)"
+        R"({"particles": 10, "frameRate": 30}, {"particles": 10, "frameRate": 30}]})";
+    Effect effect;
+    EffectError error{};
+    ASSERT_TRUE(Motewerk::parseEffect(file, "slow.json", &effect, &error)) << error.text();
+    EffectPlayer player;
+    EXPECT_EQ(player.frameRate(), Motewerk::kEffectFrameRate) << "nothing loaded";
+    ASSERT_TRUE(player.load(effect, batched(0), &error)) << error.text();
+    EXPECT_EQ(player.frameRate(), 30.0);
+    for (int step = 0; step < 144; ++step)
+        player.advance(1.0 / 144, EffectDraw::Batched);
+    EXPECT_EQ(player.frameNumber(), 30);
+
+    effect.emitters[1].frameRate = 60.0f;
+    EffectPlayer mixed;
+    EXPECT_FALSE(mixed.load(effect, batched(0), &error));
+    EXPECT_EQ(error.message,
+              "emitter 1: \"frameRate\" 60.0 is not the effect's 30.0 (the first emitter's): an "
+              "effect runs at one rate");
+    EXPECT_FALSE(player.rebuildEmitter(1, effect.emitters[1], &error));
+    EXPECT_EQ(player.effect().emitters[1].frameRate, 30.0f);
+}
+
+}  // namespace
