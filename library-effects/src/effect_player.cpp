@@ -25,17 +25,38 @@
 
 namespace Motewerk {
 
+namespace {
+
+// The sprite textures of one load, each file once however many emitters share it; deleted when
+// the last player that plays them ends.
+struct SpriteTextures {
+    std::vector<unsigned int> names;
+
+    SpriteTextures() = default;
+    SpriteTextures(const SpriteTextures&) = delete;
+    SpriteTextures& operator=(const SpriteTextures&) = delete;
+    ~SpriteTextures() {
+        if (!names.empty())
+            glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
+    }
+};
+
+}  // namespace
+
 struct EffectPlayer::State {
-    Effect effect;
+    // The effect as loaded, shared by every player loaded from this one (loadFrom); a player
+    // that edits it (rebuildEmitter, moveOrigin) edits a copy of its own.
+    std::shared_ptr<Effect> effect;
     EffectPlayerOptions options;
     std::vector<std::unique_ptr<Particles>> emitters;
     // One texture name per emitter, at a fixed address for the frame calls; 0 draws squares.
     std::vector<unsigned int> textures;
-    // Each loaded texture once, however many emitters share its file.
-    std::vector<unsigned int> ownedTextures;
+    std::shared_ptr<const SpriteTextures> sprites;
     // Per emitter: its layer, for an emitter that uses a version-2 key; null for the others,
     // which play through the core alone.
     std::vector<std::unique_ptr<detail::EmitterLayer>> layers;
+    // Per emitter: whether its effect gives it a layer (stop() gives the others one too).
+    std::vector<std::uint8_t> layered;
     // The layer's corners of one emitter's frame, shared by all; only ever grows.
     std::vector<detail::LayerVertex> vertices;
     // The player's own spawn counter and generator position, put in place around each of its
@@ -50,9 +71,12 @@ struct EffectPlayer::State {
     State() = default;
     State(const State&) = delete;
     State& operator=(const State&) = delete;
-    ~State() {
-        if (!ownedTextures.empty())
-            glDeleteTextures(static_cast<GLsizei>(ownedTextures.size()), ownedTextures.data());
+
+    // The effect for an edit: copied first while other players share it.
+    Effect& editedEffect() {
+        if (effect.use_count() > 1)
+            effect = std::make_shared<Effect>(*effect);
+        return *effect;
     }
 };
 
@@ -207,24 +231,11 @@ bool EffectPlayer::load(const Effect& effect, const EffectPlayerOptions& options
 bool EffectPlayer::loadChecked(const Effect& effect, const EffectPlayerOptions& options,
                                EffectError* error) {
     auto next = std::make_unique<State>();
-    next->effect = effect;
+    next->effect = std::make_shared<Effect>(effect);
     next->options = options;
-    setSpawnSeed(options.seed);
-    {
-        std::optional<glintkit_support::StdoutCapture> quiet;
-        if (options.quietStdout)
-            quiet.emplace(glintkit_support::StdoutCapture::Caught::Dropped);
-        for (std::size_t i = 0; i < effect.emitters.size(); ++i) {
-            next->emitters.push_back(std::make_unique<Particles>());
-            if (!buildEmitter(effect.emitters[i], next->emitters.back().get(), error))
-                throw std::bad_alloc();  // the emitters were checked: memory ran out
-            next->layers.push_back(
-                makeLayer(effect.emitters[i], next->emitters.back().get(), options.seed, i));
-        }
-    }
-    prewarm(next->emitters, next->layers, &next->vertices);
-    next->spawns = spawnPosition();
-
+    buildAll(*next);
+    auto sprites = std::make_shared<SpriteTextures>();
+    next->sprites = sprites;
     next->textures.assign(effect.emitters.size(), 0);
     if (options.loadSprites) {
         std::map<std::string, unsigned int> loaded;
@@ -245,7 +256,7 @@ bool EffectPlayer::loadChecked(const Effect& effect, const EffectPlayerOptions& 
                              EffectErrorKind::Unreadable);
                     return false;
                 }
-                next->ownedTextures.push_back(texture);
+                sprites->names.push_back(texture);
                 found = loaded.emplace(path, texture).first;
             }
             next->textures[i] = found->second;
@@ -256,6 +267,50 @@ bool EffectPlayer::loadChecked(const Effect& effect, const EffectPlayerOptions& 
         }
     }
     state_ = std::move(next);
+    return true;
+}
+
+void EffectPlayer::buildAll(State& state) {
+    const Effect& effect = *state.effect;
+    setSpawnSeed(state.options.seed);
+    {
+        std::optional<glintkit_support::StdoutCapture> quiet;
+        if (state.options.quietStdout)
+            quiet.emplace(glintkit_support::StdoutCapture::Caught::Dropped);
+        for (std::size_t i = 0; i < effect.emitters.size(); ++i) {
+            state.emitters.push_back(std::make_unique<Particles>());
+            if (!buildEmitter(effect.emitters[i], state.emitters.back().get(), nullptr))
+                throw std::bad_alloc();  // the emitters were checked: memory ran out
+            state.layers.push_back(
+                makeLayer(effect.emitters[i], state.emitters.back().get(), state.options.seed, i));
+            state.layered.push_back(state.layers.back() ? 1 : 0);
+        }
+    }
+    prewarm(state.emitters, state.layers, &state.vertices);
+    state.spawns = spawnPosition();
+}
+
+bool EffectPlayer::loadFrom(const EffectPlayer& source, std::int32_t seed, EffectError* error) {
+    if (!source.state_) {
+        setError(error, "", "the player to load from has nothing loaded");
+        return false;
+    }
+    try {
+        auto next = std::make_unique<State>();
+        next->effect = source.state_->effect;
+        next->options = source.state_->options;
+        next->options.seed = seed;
+        next->sprites = source.state_->sprites;
+        next->textures = source.state_->textures;
+        buildAll(*next);
+        state_ = std::move(next);
+    } catch (const std::bad_alloc&) {
+        setError(error, "",
+                 "not enough memory to build the effect's " +
+                     std::to_string(detail::totalParticles(*source.state_->effect)) + " particles",
+                 EffectErrorKind::OutOfMemory);
+        return false;
+    }
     return true;
 }
 
@@ -271,7 +326,7 @@ bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter, E
     }
     if (refusesPerParticle(i, emitter, state_->options, error))
         return false;
-    Effect edited = state_->effect;
+    Effect edited = *state_->effect;
     edited.emitters[i] = emitter;
     if (!ratesAgree(edited, error))
         return false;
@@ -294,8 +349,9 @@ bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter, E
         auto layer = makeLayer(emitter, rebuilt.get(), state_->options.seed, i);
         if (layer)
             layer->prewarm(rebuilt.get(), &state_->vertices);
-        state_->effect.emitters[i] = emitter;
+        state_->editedEffect().emitters[i] = emitter;
         state_->emitters[i] = std::move(rebuilt);
+        state_->layered[i] = layer ? 1 : 0;
         state_->layers[i] = std::move(layer);
     } catch (const std::bad_alloc&) {
         setError(error, "",
@@ -349,9 +405,9 @@ int EffectPlayer::advance(double seconds, EffectDraw draw) {
 }
 
 double EffectPlayer::frameRate() const {
-    if (!state_ || state_->effect.emitters.empty())
+    if (!state_ || state_->effect->emitters.empty())
         return kEffectFrameRate;
-    return state_->effect.emitters[0].frameRate;
+    return state_->effect->emitters[0].frameRate;
 }
 
 void EffectPlayer::stop() {
@@ -363,7 +419,7 @@ void EffectPlayer::stop() {
         // An emitter that played through the core alone goes through a layer of its own from
         // now on: the layer is what retires the core's respawns.
         if (!state_->layers[i]) {
-            state_->layers[i] = std::make_unique<detail::EmitterLayer>(state_->effect.emitters[i],
+            state_->layers[i] = std::make_unique<detail::EmitterLayer>(state_->effect->emitters[i],
                                                                        state_->options.seed, i);
             state_->layers[i]->restart(emitter);
         }
@@ -399,9 +455,56 @@ void EffectPlayer::restart() {
         emitter->emitCounter = 0;
         // Built before from the same emitter: only memory can run out, which leaves the
         // emitter empty.
-        buildEmitter(state_->effect.emitters[i], emitter, nullptr);
+        buildEmitter(state_->effect->emitters[i], emitter, nullptr);
         // A fresh layer, or none: stop() may have given this emitter one it had not.
-        state_->layers[i] = makeLayer(state_->effect.emitters[i], emitter, state_->options.seed, i);
+        state_->layers[i] =
+            makeLayer(state_->effect->emitters[i], emitter, state_->options.seed, i);
+        state_->layered[i] = state_->layers[i] ? 1 : 0;
+    }
+    prewarm(state_->emitters, state_->layers, &state_->vertices);
+    state_->spawns = spawnPosition();
+    state_->frames = 0;
+    state_->owedFrames = 0.0;
+    state_->stopped = false;
+}
+
+std::int32_t EffectPlayer::loadedSeed() const {
+    return state_ ? state_->options.seed : 0;
+}
+
+void EffectPlayer::replay() {
+    if (!state_)
+        return;
+    const Effect& effect = *state_->effect;
+    for (std::size_t i = 0; i < state_->emitters.size(); ++i) {
+        std::int32_t length = 0;
+        for (const Particle* p = state_->emitters[i]->head; p != nullptr; p = p->next)
+            ++length;
+        if (length != effect.emitters[i].particles) {
+            restart();
+            return;
+        }
+    }
+    setSpawnSeed(state_->options.seed);
+    for (std::size_t i = 0; i < state_->emitters.size(); ++i) {
+        Particles* emitter = state_->emitters[i].get();
+        // The configuration stored again (the pool is kept: InitParticle refuses to build on
+        // it), which undoes what frames changed in it: the spawn point a transform moved.
+        detail::callInitParticle(effect.emitters[i], emitter);
+        // As the build leaves it: emission counted from 0, each particle spawned once, inactive,
+        // in list order, current and newest at the last one.
+        emitter->emitCounter = 0;
+        for (Particle* p = emitter->head; p != nullptr; p = p->next) {
+            Particle* const next = p->next;
+            *p = Particle{};
+            p->next = next;
+            emitter->current = emitter->newest = p;
+            initialise(emitter, kSpawnInactive);
+        }
+        if (!state_->layered[i])
+            state_->layers[i].reset();  // one stop() gave it
+        else
+            state_->layers[i]->restart(emitter);  // the same seed and place: the same rolls
     }
     prewarm(state_->emitters, state_->layers, &state_->vertices);
     state_->spawns = spawnPosition();
@@ -416,7 +519,7 @@ std::int64_t EffectPlayer::frameNumber() const {
 
 const Effect& EffectPlayer::effect() const {
     static const Effect none{};
-    return state_ ? state_->effect : none;
+    return state_ ? *state_->effect : none;
 }
 
 std::size_t EffectPlayer::emitterCount() const {
@@ -447,7 +550,7 @@ void EffectPlayer::moveOrigin(std::size_t i, std::int32_t x, std::int32_t y, std
     emitter->origin.x = x;
     emitter->origin.y = y;
     emitter->origin.z = z;
-    state_->effect.emitters[i].origin = particleOrigin{x, y, z, 1};
+    state_->editedEffect().emitters[i].origin = particleOrigin{x, y, z, 1};
 }
 
 }  // namespace Motewerk

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "gl_test_fixture.h"
 
 using Motewerk::Effect;
@@ -158,6 +159,133 @@ TEST_F(EffectInstancesTest, TheFilesFrameRateIsTheRateAdvanceRuns) {
               "effect runs at one rate");
     EXPECT_FALSE(player.rebuildEmitter(1, effect.emitters[1], &error));
     EXPECT_EQ(player.effect().emitters[1].frameRate, 30.0f);
+}
+
+// An explosion: one burst of the whole pool, emission over after a frame, lives of 10 to 20
+// frames: every particle lives once and the effect finishes.
+Effect explosion() {
+    EffectEmitter burst;
+    burst.particles = 60;
+    burst.minLife = 10;
+    burst.maxLife = 20;
+    burst.origin = {320, 240, 0, 1};
+    burst.minSpeed = {5, 5};
+    burst.maxSpeed = {30, 30};
+    burst.spread = 180.0f;
+    burst.burstCount = 60;
+    burst.duration = 1;
+    return Effect{"explosion", "", {burst}};
+}
+
+// Advances the pool in steps of 1/60 s until nothing plays (at most `limit` steps); the records
+// of `watched` after every step.
+Recording advanceUntilDone(Motewerk::EffectPool& pool, EffectPlayer* watched, int limit) {
+    Recording records;
+    for (int step = 0; step < limit && pool.playing() > 0; ++step) {
+        pool.advance(1.0 / 60, EffectDraw::Batched);
+        if (watched != nullptr)
+            records.push_back(recordsOf(*watched));
+    }
+    return records;
+}
+
+// Players loaded from one another share the sprite textures, which live as long as any of them.
+TEST_F(EffectInstancesTest, PlayersLoadedFromAnotherShareItsSpritesAndPlayAsLoaded) {
+    Effect effect;
+    EffectError error{};
+    ASSERT_TRUE(Motewerk::loadEffectFile(GLINTKIT_PRESET_DIR "/sparks.json", &effect, &error))
+        << error.text();
+    EffectPlayerOptions options = batched(12);
+    options.loadSprites = true;
+    options.spriteDir = GLINTKIT_PRESET_DIR;
+    auto source = std::make_unique<EffectPlayer>();
+    ASSERT_TRUE(source->load(effect, options, &error)) << error.text();
+    const unsigned int texture = *source->texture(0);
+    ASSERT_NE(texture, 0u);
+
+    EffectPlayer alike;
+    EXPECT_FALSE(alike.loadFrom(EffectPlayer{}, 3, &error));
+    EXPECT_EQ(error.message, "the player to load from has nothing loaded");
+    ASSERT_TRUE(alike.loadFrom(*source, 300, &error)) << error.text();
+    EXPECT_EQ(*alike.texture(0), texture);
+    EXPECT_EQ(&alike.effect(), &source->effect()) << "one description";
+    source.reset();
+    EXPECT_EQ(glIsTexture(texture), GL_TRUE) << "still played by the other";
+
+    options.seed = 300;
+    EffectPlayer loaded;
+    ASSERT_TRUE(loaded.load(effect, options, &error)) << error.text();
+    EXPECT_EQ(playInTurn({&alike}, 90, [] {})[0], playInTurn({&loaded}, 90, [] {})[0]);
+
+    // An edit copies the description for the player that makes it.
+    EffectPlayer other;
+    ASSERT_TRUE(other.loadFrom(alike, 5, &error)) << error.text();
+    other.moveOrigin(0, 1, 2, 0);
+    EXPECT_NE(&other.effect(), &alike.effect());
+    EXPECT_EQ(alike.effect().emitters[0].origin.x, effect.emitters[0].origin.x);
+}
+
+// A finished explosion played again is reused in place: the same frames as its first time,
+// nothing allocated; the pool makes new instances only while all are playing, up to its
+// capacity.
+TEST_F(EffectInstancesTest, ThePoolReusesFinishedInstancesWithoutAllocating) {
+    Motewerk::EffectPool pool(3);
+    EXPECT_EQ(pool.play(), nullptr) << "nothing loaded";
+    EffectError error{};
+    ASSERT_TRUE(pool.load(explosion(), batched(0), &error)) << error.text();
+    EXPECT_EQ(pool.size(), 1u);
+    EXPECT_EQ(pool.playing(), 0u);
+
+    EffectPlayer* first = pool.play();
+    ASSERT_NE(first, nullptr);
+    EffectPlayer* second = pool.play();
+    EffectPlayer* third = pool.play();
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(pool.play(), nullptr) << "all three playing, at the capacity";
+    EXPECT_EQ(pool.size(), 3u);
+    const Recording firstTime = advanceUntilDone(pool, second, 200);
+    ASSERT_EQ(pool.playing(), 0u) << "explosions finish";
+    ASSERT_GT(firstTime.size(), 20u);
+    EXPECT_TRUE(second->finished());
+
+    // Warmed up: three more explosions allocate nothing (counted without recording, which
+    // allocates), and play as the first time did.
+    for (const bool counted : {true, false}) {
+        if (counted)
+            glintkit_support::startCountingAllocations();
+        EXPECT_EQ(pool.play(), first);
+        EXPECT_EQ(pool.play(), second);
+        EXPECT_EQ(pool.play(), third);
+        const Recording again = advanceUntilDone(pool, counted ? nullptr : second, 200);
+        if (counted)
+            EXPECT_EQ(glintkit_support::stopCountingAllocations().calls, 0);
+        else
+            EXPECT_EQ(again, firstTime);
+        EXPECT_EQ(pool.playing(), 0u);
+        EXPECT_EQ(pool.size(), 3u);
+    }
+    // Instances differ from each other.
+    EXPECT_NE(recordsOf(*first), recordsOf(*second));
+}
+
+// A one-shot stopped half-way dies out, finishes and is free for the next play.
+TEST_F(EffectInstancesTest, AStoppedInstanceFinishesAndIsPlayedAgain) {
+    Motewerk::EffectPool pool(1);
+    EffectError error{};
+    Effect looping = explosion();
+    looping.emitters[0].duration = 0;  // bursts once, then the core respawns for ever
+    ASSERT_TRUE(pool.load(looping, batched(0), &error)) << error.text();
+    EffectPlayer* instance = pool.play();
+    ASSERT_NE(instance, nullptr);
+    for (int f = 0; f < 100; ++f)
+        pool.advance(1.0 / 60, EffectDraw::Batched);
+    EXPECT_EQ(pool.playing(), 1u) << "never ends by itself";
+    instance->stop();
+    advanceUntilDone(pool, nullptr, 100);
+    EXPECT_EQ(pool.playing(), 0u);
+    EXPECT_EQ(pool.play(), instance);
+    EXPECT_FALSE(instance->stopped());
+    EXPECT_EQ(instance->frameNumber(), 0);
 }
 
 }  // namespace

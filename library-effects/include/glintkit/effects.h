@@ -388,11 +388,90 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
     /// when i is out of range.
     void moveOrigin(std::size_t i, std::int32_t x, std::int32_t y, std::int32_t z);
 
-  private:
-    bool loadChecked(const Effect& effect, const EffectPlayerOptions& options, EffectError* error);
+    /// Plays the effect source plays, from spawn counter seed: shares source's effect (its
+    /// parsed description, copied only when this player edits it with rebuildEmitter or
+    /// moveOrigin) and its sprite textures (not loaded again; deleted when the last player
+    /// that plays them ends), takes source's other options, and builds emitters of its own,
+    /// playing from the start. source keeps playing untouched and may end before this one.
+    /// \returns true; false with *error filled (source has nothing loaded, memory running
+    /// out), the player left as it was.
+    bool loadFrom(const EffectPlayer& source, std::int32_t seed, EffectError* error);
 
+  private:
+    friend class EffectPool;
     struct State;
+
+    bool loadChecked(const Effect& effect, const EffectPlayerOptions& options, EffectError* error);
+    static void buildAll(State& state);
+    std::int32_t loadedSeed() const;
+    // restart() without allocating: every particle of the pools the load built is spawned
+    // again in place, in list order, as the build spawned it, so the frames that follow are
+    // restart()'s; the core prints nothing. Falls back to restart() for an emitter whose pool
+    // is not the one its effect builds (rebuilt or emptied).
+    void replay();
+
     std::unique_ptr<State> state_;
+};
+
+// Effects in a game: many instances of one effect.
+
+/// Instances an EffectPool holds at most unless told otherwise.
+constexpr std::size_t kDefaultPoolCapacity = 64;
+
+/// The most instances any EffectPool holds, whatever it is asked for.
+constexpr std::size_t kMaxPoolCapacity = 4096;
+
+/// Spawn counters between two instances of an EffectPool: instance k plays from seed
+/// options.seed + k * kPoolSeedStride (wrapping), so instances look different from each other
+/// and each plays the same every time it is reused.
+constexpr std::int32_t kPoolSeedStride = 65536;
+
+/// Many instances of one effect, for effects fired again and again (an explosion at every
+/// hit): the effect is loaded once (its description parsed once, its sprites loaded once) and
+/// every instance shares it. play() takes an instance that has finished and plays it again from
+/// the start, in place, allocating nothing; only when none has finished is a new one made, up
+/// to the pool's capacity. Instances are the pool's: the caller frees nothing. Not copyable.
+class GLINTKIT_EFFECTS_API EffectPool {
+  public:
+    /// capacity: the most instances the pool makes (kDefaultPoolCapacity; 0 counts as 1, more
+    /// than kMaxPoolCapacity as kMaxPoolCapacity).
+    explicit EffectPool(std::size_t capacity = kDefaultPoolCapacity);
+    /// Frees every instance and the sprites (the GL context must still be current).
+    ~EffectPool();
+    EffectPool(const EffectPool&) = delete;
+    EffectPool& operator=(const EffectPool&) = delete;
+
+    /// Loads the effect as EffectPlayer::load does, into the pool's first instance, which is
+    /// idle (not playing) until play(); instances played before are dropped. Also reserves room
+    /// for capacity() instances. \returns true; false with *error filled as
+    /// EffectPlayer::load fills it, the pool left as it was.
+    bool load(const Effect& effect, const EffectPlayerOptions& options, EffectError* error);
+
+    /// Starts an instance from the start: the idle or finished one made first, or a new one
+    /// while fewer than capacity() exist. The instance is the pool's; the pointer stays valid
+    /// until the next load or the pool's end (set its transform, stop it, read it). \returns
+    /// null when nothing is loaded, when every instance is playing and the pool is at its
+    /// capacity, or when memory runs out for a new one.
+    EffectPlayer* play();
+
+    /// advance(seconds, draw) of every playing instance, in the order they were made; an
+    /// instance that has finished draws nothing more and is free for play(). \returns the
+    /// instances still playing.
+    std::size_t advance(double seconds, EffectDraw draw);
+
+    /// Instances playing: started by play() and not finished.
+    std::size_t playing() const;
+    /// Instances made so far (playing, finished or idle), at most capacity().
+    std::size_t size() const;
+    std::size_t capacity() const;
+
+  private:
+    struct Instance {
+        std::unique_ptr<EffectPlayer> player;
+        bool playing = false;
+    };
+    std::vector<Instance> instances_;
+    std::size_t capacity_;
 };
 
 }  // namespace Motewerk
