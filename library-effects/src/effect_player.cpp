@@ -8,6 +8,7 @@
 #include <glintkit/effects.h>
 #include <glintkit_support/stdout_capture.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <new>
@@ -55,8 +56,6 @@ struct EffectPlayer::State {
     // Per emitter: its layer, for an emitter that uses a version-2 key; null for the others,
     // which play through the core alone.
     std::vector<std::unique_ptr<detail::EmitterLayer>> layers;
-    // Per emitter: whether its effect gives it a layer (stop() gives the others one too).
-    std::vector<std::uint8_t> layered;
     // The layer's corners of one emitter's frame, shared by all; only ever grows.
     std::vector<detail::LayerVertex> vertices;
     // The player's own spawn counter and generator position, put in place around each of its
@@ -283,7 +282,6 @@ void EffectPlayer::buildAll(State& state) {
                 throw std::bad_alloc();  // the emitters were checked: memory ran out
             state.layers.push_back(
                 makeLayer(effect.emitters[i], state.emitters.back().get(), state.options.seed, i));
-            state.layered.push_back(state.layers.back() ? 1 : 0);
         }
     }
     prewarm(state.emitters, state.layers, &state.vertices);
@@ -351,7 +349,6 @@ bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter, E
             layer->prewarm(rebuilt.get(), &state_->vertices);
         state_->editedEffect().emitters[i] = emitter;
         state_->emitters[i] = std::move(rebuilt);
-        state_->layered[i] = layer ? 1 : 0;
         state_->layers[i] = std::move(layer);
     } catch (const std::bad_alloc&) {
         setError(error, "",
@@ -363,6 +360,64 @@ bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter, E
     return true;
 }
 
+namespace {
+
+bool isIdentity(const EffectTransform& t) {
+    return t.x == 0.0f && t.y == 0.0f && t.rotation == 0.0f && t.scale == 1.0f;
+}
+
+// The transform as a scaled turn and a move: (x, y) goes to (c x - s y + moveX, s x + c y + moveY).
+struct Turn {
+    double c, s;
+};
+
+Turn turnOf(const EffectTransform& t) {
+    const double radians = static_cast<double>(t.rotation) * 3.14159265358979323846 / 180.0;
+    return Turn{t.scale * std::cos(radians), t.scale * std::sin(radians)};
+}
+
+void transformCorners(const EffectTransform& t, detail::LayerVertex* corners, std::size_t count) {
+    const Turn turn = turnOf(t);
+    for (std::size_t k = 0; k < count; ++k) {
+        const double x = corners[k].x;
+        const double y = corners[k].y;
+        corners[k].x = static_cast<float>(turn.c * x - turn.s * y + t.x);
+        corners[k].y = static_cast<float>(turn.s * x + turn.c * y + t.y);
+    }
+}
+
+}  // namespace
+
+void EffectPlayer::placeEmitter(std::size_t i) {
+    const EffectEmitter& source = state_->effect->emitters[i];
+    Particles* emitter = state_->emitters[i].get();
+    if (source.space != "world") {
+        if (!state_->layers[i] && !isIdentity(transform_)) {
+            state_->layers[i] =
+                std::make_unique<detail::EmitterLayer>(source, state_->options.seed, i);
+            state_->layers[i]->restart(emitter);
+        }
+        return;
+    }
+    const Turn turn = turnOf(transform_);
+    const double x = turn.c * source.origin.x - turn.s * source.origin.y + transform_.x;
+    const double y = turn.s * source.origin.x + turn.c * source.origin.y + transform_.y;
+    detail::SpawnPlacement placement;
+    placement.world = true;
+    // The whole part within the core's integer range; a point beyond it is held at the edge.
+    const double wholeX = std::clamp(std::floor(x), -2147483648.0, 2147483647.0);
+    const double wholeY = std::clamp(std::floor(y), -2147483648.0, 2147483647.0);
+    placement.originX = static_cast<std::int32_t>(wholeX);
+    placement.originY = static_cast<std::int32_t>(wholeY);
+    placement.fractionX = std::isfinite(x) ? x - wholeX : 0.0;
+    placement.fractionY = std::isfinite(y) ? y - wholeY : 0.0;
+    placement.cosine = turn.c;
+    placement.sine = turn.s;
+    emitter->origin.x = placement.originX;
+    emitter->origin.y = placement.originY;
+    state_->layers[i]->placeSpawns(placement);
+}
+
 void EffectPlayer::frame(EffectDraw draw) {
     if (!state_)
         return;
@@ -370,8 +425,11 @@ void EffectPlayer::frame(EffectDraw draw) {
     for (std::size_t i = 0; i < state_->emitters.size(); ++i) {
         Particles* emitter = state_->emitters[i].get();
         unsigned int* texture = &state_->textures[i];
+        placeEmitter(i);
         if (detail::EmitterLayer* layer = state_->layers[i].get()) {
             const std::size_t corners = layer->frame(emitter, &state_->vertices);
+            if (!isIdentity(transform_) && state_->effect->emitters[i].space != "world")
+                transformCorners(transform_, state_->vertices.data(), corners);
             detail::drawLayerVertices(*texture, layer->blend(), state_->vertices.data(), corners);
         } else if (draw == EffectDraw::Batched)
             GenerateBatchedParticleThreaded(texture, emitter, state_->options.threads);
@@ -459,13 +517,20 @@ void EffectPlayer::restart() {
         // A fresh layer, or none: stop() may have given this emitter one it had not.
         state_->layers[i] =
             makeLayer(state_->effect->emitters[i], emitter, state_->options.seed, i);
-        state_->layered[i] = state_->layers[i] ? 1 : 0;
     }
     prewarm(state_->emitters, state_->layers, &state_->vertices);
     state_->spawns = spawnPosition();
     state_->frames = 0;
     state_->owedFrames = 0.0;
     state_->stopped = false;
+}
+
+void EffectPlayer::setTransform(const EffectTransform& transform) {
+    transform_ = transform;
+}
+
+const EffectTransform& EffectPlayer::transform() const {
+    return transform_;
 }
 
 std::int32_t EffectPlayer::loadedSeed() const {
@@ -501,9 +566,9 @@ void EffectPlayer::replay() {
             emitter->current = emitter->newest = p;
             initialise(emitter, kSpawnInactive);
         }
-        if (!state_->layered[i])
-            state_->layers[i].reset();  // one stop() gave it
-        else
+        // A layer that stop() or a transform gave a core-only emitter is kept: at the defaults
+        // it changes no record, and the transform may want it again.
+        if (state_->layers[i])
             state_->layers[i]->restart(emitter);  // the same seed and place: the same rolls
     }
     prewarm(state_->emitters, state_->layers, &state_->vertices);

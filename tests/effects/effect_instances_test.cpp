@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -286,6 +287,132 @@ TEST_F(EffectInstancesTest, AStoppedInstanceFinishesAndIsPlayedAgain) {
     EXPECT_EQ(pool.play(), instance);
     EXPECT_FALSE(instance->stopped());
     EXPECT_EQ(instance->frameNumber(), 0);
+}
+
+// A rising column through the effects layer, in the space given.
+Effect risingColumn(const char* space) {
+    EffectEmitter column;
+    column.particles = 40;
+    column.minLife = 30;
+    column.maxLife = 40;
+    column.maxSize = 4;
+    column.origin = {100, 100, 0, 1};
+    column.minSpeed = {0, 10};
+    column.maxSpeed = {0, 20};
+    column.rate = 1.0f;
+    column.space = space;
+    return Effect{"column", "", {column}};
+}
+
+std::vector<glintkit_test::Rgba> pictureOfFrame(EffectPlayer& player) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    player.frame(EffectDraw::Batched);
+    return glintkit_test::readFramebuffer();
+}
+
+// In the effect's space the particles move, turn and scale with it: the records are those of
+// the untransformed effect, and the picture is theirs moved by the transform.
+TEST_F(EffectInstancesTest, AnEffectSpaceEmittersParticlesMoveAndTurnWithTheEffect) {
+    EffectError error{};
+    EffectPlayer still;
+    EffectPlayer moved;
+    ASSERT_TRUE(still.load(risingColumn("effect"), batched(0), &error)) << error.text();
+    ASSERT_TRUE(moved.load(risingColumn("effect"), batched(0), &error)) << error.text();
+    moved.setTransform({150.0f, 20.0f, 0.0f, 1.0f});
+    EXPECT_EQ(moved.transform().x, 150.0f);
+    std::vector<glintkit_test::Rgba> a;
+    std::vector<glintkit_test::Rgba> b;
+    for (int f = 0; f < 60; ++f) {
+        a = pictureOfFrame(still);
+        b = pictureOfFrame(moved);
+        ASSERT_EQ(recordsOf(still), recordsOf(moved)) << "frame " << f + 1;
+    }
+    ASSERT_GT(glintkit_test::countLit(a), 50);
+    EXPECT_EQ(glintkit_test::countLit(a), glintkit_test::countLit(b));
+    for (int y = 0; y + 20 < glintkit_test::kHeight; ++y) {
+        for (int x = 0; x + 150 < glintkit_test::kWidth; ++x) {
+            ASSERT_EQ(glintkit_test::pixelAt(b, x + 150, y + 20), glintkit_test::pixelAt(a, x, y))
+                << x << ", " << y;
+        }
+    }
+
+    // Turned a quarter about the effect's (0, 0) and moved back into view: the column that
+    // rose along y now runs along -x, from (400 - 100, 100).
+    moved.setTransform({400.0f, 0.0f, 90.0f, 1.0f});
+    b = pictureOfFrame(moved);
+    int lowX = glintkit_test::kWidth, highX = -1, lowY = glintkit_test::kHeight, highY = -1;
+    for (int y = 0; y < glintkit_test::kHeight; ++y) {
+        for (int x = 0; x < glintkit_test::kWidth; ++x) {
+            if (glintkit_test::pixelAt(b, x, y) == glintkit_test::Rgba{0, 0, 0, 0})
+                continue;
+            lowX = std::min(lowX, x);
+            highX = std::max(highX, x);
+            lowY = std::min(lowY, y);
+            highY = std::max(highY, y);
+        }
+    }
+    EXPECT_LE(highX, 303);
+    EXPECT_GT(highX - lowX, 4 * (highY - lowY)) << "the column lies along x";
+    EXPECT_GE(lowY, 95);
+    EXPECT_LE(highY, 105);
+}
+
+// In the world the particles are born at the transformed spawn point and left behind: moving
+// the effect moves no particle already born, and puts the new ones at the new place, the
+// fraction of the point kept.
+TEST_F(EffectInstancesTest, AWorldEmittersParticlesStayWhereTheyWereBorn) {
+    EffectError error{};
+    EffectPlayer rocket;
+    ASSERT_TRUE(rocket.load(risingColumn("world"), batched(0), &error)) << error.text();
+    EffectPlayer plain;
+    ASSERT_TRUE(plain.load(risingColumn("effect"), batched(0), &error)) << error.text();
+    for (int f = 0; f < 60; ++f) {
+        pictureOfFrame(rocket);
+        pictureOfFrame(plain);
+    }
+    EXPECT_EQ(recordsOf(rocket), recordsOf(plain)) << "untransformed, the spaces agree";
+
+    struct Before {
+        float x, y, vx, vy;
+    };
+    std::vector<Before> before;
+    for (const Particle* p = rocket.emitter(0)->head; p != nullptr; p = p->next)
+        before.push_back({p->x, p->y, p->vx, p->vy});
+    rocket.setTransform({200.25f, 50.5f, 0.0f, 1.0f});
+    pictureOfFrame(rocket);
+    int born = 0;
+    int carried = 0;
+    std::size_t i = 0;
+    for (const Particle* p = rocket.emitter(0)->head; p != nullptr; p = p->next, ++i) {
+        if (!p->active)
+            continue;
+        if (p->life == p->lifeSpan) {
+            ++born;
+            EXPECT_EQ(p->x, 300.25f);
+            EXPECT_EQ(p->y, 150.5f);
+        } else {
+            ++carried;
+            EXPECT_EQ(p->x, before[i].x + before[i].vx) << "particle " << i;
+            EXPECT_LT(p->y, before[i].y + before[i].vy + 0.01f);
+        }
+    }
+    EXPECT_GT(born, 0);
+    EXPECT_GT(carried, 10);
+
+    // Turned a quarter: new particles leave along -x, with the speed they rose with.
+    rocket.setTransform({200.0f, 50.0f, 90.0f, 2.0f});
+    pictureOfFrame(rocket);
+    born = 0;
+    for (const Particle* p = rocket.emitter(0)->head; p != nullptr; p = p->next) {
+        if (!p->active || p->life != p->lifeSpan)
+            continue;
+        ++born;
+        EXPECT_LT(p->vx, -1.9f) << "speed 1 to 2 turned and doubled";
+        EXPECT_NEAR(p->vy, 0.0f, 1e-5f);
+        EXPECT_NEAR(p->x, 200.0f - 2 * 100.0f, 1e-3f);
+        EXPECT_NEAR(p->y, 50.0f + 2 * 100.0f, 1e-3f);
+    }
+    EXPECT_GT(born, 0);
 }
 
 }  // namespace

@@ -286,6 +286,16 @@ constexpr int kMaxAdvanceFrames = 10;
 /// 59. A frame run early by up to this much is owed back by the next ones.
 constexpr double kAdvanceTolerance = 1e-6;
 
+/// Where a whole effect is drawn: its own space (the coordinates of its file) scaled by scale,
+/// turned by rotation about its (0, 0) and moved so that its (0, 0) lands on (x, y) of the
+/// caller's. The identity leaves the effect where its file puts it.
+struct EffectTransform {
+    float x = 0.0f;  ///< where the effect's (0, 0) goes, in the caller's units
+    float y = 0.0f;
+    float rotation = 0.0f;  ///< degrees, counter-clockwise when y points up
+    float scale = 1.0f;
+};
+
 /// Owns the emitters and sprite textures of one effect and runs its frames. Not copyable.
 class GLINTKIT_EFFECTS_API EffectPlayer {
   public:
@@ -397,6 +407,21 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
     /// out), the player left as it was.
     bool loadFrom(const EffectPlayer& source, std::int32_t seed, EffectError* error);
 
+    /// Moves, turns and scales the whole effect from the next frame on. An emitter whose
+    /// "space" is "effect" plays in the effect's space as before and is drawn transformed: its
+    /// particles move, turn and scale with the effect (gravity turns with it too). A "world"
+    /// emitter's particles are born at the transformed spawn point (the core's integer origin
+    /// set to its whole part, the fraction kept by the effects layer), with their area offset
+    /// and speed turned and scaled, and then live in the caller's space: later transforms
+    /// leave them where they are (their size is not scaled). While the transform is not the
+    /// identity every emitter is drawn through the effects layer, as after stop(). load,
+    /// restart and the pool's reuse keep the transform; the identity plays exactly as a
+    /// player never transformed.
+    void setTransform(const EffectTransform& transform);
+
+    /// The transform set last (the identity at first).
+    const EffectTransform& transform() const;
+
   private:
     friend class EffectPool;
     struct State;
@@ -409,8 +434,12 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
     // restart()'s; the core prints nothing. Falls back to restart() for an emitter whose pool
     // is not the one its effect builds (rebuilt or emptied).
     void replay();
+    // Sets the world emitters' spawn points and gives the others a layer when the transform
+    // needs one, before a frame; transforms the drawn corners of an effect-space emitter after.
+    void placeEmitter(std::size_t i);
 
     std::unique_ptr<State> state_;
+    EffectTransform transform_;
 };
 
 // Effects in a game: many instances of one effect.
