@@ -3,9 +3,10 @@
 // An EffectPool of INSTANCES explosions (a burst of 100 particles through the effects layer,
 // drawn with a sprite), all fired at once, each at a place of its own, and each fired again as
 // soon as it finishes, so that every instance goes through the same frames; the pool advances
-// by 1/60 s per frame. Only the FRAMES frames after a warm-up are instrumented. Prints the
-// particles drawn in them (the active particles after each frame, summed), so that the count
-// divided by it is the instructions per drawn particle: compare 1 instance with 200.
+// by 1/60 s per frame and draws them all together. Only the FRAMES frames after a warm-up are
+// instrumented. Prints the particles drawn in them (the active particles after each frame, summed),
+// so that the count divided by it is the instructions per drawn particle: compare 1 instance with
+// 200.
 #include <glintkit/effects.h>
 
 #include <cstdio>
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
         for (const Motewerk::EffectPlayer* player : instances)
             drawn += player->activeParticles(0);
     };
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 100; ++i)  // past the first explosions' end: every instance reused
         frame();
     drawn = 0;
     CALLGRIND_START_INSTRUMENTATION;

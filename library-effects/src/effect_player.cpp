@@ -23,6 +23,7 @@
 #include "particle_budget.h"
 #include "sprite_loading.h"
 #include "sprite_search.h"
+#include "vertex_batch.h"
 
 namespace Motewerk {
 
@@ -392,7 +393,7 @@ void EffectPlayer::placeEmitter(std::size_t i) {
     const EffectEmitter& source = state_->effect->emitters[i];
     Particles* emitter = state_->emitters[i].get();
     if (source.space != "world") {
-        if (!state_->layers[i] && !isIdentity(transform_)) {
+        if (!state_->layers[i] && (!isIdentity(transform_) || batch_ != nullptr)) {
             state_->layers[i] =
                 std::make_unique<detail::EmitterLayer>(source, state_->options.seed, i);
             state_->layers[i]->restart(emitter);
@@ -430,7 +431,11 @@ void EffectPlayer::frame(EffectDraw draw) {
             const std::size_t corners = layer->frame(emitter, &state_->vertices);
             if (!isIdentity(transform_) && state_->effect->emitters[i].space != "world")
                 transformCorners(transform_, state_->vertices.data(), corners);
-            detail::drawLayerVertices(*texture, layer->blend(), state_->vertices.data(), corners);
+            if (batch_ != nullptr)
+                batch_->add(*texture, layer->blend(), state_->vertices.data(), corners);
+            else
+                detail::drawLayerVertices(*texture, layer->blend(), state_->vertices.data(),
+                                          corners);
         } else if (draw == EffectDraw::Batched)
             GenerateBatchedParticleThreaded(texture, emitter, state_->options.threads);
         else

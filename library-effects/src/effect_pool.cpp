@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <new>
 
+#include "vertex_batch.h"
+
 namespace Motewerk {
 
 EffectPool::EffectPool(std::size_t capacity)
-    : capacity_(std::clamp<std::size_t>(capacity, 1, kMaxPoolCapacity)) {}
+    : capacity_(std::clamp<std::size_t>(capacity, 1, kMaxPoolCapacity)),
+      batch_(std::make_unique<detail::VertexBatch>()) {}
 
 EffectPool::~EffectPool() = default;
 
@@ -67,12 +70,15 @@ std::size_t EffectPool::advance(double seconds, EffectDraw draw) {
     for (Instance& instance : instances_) {
         if (!instance.playing)
             continue;
+        instance.player->batch_ = batch_.get();
         instance.player->advance(seconds, draw);
+        instance.player->batch_ = nullptr;
         if (instance.player->finished())
             instance.playing = false;
         else
             ++still;
     }
+    batch_->drawAndClear();
     return still;
 }
 

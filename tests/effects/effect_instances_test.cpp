@@ -192,6 +192,9 @@ Recording advanceUntilDone(Motewerk::EffectPool& pool, EffectPlayer* watched, in
 
 // Players loaded from one another share the sprite textures, which live as long as any of them.
 TEST_F(EffectInstancesTest, PlayersLoadedFromAnotherShareItsSpritesAndPlayAsLoaded) {
+#ifndef GLINTKIT_PRESET_DIR
+    GTEST_SKIP() << "the presets are built with the tools";
+#else
     Effect effect;
     EffectError error{};
     ASSERT_TRUE(Motewerk::loadEffectFile(GLINTKIT_PRESET_DIR "/sparks.json", &effect, &error))
@@ -224,6 +227,7 @@ TEST_F(EffectInstancesTest, PlayersLoadedFromAnotherShareItsSpritesAndPlayAsLoad
     other.moveOrigin(0, 1, 2, 0);
     EXPECT_NE(&other.effect(), &alike.effect());
     EXPECT_EQ(alike.effect().emitters[0].origin.x, effect.emitters[0].origin.x);
+#endif
 }
 
 // A finished explosion played again is reused in place: the same frames as its first time,
@@ -267,6 +271,36 @@ TEST_F(EffectInstancesTest, ThePoolReusesFinishedInstancesWithoutAllocating) {
     }
     // Instances differ from each other.
     EXPECT_NE(recordsOf(*first), recordsOf(*second));
+}
+
+// The pool draws its instances together, with one draw: the picture of players loaded and
+// moved alike, each drawn on its own in the same order.
+TEST_F(EffectInstancesTest, ThePoolDrawsWhatItsInstancesDrawOneByOne) {
+    Motewerk::EffectPool pool(3);
+    EffectError error{};
+    ASSERT_TRUE(pool.load(explosion(), batched(7), &error)) << error.text();
+    EffectPlayer alone[3];
+    for (int k = 0; k < 3; ++k) {
+        EffectPlayer* instance = pool.play();
+        ASSERT_NE(instance, nullptr);
+        const Motewerk::EffectTransform place{-100.0f + 120.0f * k, 20.0f * k, 30.0f * k, 1.0f};
+        instance->setTransform(place);
+        ASSERT_TRUE(alone[k].load(explosion(), batched(7 + k * Motewerk::kPoolSeedStride), &error))
+            << error.text();
+        alone[k].setTransform(place);
+    }
+    for (int f = 0; f < 12; ++f) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        pool.advance(1.0 / 60, EffectDraw::Batched);
+        const std::vector<glintkit_test::Rgba> together = glintkit_test::readFramebuffer();
+        glClear(GL_COLOR_BUFFER_BIT);
+        for (EffectPlayer& player : alone)
+            player.advance(1.0 / 60, EffectDraw::Batched);
+        ASSERT_TRUE(together == glintkit_test::readFramebuffer()) << "frame " << f + 1;
+        if (f == 11) {
+            EXPECT_GT(glintkit_test::countLit(together), 100);
+        }
+    }
 }
 
 // A one-shot stopped half-way dies out, finishes and is free for the next play.

@@ -42,6 +42,10 @@
 
 namespace Motewerk {
 
+namespace detail {
+class VertexBatch;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Records
 // ---------------------------------------------------------------------------------------------
@@ -440,6 +444,9 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
 
     std::unique_ptr<State> state_;
     EffectTransform transform_;
+    // Set by an EffectPool around its advance: the frames add their corners to the pool's
+    // batch instead of drawing them, every emitter through the effects layer.
+    detail::VertexBatch* batch_ = nullptr;
 };
 
 // Effects in a game: many instances of one effect.
@@ -483,8 +490,11 @@ class GLINTKIT_EFFECTS_API EffectPool {
     /// capacity, or when memory runs out for a new one.
     EffectPlayer* play();
 
-    /// advance(seconds, draw) of every playing instance, in the order they were made; an
-    /// instance that has finished draws nothing more and is free for play(). \returns the
+    /// advance(seconds, draw) of every playing instance, in the order they were made, drawn
+    /// together: the corners of all their frames are gathered and drawn in that order with
+    /// one draw per run of the same sprite and blend (one draw for all the instances of an
+    /// effect of one emitter), every emitter through the effects layer whatever draw says.
+    /// An instance that has finished draws nothing more and is free for play(). \returns the
     /// instances still playing.
     std::size_t advance(double seconds, EffectDraw draw);
 
@@ -501,6 +511,7 @@ class GLINTKIT_EFFECTS_API EffectPool {
     };
     std::vector<Instance> instances_;
     std::size_t capacity_;
+    std::unique_ptr<detail::VertexBatch> batch_;
 };
 
 }  // namespace Motewerk
