@@ -1,7 +1,9 @@
 // Many instances of one explosion for callgrind's instruction counts:
 //   valgrind --tool=callgrind --instr-atstart=no glintkit_instances INSTANCES FRAMES
 // An EffectPool of INSTANCES explosions (a burst of 100 particles through the effects layer,
-// drawn with a sprite), all fired at once, each at a place of its own, and each fired again as
+// drawn with a sprite), all fired at once, each turned its own way about the window's centre
+// (so that a particle covers as many pixels, on average, however many instances there are:
+// the rasteriser's work per particle is the same), and each fired again as
 // soon as it finishes, so that every instance goes through the same frames; the pool advances
 // by 1/60 s per frame and draws them all together. Only the FRAMES frames after a warm-up are
 // instrumented. Prints the particles drawn in them (the active particles after each frame, summed),
@@ -20,6 +22,7 @@ namespace {
 
 Motewerk::Effect explosion() {
     Motewerk::EffectEmitter burst;
+    burst.origin = {0, 0, 0, 1};
     burst.particles = 100;
     burst.minLife = 30;
     burst.maxLife = 60;
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
     }
     std::vector<Motewerk::EffectPlayer*> instances;
     // A new instance gets its place and the sprite; one fired again keeps them.
+    // The effect is built around (0, 0); the transform puts it at the centre.
     const auto fire = [&] {
         while (Motewerk::EffectPlayer* player = pool.play()) {
             if (instances.size() == pool.size())
@@ -66,8 +70,7 @@ int main(int argc, char** argv) {
             const std::size_t k = instances.size();
             instances.push_back(player);
             *player->texture(0) = sprite;
-            player->setTransform({40.0f + static_cast<float>(k * 37 % 560),
-                                  60.0f + static_cast<float>(k * 53 % 360), 0.0f, 1.0f});
+            player->setTransform({320.0f, 240.0f, static_cast<float>(k * 7 % 360), 1.0f});
         }
     };
     long long drawn = 0;
