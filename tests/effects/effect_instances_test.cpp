@@ -15,7 +15,9 @@
 
 #include "allocation_counter.h"
 #include "gl_test_fixture.h"
+#include "player_records.h"
 
+using glintkit_test::recordsOf;
 using Motewerk::Effect;
 using Motewerk::EffectDraw;
 using Motewerk::EffectEmitter;
@@ -43,22 +45,6 @@ Effect columnAndSpray() {
     spray.rate = 1.5f;
     spray.spread = 40.0f;
     return Effect{"column and spray", "", {column, spray}};
-}
-
-std::vector<std::uint32_t> recordsOf(EffectPlayer& player) {
-    std::vector<std::uint32_t> words;
-    for (std::size_t i = 0; i < player.emitterCount(); ++i) {
-        for (const Particle* p = player.emitter(i)->head; p != nullptr; p = p->next) {
-            for (float f : {p->x, p->y, p->vx, p->vy, p->r, p->a}) {
-                std::uint32_t u;
-                std::memcpy(&u, &f, sizeof u);
-                words.push_back(u);
-            }
-            for (std::int32_t v : {p->life, p->lifeSpan, p->width, p->active ? 1 : 0})
-                words.push_back(static_cast<std::uint32_t>(v));
-        }
-    }
-    return words;
 }
 
 EffectPlayerOptions batched(std::int32_t seed) {
