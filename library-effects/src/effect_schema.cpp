@@ -286,6 +286,55 @@ std::vector<EffectKey> makeTable() {
         ranged("sheet.rate", "sheetRate", 1.0, 0.0, kLargestFloat, "frames / frame", "sheet rate",
                "rate: frames of the sheet per core frame", 0.05,
                GLINTKIT_ACCESS(float, e.sheetRate)),
+        // Version 2, for imported files: radial and tangential acceleration, and orbits.
+        ranged("acceleration.radial.min", "radialAccelerationMin", 0.0, -kLargestFloat,
+               kLargestFloat, "units / frame / frame", "radial acceleration min",
+               "added to the speed away from the spawn point each frame, rolled between min and "
+               "max at each spawn",
+               0.005, GLINTKIT_ACCESS(float, e.radialAccelerationMin)),
+        ranged("acceleration.radial.max", "radialAccelerationMax", 0.0, -kLargestFloat,
+               kLargestFloat, "units / frame / frame", "radial acceleration max",
+               "added to the speed away from the spawn point each frame, rolled between min and "
+               "max at each spawn",
+               0.005, GLINTKIT_ACCESS(float, e.radialAccelerationMax)),
+        ranged("acceleration.tangential.min", "tangentialAccelerationMin", 0.0, -kLargestFloat,
+               kLargestFloat, "units / frame / frame", "tangential acceleration min",
+               "added to the speed across the radius each frame (positive: counter-clockwise), "
+               "rolled between min and max at each spawn",
+               0.005, GLINTKIT_ACCESS(float, e.tangentialAccelerationMin)),
+        ranged("acceleration.tangential.max", "tangentialAccelerationMax", 0.0, -kLargestFloat,
+               kLargestFloat, "units / frame / frame", "tangential acceleration max",
+               "added to the speed across the radius each frame (positive: counter-clockwise), "
+               "rolled between min and max at each spawn",
+               0.005, GLINTKIT_ACCESS(float, e.tangentialAccelerationMax)),
+        layerKey(flag("orbit.enabled", "orbit", false, "orbit",
+                      "circle the spawn point instead of moving by the speed, starting in the "
+                      "speed's direction",
+                      GLINTKIT_ACCESS(bool, e.orbit))),
+        ranged("orbit.startRadius.min", "orbitStartRadiusMin", 0.0, -kLargestFloat, kLargestFloat,
+               "units", "orbit start radius min", "the radius at spawn, rolled between min and max",
+               1.0, GLINTKIT_ACCESS(float, e.orbitStartRadiusMin)),
+        ranged("orbit.startRadius.max", "orbitStartRadiusMax", 0.0, -kLargestFloat, kLargestFloat,
+               "units", "orbit start radius max", "the radius at spawn, rolled between min and max",
+               1.0, GLINTKIT_ACCESS(float, e.orbitStartRadiusMax)),
+        ranged("orbit.endRadius.min", "orbitEndRadiusMin", 0.0, -kLargestFloat, kLargestFloat,
+               "units", "orbit end radius min",
+               "the radius at the end of the life, rolled between min and max", 1.0,
+               GLINTKIT_ACCESS(float, e.orbitEndRadiusMin)),
+        ranged("orbit.endRadius.max", "orbitEndRadiusMax", 0.0, -kLargestFloat, kLargestFloat,
+               "units", "orbit end radius max",
+               "the radius at the end of the life, rolled between min and max", 1.0,
+               GLINTKIT_ACCESS(float, e.orbitEndRadiusMax)),
+        ranged("orbit.spin.min", "orbitSpinMin", 0.0, -kLargestFloat, kLargestFloat,
+               "degrees / frame", "orbit spin min",
+               "turn around the spawn point per frame (positive: counter-clockwise), rolled "
+               "between min and max",
+               0.5, GLINTKIT_ACCESS(float, e.orbitSpinMin)),
+        ranged("orbit.spin.max", "orbitSpinMax", 0.0, -kLargestFloat, kLargestFloat,
+               "degrees / frame", "orbit spin max",
+               "turn around the spawn point per frame (positive: counter-clockwise), rolled "
+               "between min and max",
+               0.5, GLINTKIT_ACCESS(float, e.orbitSpinMax)),
     };
 }
 

@@ -162,6 +162,21 @@ LayerSettings readLayerSettings(const EffectEmitter& e) {
     s.sheetRate = e.sheetRate;
     s.shaped =
         s.rotates || s.align || s.stretch != 0.0 || e.sheetColumns * std::int64_t{e.sheetRows} > 1;
+    s.radialMin = e.radialAccelerationMin;
+    s.radialMax = e.radialAccelerationMax;
+    s.tangentialMin = e.tangentialAccelerationMin;
+    s.tangentialMax = e.tangentialAccelerationMax;
+    const bool pulls = e.radialAccelerationMin != 0.0f || e.radialAccelerationMax != 0.0f ||
+                       e.tangentialAccelerationMin != 0.0f || e.tangentialAccelerationMax != 0.0f;
+    s.moves = s.moves || pulls;
+    s.orbit = e.orbit;
+    s.orbitStartMin = e.orbitStartRadiusMin;
+    s.orbitStartMax = e.orbitStartRadiusMax;
+    s.orbitEndMin = e.orbitEndRadiusMin;
+    s.orbitEndMax = e.orbitEndRadiusMax;
+    s.orbitSpinMin = e.orbitSpinMin * radians;
+    s.orbitSpinMax = e.orbitSpinMax * radians;
+    s.centred = pulls || s.orbit;
     return s;
 }
 
@@ -187,6 +202,8 @@ void EmitterLayer::restart(Particles* particles) {
         spin_.assign(length, 0.0f);
         sheetFrame_.assign(length, 0);
     }
+    if (settings_.centred)
+        centred_.assign(length, Centred{});
     // The core releases when its count of frames equals emitInterval exactly; the count is an
     // int32, which never equals infinity.
     if (settings_.emits)
@@ -274,13 +291,67 @@ void EmitterLayer::spawn(Particle* p, std::size_t i) {
         p->x = static_cast<float>(p->x + offset.x);
         p->y = static_cast<float>(p->y + offset.y);
     }
+    if (!settings_.centred)
+        return;
+    const LayerSettings& s = settings_;
+    Centred& c = centred_[i];
+    c.x = p->x;
+    c.y = p->y;
+    c.radial = static_cast<float>(
+        between(s.radialMin, s.radialMax, random.uniform(kStreamRadialAcceleration)));
+    c.tangential = static_cast<float>(
+        between(s.tangentialMin, s.tangentialMax, random.uniform(kStreamTangentialAcceleration)));
+    if (s.orbit) {
+        // The direction of the spawn's speed (after spread and mirror); right without one.
+        c.angle = vx == 0.0 && vy == 0.0 ? 0.0f : static_cast<float>(std::atan2(vy, vx));
+        c.startRadius = static_cast<float>(
+            between(s.orbitStartMin, s.orbitStartMax, random.uniform(kStreamOrbitStartRadius)));
+        c.endRadius = static_cast<float>(
+            between(s.orbitEndMin, s.orbitEndMax, random.uniform(kStreamOrbitEndRadius)));
+        c.spin = static_cast<float>(
+            between(s.orbitSpinMin, s.orbitSpinMax, random.uniform(kStreamOrbitSpin)));
+    }
+}
+
+void EmitterLayer::placeOnOrbit(Particle* p, std::size_t i, float gravity) const {
+    const Centred& c = centred_[i];
+    // Frames since the spawn; the radius follows the age over life, so the end radius is
+    // reached when the life is over, whatever life was rolled.
+    const double lived = static_cast<double>(p->lifeSpan) - p->life;
+    const double radius = c.startRadius + (c.endRadius - c.startRadius) * ageOf(*p);
+    const double angle = c.angle + c.spin * lived;
+    const double x = c.x + radius * std::cos(angle);
+    const double y = c.y + radius * std::sin(angle);
+    // The movement since the last frame, as the look reads it: (vx, vy - gravity).
+    p->vx = static_cast<float>(x - p->x);
+    p->vy = static_cast<float>(y - p->y + gravity);
+    if (lived == 0.0) {
+        p->vx = 0.0f;
+        p->vy = gravity;
+    }
+    p->x = static_cast<float>(x);
+    p->y = static_cast<float>(y);
 }
 
 // Acceleration, then drag on y by the core's rule for x: taken from a positive speed, then
 // given back to a speed that is (now) negative.
-void EmitterLayer::move(Particle* p) const {
+void EmitterLayer::move(Particle* p, std::size_t i) const {
     p->vx += settings_.accelerationX;
     p->vy += settings_.accelerationY;
+    if (settings_.centred) {
+        // Away from the centre, and a quarter turn counter-clockwise from that; nothing at the
+        // centre itself.
+        const Centred& c = centred_[i];
+        const float dx = p->x - c.x;
+        const float dy = p->y - c.y;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        if (length > 0.0f) {
+            const float ux = dx / length;
+            const float uy = dy / length;
+            p->vx += ux * c.radial - uy * c.tangential;
+            p->vy += uy * c.radial + ux * c.tangential;
+        }
+    }
     if (p->vy > 0.0f)
         p->vy -= settings_.dragY;
     if (p->vy < 0.0f)
@@ -386,6 +457,8 @@ std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* 
             }
             p->active = true;
             spawn(p, i);
+            if (settings_.orbit)
+                placeOnOrbit(p, i, particles->gravity);
             // Active after this frame: the core updates it in the next one.
             wasActive_[i] = 1;
             continue;
@@ -401,8 +474,12 @@ std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* 
             }
             --spawnsLeft;
             spawn(p, i);
+            if (settings_.orbit)
+                placeOnOrbit(p, i, particles->gravity);
+        } else if (settings_.orbit) {
+            placeOnOrbit(p, i, particles->gravity);
         } else if (settings_.moves) {
-            move(p);
+            move(p, i);
         }
         if (wasActive_[i] != 0 && settings_.shaped) {
             writeShapedQuad(*p, i, particles->gravity, out);

@@ -77,6 +77,20 @@ struct LayerSettings {
     double sheetRate = 1.0;
     // Corners other than the core's square: turned, stretched or cut from a sheet.
     bool shaped = false;
+    // Radial and tangential acceleration (units per frame per frame) and orbits: each
+    // particle keeps its centre and its own rolls.
+    double radialMin = 0.0;
+    double radialMax = 0.0;
+    double tangentialMin = 0.0;
+    double tangentialMax = 0.0;
+    bool orbit = false;
+    double orbitStartMin = 0.0;
+    double orbitStartMax = 0.0;
+    double orbitEndMin = 0.0;
+    double orbitEndMax = 0.0;
+    double orbitSpinMin = 0.0;  // radians per frame
+    double orbitSpinMax = 0.0;
+    bool centred = false;  // radial or tangential acceleration, or an orbit
 };
 
 // Frames of prewarm times particles an emitter may ask for: about a second of frames.
@@ -123,7 +137,9 @@ class EmitterLayer {
 
   private:
     void spawn(Particle* p, std::size_t i);
-    void move(Particle* p) const;
+    void move(Particle* p, std::size_t i) const;
+    // Places particle i on its orbit for its age, its speed set to this frame's movement.
+    void placeOnOrbit(Particle* p, std::size_t i, float gravity) const;
     // The four corners of particle i as the look has it.
     void writeShapedQuad(const Particle& p, std::size_t i, float gravity, LayerVertex* out) const;
     // This frame's spawns under the emission keys, and the releases of bursts alone.
@@ -144,6 +160,14 @@ class EmitterLayer {
     std::vector<float> angle_;
     std::vector<float> spin_;
     std::vector<std::uint32_t> sheetFrame_;
+    // Per particle, rolled at its spawn when settings_.centred: its centre, its radial and
+    // tangential acceleration, its orbit's start angle (radians), radii and spin.
+    struct Centred {
+        float x, y;
+        float radial, tangential;
+        float angle, startRadius, endRadius, spin;
+    };
+    std::vector<Centred> centred_;
 };
 
 // Draws the quads with GL 1.1 client arrays in one glDrawArrays(GL_QUADS), bound to texture,

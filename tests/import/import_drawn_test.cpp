@@ -33,6 +33,7 @@ class ImportDrawnTest : public glintkit_test::GlTest {
             << error.text();
         EffectPlayerOptions options;
         options.spriteDir = glintkit_test::scratchFolder();
+        options.draw = EffectDraw::Batched;
         if (!imported_.sprite.fileName.empty()) {
             glintkit_test::writeFile(options.spriteDir + "/" + imported_.sprite.fileName,
                                      Motewerk::formatSpriteAsTga(imported_.sprite));

@@ -113,6 +113,25 @@ struct EffectEmitter {
     /// frames of the sheet per core frame, round and round), "random" (one per particle).
     std::string sheetMode = "age";
     float sheetRate = 1.0f;
+
+    // Radial and tangential acceleration and orbits (version 2), which imported files use.
+    // Each range is rolled once per particle at its spawn. The centre is the particle's spawn
+    // point (after the area). Positive tangential acceleration and orbit spin turn
+    // counter-clockwise (y grows upwards).
+    float radialAccelerationMin = 0.0f;  ///< units per frame per frame away from the centre
+    float radialAccelerationMax = 0.0f;
+    float tangentialAccelerationMin = 0.0f;  ///< units per frame per frame across the radius
+    float tangentialAccelerationMax = 0.0f;
+    /// The particle circles its centre instead of moving by its speed: it starts at the start
+    /// radius in the direction of its spawn speed, turns by the orbit spin each frame and its
+    /// radius goes from the start radius to the end radius over its life.
+    bool orbit = false;
+    float orbitStartRadiusMin = 0.0f;  ///< units
+    float orbitStartRadiusMax = 0.0f;
+    float orbitEndRadiusMin = 0.0f;  ///< units, reached at the end of the life
+    float orbitEndRadiusMax = 0.0f;
+    float orbitSpinMin = 0.0f;  ///< degrees per frame around the centre
+    float orbitSpinMax = 0.0f;
 };
 
 /// A whole effect.
