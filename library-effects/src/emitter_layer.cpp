@@ -315,20 +315,28 @@ void EmitterLayer::spawn(Particle* p, std::size_t i) {
 
 void EmitterLayer::placeOnOrbit(Particle* p, std::size_t i, float gravity) const {
     const Centred& c = centred_[i];
-    // Frames since the spawn; the radius follows the age over life, so the end radius is
-    // reached when the life is over, whatever life was rolled.
-    const double lived = static_cast<double>(p->lifeSpan) - p->life;
-    const double radius = c.startRadius + (c.endRadius - c.startRadius) * ageOf(*p);
-    const double angle = c.angle + c.spin * lived;
-    const double x = c.x + radius * std::cos(angle);
-    const double y = c.y + radius * std::sin(angle);
-    // The movement since the last frame, as the look reads it: (vx, vy - gravity).
-    p->vx = static_cast<float>(x - p->x);
-    p->vy = static_cast<float>(y - p->y + gravity);
-    if (lived == 0.0) {
-        p->vx = 0.0f;
-        p->vy = gravity;
-    }
+    // Where the orbit is with life frames left: the angle turns by the spin each frame since
+    // the spawn, the radius follows the age over life (so the end radius is reached when the
+    // life is over, whatever life was rolled).
+    const auto at = [&](std::int32_t life, double* x, double* y) {
+        Particle state = *p;
+        state.life = life;
+        const double radius = c.startRadius + (c.endRadius - c.startRadius) * ageOf(state);
+        const double angle = c.angle + c.spin * (static_cast<double>(p->lifeSpan) - life);
+        *x = c.x + radius * std::cos(angle);
+        *y = c.y + radius * std::sin(angle);
+    };
+    double x = 0.0;
+    double y = 0.0;
+    at(p->life, &x, &y);
+    // The movement since the last frame, as the look reads it: (vx, vy - gravity); none at
+    // the spawn.
+    double lastX = x;
+    double lastY = y;
+    if (p->life != p->lifeSpan)
+        at(p->life + 1, &lastX, &lastY);
+    p->vx = static_cast<float>(x - lastX);
+    p->vy = static_cast<float>(y - lastY + gravity);
     p->x = static_cast<float>(x);
     p->y = static_cast<float>(y);
 }

@@ -322,7 +322,14 @@ TEST_F(EffectLayerTest, TheCoresRollsAreThoseOfTheSameEmitterWithoutTheModifiers
     modified.accelerationX = 0.01f;
     modified.accelerationY = -0.02f;
     modified.dragY = 3;
+    modified.radialAccelerationMax = 0.05f;
+    modified.tangentialAccelerationMin = -0.05f;
     EXPECT_TRUE(playRolls(modified, 150) == expected);
+    EffectEmitter orbiting = plain;
+    orbiting.orbit = true;
+    orbiting.orbitStartRadiusMax = 40;
+    orbiting.orbitSpinMin = 2;
+    EXPECT_TRUE(playRolls(orbiting, 150) == expected);
 
     // Turned and flipped, a spawn's speed keeps the size the core rolled.
     EffectEmitter turned = plain;
