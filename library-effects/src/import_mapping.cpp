@@ -121,17 +121,11 @@ std::vector<std::string> keysOf(const ImportRow& row) {
     return keys;
 }
 
-// The frames the core fades a particle over once its life has run out: its opacity falls by
-// the double 0.1 a frame (stored as a float), and it respawns on the frame it reaches zero.
-int fadeFrames(float alpha) {
-    int frames = 0;
-    float a = alpha;
-    do {
-        a = static_cast<float>(a - 0.1);
-        ++frames;
-    } while (a > 0.0f && frames < 100);
-    return frames;
-}
+// The core fades a particle out once its life has run out, taking the double 0.1 from its
+// opacity a frame, and respawns it on the frame the opacity reaches zero. At this opacity that
+// is the frame the life ends, so a particle is drawn for its life exactly; what is drawn comes
+// from overLife.alpha, not from the records.
+constexpr float kImmediateFadeAlpha = 0.05f;
 
 // A whole number for an int32 member, clamped to a range the core handles.
 std::int32_t whole(double value, double lowest, double highest) {
@@ -170,32 +164,36 @@ float channel(MappingContext& c, const std::string& key) {
     return static_cast<float>(clamped);
 }
 
-// Start colour and alpha; finish colour as the core's end colour (reached over the life).
+// Start and finish colour and opacity: the drawn colour and opacity over life, from the
+// start at the spawn to the finish at the end of the life. The core's colour runs the same way
+// in the records; its opacity is kImmediateFadeAlpha.
 bool mapColours(MappingContext& c) {
-    c.emitter.red = {channel(c, "startcolorred"), channel(c, "finishcolorred")};
-    c.emitter.green = {channel(c, "startcolorgreen"), channel(c, "finishcolorgreen")};
-    c.emitter.blue = {channel(c, "startcolorblue"), channel(c, "finishcolorblue")};
-    c.emitter.alpha = channel(c, "startcoloralpha");
-    const float finish = channel(c, "finishcoloralpha");
-    if (finish != c.emitter.alpha) {
-        c.warn("finishcoloralpha",
-               "an opacity over life is not carried yet: each particle keeps its start opacity " +
-                   MappingContext::shortText(c.emitter.alpha) + " and fades out over the last " +
-                   std::to_string(fadeFrames(c.emitter.alpha)) + " frames of its life");
+    EffectStop start;
+    EffectStop finish;
+    finish.at = 1.0f;
+    const char* const channels[] = {"red", "green", "blue"};
+    particleColor* core[] = {&c.emitter.red, &c.emitter.green, &c.emitter.blue};
+    for (int k = 0; k < 3; ++k) {
+        start.value[k] = channel(c, std::string("startcolor") + channels[k]);
+        finish.value[k] = channel(c, std::string("finishcolor") + channels[k]);
+        *core[k] = {start.value[k], finish.value[k]};
     }
+    c.emitter.colourOverLife = {start, finish};
+    EffectStop startAlpha;
+    EffectStop finishAlpha;
+    finishAlpha.at = 1.0f;
+    startAlpha.value[0] = channel(c, "startcoloralpha");
+    finishAlpha.value[0] = channel(c, "finishcoloralpha");
+    c.emitter.alphaOverLife = {startAlpha, finishAlpha};
+    c.emitter.alpha = kImmediateFadeAlpha;
     return true;
 }
 
-// The life range, in frames. The core draws a particle for its life and then fades it out,
-// losing 0.1 of opacity a frame; it respawns on the frame its opacity reaches zero, so a life
-// of L frames is drawn for L + F - 1 frames where F is fadeFrames(alpha). The import takes
-// F - 1 frames from the life, so that a particle is drawn for the file's life; with a start
-// opacity below 0.1, F is 1 and the fade is immediate.
+// The life range, in frames.
 bool mapLife(MappingContext& c) {
     const double fps = c.options.framesPerSecond;
     const double mean = c.number("particlelifespan", 0.0);
     const double variance = std::fabs(c.number("particlelifespanvariance", 0.0));
-    const int fadeTaken = fadeFrames(c.emitter.alpha) - 1;
     const auto frames = [&](double seconds, const char* key) {
         const double exact = seconds * fps;
         const double rounded = std::round(exact);
@@ -207,19 +205,16 @@ bool mapLife(MappingContext& c) {
         }
         return rounded;
     };
-    const double shortest = frames(mean - variance, "particlelifespan") - fadeTaken;
-    const double longest = frames(mean + variance, "particlelifespanvariance") - fadeTaken;
+    const double shortest = frames(mean - variance, "particlelifespan");
+    const double longest = frames(mean + variance, "particlelifespanvariance");
     if (shortest < 1) {
-        c.warn("particlelifespan", "a life must last at least " + std::to_string(fadeTaken + 1) +
-                                       " frames (one frame, and the core's fade-out of " +
-                                       std::to_string(fadeTaken + 1) +
-                                       " frames at this opacity); the shortest life is " +
-                                       std::to_string(fadeTaken + 1) + " frames");
+        c.warn("particlelifespan",
+               "a life lasts at least one frame; the shortest life is read as 1 frame");
     }
     c.emitter.minLife = whole(shortest, 1, 1e9);
     c.emitter.maxLife = std::max(c.emitter.minLife, whole(longest, 1, 1e9));
     // The core rolls lives evenly from minLife to maxLife.
-    c.meanLife = (c.emitter.minLife + c.emitter.maxLife) / 2.0 + fadeTaken;
+    c.meanLife = (c.emitter.minLife + c.emitter.maxLife) / 2.0;
     return true;
 }
 
@@ -334,24 +329,26 @@ bool mapOrigin(MappingContext& c) {
     return true;
 }
 
-// The core rolls each particle's size (its width) from 1 to maxSize units when it is first
-// spawned; the start size becomes that upper bound.
+// The size over life, from the start size at the spawn to the finish size at the end of the
+// life, in drawing units (the core's rolled size, from 1 to maxSize 1, is not drawn). A
+// negative finish size (-1 in the files) keeps the start size.
 bool mapSize(MappingContext& c) {
-    const double size = c.number("startparticlesize", 1.0);
-    c.emitter.maxSize = whole(size, 1, 1e6);
-    if (c.emitter.maxSize > 1 || size != c.emitter.maxSize) {
-        c.warn("startparticlesize", "the core rolls each particle's size from 1 to " +
-                                        std::to_string(c.emitter.maxSize) +
-                                        " units; the file's start at " +
-                                        MappingContext::shortText(size));
-    }
-    const double finish = c.number("finishparticlesize", size);
-    if (finish != size) {
-        c.warn("finishparticlesize",
-               "a size over life is not carried yet: each particle keeps "
-               "its size instead of growing or shrinking to " +
-                   MappingContext::shortText(finish));
-    }
+    const auto size = [&](const char* key, double value) {
+        if (value >= 0.0)
+            return value;
+        c.warn(key, MappingContext::shortText(value) + " is no size; read as 0");
+        return 0.0;
+    };
+    const double start = size("startparticlesize", c.number("startparticlesize", 1.0));
+    const double finishValue = c.number("finishparticlesize", -1.0);
+    const double finish = finishValue < 0.0 ? start : finishValue;
+    c.emitter.maxSize = 1;
+    EffectStop first;
+    first.value[0] = static_cast<float>(std::min(start, 3e38));
+    EffectStop last;
+    last.at = 1.0f;
+    last.value[0] = static_cast<float>(std::min(finish, 3e38));
+    c.emitter.sizeOverLife = {first, last};
     return true;
 }
 

@@ -624,10 +624,14 @@ TEST_F(EffectLayerTest, ARateThePoolCannotSustainIsWarnedOf) {
     const std::vector<std::string> warnings = Motewerk::listEmitterWarnings(e);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0],
-              "\"emission.rate\" 2 needs about 110 particles in play, more than the pool's 30: "
+              "\"emission.rate\" 2 needs about 108 particles in play, more than the pool's 30: "
               "spawns beyond the free particles are skipped");
-    e.particles = 110;
+    // A particle holds its place for its mean life of 45 frames and 9 of its 10 fade frames
+    // (it respawns in the last): 108 particles keep up exactly.
+    e.particles = 108;
     EXPECT_TRUE(Motewerk::listEmitterWarnings(e).empty());
+    e.particles = 107;
+    EXPECT_EQ(Motewerk::listEmitterWarnings(e).size(), 1u);
 }
 
 }  // namespace

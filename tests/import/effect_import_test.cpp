@@ -229,7 +229,7 @@ TEST(EffectImport, EachQuantityBecomesItsVersionTwoKeys) {
         {{"<startColor red=\"1\" green=\"1\" blue=\"1\" alpha=\"1\"/>",
           "<finishColor red=\"1\" green=\"1\" blue=\"1\" alpha=\"1\"/>",
           "<particleLifeSpan value=\"2\"/>"},
-         {{"life.min", 111, nullptr}, {"emission.rate", 0.5, nullptr}}},
+         {{"life.min", 120, nullptr}, {"emission.rate", 0.5, nullptr}}},
         {{"<sourcePositionVariance x=\"10\" y=\"4\"/>"},
          {{"area.shape", 0, "rectangle"}, {"area.width", 20, nullptr}, {"area.height", 8, nullptr}}},
         {{"<sourcePositionVariance x=\"0\" y=\"-3\"/>"},
@@ -312,9 +312,10 @@ TEST(EffectImport, EachQuantityBecomesItsVersionTwoKeys) {
     }
 }
 
-// The core fades a particle out after its life, 0.1 of opacity a frame; the import takes
-// those frames from the life so that a particle is drawn for the file's life.
-TEST(EffectImport, LivesBecomeFramesWithTheFadeTakenFromThem) {
+// The core fades a particle out after its life, 0.1 of opacity a frame; the import gives the
+// core an opacity below that, so the fade ends in the frame the life does and a particle is
+// drawn for the file's life, whatever opacity overLife.alpha draws it with.
+TEST(EffectImport, LivesBecomeFramesWithAnImmediateFade) {
     struct Case {
         const char* life;
         const char* variance;
@@ -323,10 +324,9 @@ TEST(EffectImport, LivesBecomeFramesWithTheFadeTakenFromThem) {
         int minLife, maxLife;
     };
     const Case cases[] = {
-        {"2", "0", "0.05", 60, 120, 120},  // the fade is immediate below 0.1
-        {"2", "0", "1", 60, 111, 111},     // 10 fade frames, 9 taken from the life
-        {"2", "0.5", "0.05", 60, 90, 150}, {"2", "0", "0.5", 60, 115, 115},
-        {"2", "0", "0.05", 30, 60, 60},    {"0.1", "0", "1", 60, 1, 1},
+        {"2", "0", "0.05", 60, 120, 120}, {"2", "0", "1", 60, 120, 120},
+        {"2", "0.5", "0.5", 60, 90, 150}, {"2", "0", "0.05", 30, 60, 60},
+        {"0.1", "0", "1", 60, 6, 6},      {"0.001", "0", "1", 60, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("life ") + c.life + " +- " + c.variance + " alpha " + c.alpha);
@@ -341,8 +341,59 @@ TEST(EffectImport, LivesBecomeFramesWithTheFadeTakenFromThem) {
                      std::string("<finishColor red=\"1\" green=\"1\" blue=\"1\" alpha=\"") +
                          c.alpha + "\"/>"}),
             "fire.pex", options);
-        EXPECT_EQ(effect.effect.emitters.at(0).minLife, c.minLife);
-        EXPECT_EQ(effect.effect.emitters.at(0).maxLife, c.maxLife);
+        const EffectEmitter& e = effect.effect.emitters.at(0);
+        EXPECT_EQ(e.minLife, c.minLife);
+        EXPECT_EQ(e.maxLife, c.maxLife);
+        EXPECT_FLOAT_EQ(e.alpha, 0.05f);
+        ASSERT_EQ(e.alphaOverLife.size(), 2u);
+        EXPECT_FLOAT_EQ(e.alphaOverLife[0].value[0], std::stof(c.alpha));
+    }
+}
+
+// Colour, opacity and size from start to finish become stops at ages 0 and 1.
+TEST(EffectImport, StartAndFinishBecomeTheLookOverLife) {
+    struct Case {
+        std::vector<std::string> elements;
+        std::vector<float> colour;  // start red, green, blue, then finish
+        std::vector<float> alpha;   // start, finish
+        std::vector<float> size;    // start, finish
+    };
+    const Case cases[] = {
+        {{"<startColor red=\"1\" green=\"0.5\" blue=\"0.25\" alpha=\"0.8\"/>",
+          "<finishColor red=\"0.2\" green=\"0\" blue=\"1\" alpha=\"0\"/>",
+          "<startParticleSize value=\"32\"/>", "<finishParticleSize value=\"4\"/>"},
+         {1, 0.5f, 0.25f, 0.2f, 0, 1},
+         {0.8f, 0},
+         {32, 4}},
+        // A finish size of -1 keeps the start size; colours outside 0 to 1 are clamped.
+        {{"<startColor red=\"2\" green=\"1\" blue=\"1\" alpha=\"1\"/>",
+          "<startParticleSize value=\"10\"/>", "<finishParticleSize value=\"-1\"/>"},
+         {1, 1, 1, 0, 0, 0},
+         {1, 0},
+         {10, 10}},
+        // Nothing given: black at opacity 0 (the files' defaults are 0), size 1.
+        {{}, {0, 0, 0, 0, 0, 0}, {0, 0}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> elements{"<maxParticles value=\"1\"/>",
+                                          "<particleLifeSpan value=\"1\"/>"};
+        elements.insert(elements.end(), c.elements.begin(), c.elements.end());
+        const ImportedEffect effect = imported(pexFile(elements));
+        const EffectEmitter& e = effect.effect.emitters.at(0);
+        ASSERT_EQ(e.colourOverLife.size(), 2u);
+        ASSERT_EQ(e.alphaOverLife.size(), 2u);
+        ASSERT_EQ(e.sizeOverLife.size(), 2u);
+        for (int stop = 0; stop < 2; ++stop) {
+            EXPECT_EQ(e.colourOverLife[stop].at, stop);
+            EXPECT_EQ(e.alphaOverLife[stop].at, stop);
+            EXPECT_EQ(e.sizeOverLife[stop].at, stop);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_FLOAT_EQ(e.colourOverLife[stop].value[k], c.colour[stop * 3 + k]);
+            EXPECT_FLOAT_EQ(e.alphaOverLife[stop].value[0], c.alpha[stop]);
+            EXPECT_FLOAT_EQ(e.sizeOverLife[stop].value[0], c.size[stop]);
+        }
+        EXPECT_EQ(e.maxSize, 1);
+        EXPECT_TRUE(e.sizeFactorOverLife.empty());
     }
 }
 
@@ -379,10 +430,9 @@ TEST(EffectImport, EveryQuantityWithoutAHomeIsAWarningAtItsLine) {
         starts.push_back(std::to_string(warning.line) + " " + message.substr(0, message.find(':')));
     }
     EXPECT_EQ(starts, (std::vector<std::string>{
-                          "10 startColorVariancered", "11 finishParticleSize",
-                          "12 startParticleSizeVariance", "14 blendFuncSource", "17 emitterType",
-                          "20 finishColoralpha", "21 sparkle", "22 maxParticles"}));
-    EXPECT_EQ(effect.warnings.at(3).text(),
+                          "10 startColorVariancered", "12 startParticleSizeVariance",
+                          "14 blendFuncSource", "17 emitterType", "21 sparkle", "22 maxParticles"}));
+    EXPECT_EQ(effect.warnings.at(2).text(),
               "fire.pex:14: warning: blendFuncSource: the blend function pair 1, 1 is none of "
               "the format's blend modes (770, 771 alpha; 770, 1 additive; 1, 771 premultiplied; "
               "774, 771 multiply); read as additive");
