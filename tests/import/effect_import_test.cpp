@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include <filesystem>
 #include <string>
@@ -521,12 +522,50 @@ TEST(EffectImport, AnEmbeddedPngIsDecodedUnderItsBaseName) {
     }
 }
 
+// A TIFF is read as a PNG is: its colours whole (libtiff multiplies them by the alpha).
+TEST(EffectImport, AnEmbeddedTiffIsDecoded) {
+    const std::string data =
+        glintkit_test::gzipBase64(glintkit_test::solidTiff(3, 2, 200, 100, 50, 128));
+    const ImportedEffect effect =
+        imported(plistFile({{"maxParticles", "<integer>1</integer>"},
+                            {"particleLifeSpan", "<real>1</real>"},
+                            {"textureFileName", "<string>smoke.tiff</string>"},
+                            {"textureImageData", "<data>" + data + "</data>"}}),
+                 "smoke.plist");
+    EXPECT_EQ(warningTexts(effect), std::vector<std::string>{});
+    EXPECT_EQ(effect.effect.sprite, "smoke.tga");
+    EXPECT_EQ(effect.sprite.width, 3);
+    EXPECT_EQ(effect.sprite.height, 2);
+    ASSERT_EQ(effect.sprite.rgba.size(), 3u * 2 * 4);
+    for (std::size_t i = 0; i < effect.sprite.rgba.size(); i += 4) {
+        EXPECT_NEAR(effect.sprite.rgba[i], 200, 1);
+        EXPECT_NEAR(effect.sprite.rgba[i + 1], 100, 1);
+        EXPECT_NEAR(effect.sprite.rgba[i + 2], 50, 1);
+        EXPECT_EQ(effect.sprite.rgba[i + 3], 128);
+    }
+}
+
 TEST(EffectImport, AnImageThatCannotBeReadIsAWarningAndPlainSquares) {
-    const std::string tiff = std::string("II*\0", 4) + std::string(64, '\0');
+    const std::string damagedTiff = std::string("II*\0", 4) + std::string(64, '\0');
+    // A TIFF that claims 60000 x 60000 pixels: refused before anything that size is asked for.
+    std::string hugeTiff = glintkit_test::solidTiff(1, 1, 0, 0, 0, 255);
+    const auto replaceAll = [&](std::uint32_t from, std::uint32_t to) {
+        for (std::size_t i = 8; i + 12 <= hugeTiff.size(); i += 2) {
+            std::uint32_t tag = 0;
+            std::memcpy(&tag, &hugeTiff[i], 2);
+            std::uint32_t value = 0;
+            std::memcpy(&value, &hugeTiff[i + 8], 4);
+            if ((tag == 256 || tag == 257) && value == from)
+                std::memcpy(&hugeTiff[i + 8], &to, 4);
+        }
+    };
+    replaceAll(1, 60000);
     const std::string huge(Motewerk::kMaxEmbeddedImageBytes + 1, '\0');
     const std::pair<std::string, std::string> cases[] = {
-        {glintkit_test::gzipBase64(tiff), "a TIFF image is not read yet"},
-        {glintkit_test::gzipBase64("GIF89a"), "the image is not a PNG"},
+        {glintkit_test::gzipBase64(damagedTiff), "the TIFF image cannot be read"},
+        {glintkit_test::gzipBase64(hugeTiff),
+         "the TIFF image is 60000 x 60000 pixels, more than 4194304"},
+        {glintkit_test::gzipBase64("GIF89a"), "the image is neither PNG nor TIFF"},
         {glintkit_test::gzipBase64(huge), "the embedded image inflates to more than 16777216"},
         {"!!!!", "the embedded image is not base64 text"},
         {glintkit_test::gzipBase64("\x89PNG\r\n\x1a\n broken"), "the PNG image cannot be read"},

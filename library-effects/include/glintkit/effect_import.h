@@ -41,7 +41,7 @@ struct ImportOptions {
     std::int64_t maxParticles = kDefaultMaxParticles;
 };
 
-/// A sprite the import decoded (the file's embedded image, or a PNG beside the file), to be
+/// A sprite the import decoded (the file's embedded image, or a PNG or TIFF beside the file), to be
 /// written beside the effect as an uncompressed 32-bit TGA under fileName.
 struct ImportedSprite {
     /// The base name of textureFileName (never a folder) with its extension replaced by
@@ -69,8 +69,9 @@ GLINTKIT_EFFECTS_API bool isImportablePath(const std::string& path);
 
 /// Imports the text of a .pex or particle .plist file (told apart by their root element,
 /// whatever fileName says). fileName is used in messages and to name the effect (its base
-/// name without the extension). An embedded image is decoded when it is PNG; a texture file
-/// is not looked for (importEffectFile does that).
+/// name without the extension). An embedded image is decoded when it is PNG or TIFF (libtiff
+/// allocating at most 32 MiB at a time, whatever sizes the file claims); a texture file is not
+/// looked for (importEffectFile does that).
 /// \returns true and fills *result; false with *error filled (a malformed file, with its line
 /// and column; a binary property list; a pool over options.maxParticles; options out of
 /// range; memory running out), *result left as it was.
@@ -79,7 +80,7 @@ GLINTKIT_EFFECTS_API bool importEffect(const std::string& text, const std::strin
                                        EffectError* error);
 
 /// Reads the file at path (at most kMaxEffectFileBytes) and imports it as importEffect does.
-/// When the file embeds no image, a PNG file beside it named by the base name of
+/// When the file embeds no image, a PNG or TIFF file beside it named by the base name of
 /// textureFileName is decoded as the sprite (a folder in textureFileName is ignored).
 GLINTKIT_EFFECTS_API bool importEffectFile(const std::string& path, const ImportOptions& options,
                                            ImportedEffect* result, EffectError* error);
