@@ -331,12 +331,12 @@ std::vector<EffectKey> makeTable() {
         // Version 2, for imported files: radial and tangential acceleration, and orbits.
         ranged("acceleration.radial.min", "radialAccelerationMin", 0.0, -kLargestFloat,
                kLargestFloat, "units / frame / frame", "radial acceleration min",
-               "added to the speed away from the spawn point each frame, rolled between min and "
+               "added to the speed away from the origin it spawned at each frame, rolled between min and "
                "max at each spawn",
                0.005, GLINTKIT_ACCESS(float, e.radialAccelerationMin)),
         ranged("acceleration.radial.max", "radialAccelerationMax", 0.0, -kLargestFloat,
                kLargestFloat, "units / frame / frame", "radial acceleration max",
-               "added to the speed away from the spawn point each frame, rolled between min and "
+               "added to the speed away from the origin it spawned at each frame, rolled between min and "
                "max at each spawn",
                0.005, GLINTKIT_ACCESS(float, e.radialAccelerationMax)),
         ranged("acceleration.tangential.min", "tangentialAccelerationMin", 0.0, -kLargestFloat,
@@ -350,7 +350,7 @@ std::vector<EffectKey> makeTable() {
                "rolled between min and max at each spawn",
                0.005, GLINTKIT_ACCESS(float, e.tangentialAccelerationMax)),
         layerKey(flag("orbit.enabled", "orbit", false, "orbit",
-                      "circle the spawn point instead of moving by the speed, starting in the "
+                      "circle the origin it spawned at instead of moving by the speed, starting in the "
                       "speed's direction",
                       GLINTKIT_ACCESS(bool, e.orbit))),
         ranged("orbit.startRadius.min", "orbitStartRadiusMin", 0.0, -kLargestFloat, kLargestFloat,
@@ -369,12 +369,12 @@ std::vector<EffectKey> makeTable() {
                GLINTKIT_ACCESS(float, e.orbitEndRadiusMax)),
         ranged("orbit.spin.min", "orbitSpinMin", 0.0, -kLargestFloat, kLargestFloat,
                "degrees / frame", "orbit spin min",
-               "turn around the spawn point per frame (positive: counter-clockwise), rolled "
+               "turn around the origin it spawned at per frame (positive: counter-clockwise), rolled "
                "between min and max",
                0.5, GLINTKIT_ACCESS(float, e.orbitSpinMin)),
         ranged("orbit.spin.max", "orbitSpinMax", 0.0, -kLargestFloat, kLargestFloat,
                "degrees / frame", "orbit spin max",
-               "turn around the spawn point per frame (positive: counter-clockwise), rolled "
+               "turn around the origin it spawned at per frame (positive: counter-clockwise), rolled "
                "between min and max",
                0.5, GLINTKIT_ACCESS(float, e.orbitSpinMax)),
     };

@@ -331,6 +331,10 @@ void EmitterLayer::spawn(Particle* p, std::size_t i) {
         vy = -vy;
     p->vx = static_cast<float>(vx);
     p->vy = static_cast<float>(vy);
+    // The centre of the radial and tangential acceleration and of an orbit: the origin the
+    // particle spawned at, before the area moves it.
+    const float originX = p->x;
+    const float originY = p->y;
     if (settings_.shape != AreaShape::Point) {
         const Offset offset = areaOffset(settings_, random);
         p->x = static_cast<float>(p->x + offset.x);
@@ -340,8 +344,8 @@ void EmitterLayer::spawn(Particle* p, std::size_t i) {
         return;
     const LayerSettings& s = settings_;
     Centred& c = centred_[i];
-    c.x = p->x;
-    c.y = p->y;
+    c.x = originX;
+    c.y = originY;
     c.radial = static_cast<float>(
         between(s.radialMin, s.radialMax, random.uniform(kStreamRadialAcceleration)));
     c.tangential = static_cast<float>(

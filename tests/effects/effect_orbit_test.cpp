@@ -50,17 +50,24 @@ EffectEmitter oneParticle() {
     return e;
 }
 
-// Each frame the speed gains the radial acceleration along the line from the spawn point and
-// the tangential one a quarter turn counter-clockwise from it.
+// Each frame the speed gains the radial acceleration along the line from the origin it spawned
+// at and the tangential one a quarter turn counter-clockwise from it.
 TEST_F(EffectOrbitTest, AccelerationsActAlongAndAcrossTheRadius) {
     struct Case {
         float radial;
         float tangential;
+        float area;  // a square area around the origin: the centre stays the origin
     };
-    for (const Case c : {Case{0.05f, 0.0f}, Case{-0.02f, 0.0f}, Case{0.0f, 0.05f},
-                         Case{0.0f, -0.05f}, Case{0.03f, 0.04f}}) {
-        SCOPED_TRACE(std::to_string(c.radial) + " " + std::to_string(c.tangential));
+    for (const Case c : {Case{0.05f, 0.0f, 0.0f}, Case{-0.02f, 0.0f, 0.0f},
+                         Case{0.0f, 0.05f, 0.0f}, Case{0.0f, -0.05f, 0.0f},
+                         Case{0.03f, 0.04f, 0.0f}, Case{0.05f, 0.0f, 100.0f}}) {
+        SCOPED_TRACE(std::to_string(c.radial) + " " + std::to_string(c.tangential) + " " +
+                     std::to_string(c.area));
         EffectEmitter e = oneParticle();
+        if (c.area != 0.0f) {
+            e.areaShape = "rectangle";
+            e.areaWidth = e.areaHeight = c.area;
+        }
         e.radialAccelerationMin = e.radialAccelerationMax = c.radial;
         e.tangentialAccelerationMin = e.tangentialAccelerationMax = c.tangential;
         load(e);

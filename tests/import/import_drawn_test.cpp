@@ -193,6 +193,39 @@ TEST_F(ImportDrawnSpanTest, RadialParticlesKeepToTheirRadius) {
     EXPECT_EQ(std::count(octants.begin(), octants.end(), true), 8);
 }
 
+// The imported presets (effects/imported, written by scripts/imported_presets.py): each
+// effect file and sprite is what importing its source gives today, and it draws.
+TEST_F(ImportDrawnSpanTest, TheImportedPresetsAreTheirSourcesImportedAndDraw) {
+    const std::string folder = GLINTKIT_IMPORTED_PRESETS;
+    const std::pair<const char*, const char*> presets[] = {
+        {"fire.pex", "flame.tga"},
+        {"smoke.plist", "puff.tga"},
+        {"sun.pex", "glow.tga"},
+        {"spiral.plist", "spark.tga"}};
+    for (const auto& preset : presets) {
+        SCOPED_TRACE(preset.first);
+        ImportedEffect fresh;
+        EffectError error;
+        ASSERT_TRUE(Motewerk::importEffectFile(folder + "/" + preset.first,
+                                               Motewerk::ImportOptions(), &fresh, &error))
+            << error.text();
+        const std::string name = std::string(preset.first).substr(0, std::string(preset.first).find('.'));
+        EXPECT_EQ(Motewerk::formatEffect(fresh.effect),
+                  glintkit_test::readFile(folder + "/" + name + ".json"));
+        EXPECT_EQ(fresh.sprite.fileName, preset.second);
+        EXPECT_EQ(Motewerk::formatSpriteAsTga(fresh.sprite),
+                  glintkit_test::readFile(folder + "/" + preset.second));
+        Motewerk::Effect effect;
+        ASSERT_TRUE(Motewerk::loadEffectFile(folder + "/" + name + ".json", &effect, &error))
+            << error.text();
+        EffectPlayerOptions options;
+        options.spriteDir = folder;
+        options.draw = EffectDraw::Batched;
+        ASSERT_TRUE(player_.load(effect, options, &error)) << error.text();
+        EXPECT_GT(drawOver(120).count, 2000);
+    }
+}
+
 // Blend 770, 1 adds the particle's colour to the picture; 770, 771 draws it over.
 TEST_F(ImportDrawnTest, BlendSevenSeventyAndOneDrawsAdditively) {
     struct Case {

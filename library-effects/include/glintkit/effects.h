@@ -138,9 +138,9 @@ struct EffectEmitter {
     /// A factor: scales the size the core rolled (or, with sizeOverLife, that curve's size).
     EffectStops sizeFactorOverLife;
     // Radial and tangential acceleration and orbits (version 2), which imported files use.
-    // Each range is rolled once per particle at its spawn. The centre is the particle's spawn
-    // point (after the area). Positive tangential acceleration and orbit spin turn
-    // counter-clockwise (y grows upwards).
+    // Each range is rolled once per particle at its spawn. The centre is the origin the
+    // particle spawned at (before the area moves it). Positive tangential acceleration and
+    // orbit spin turn counter-clockwise (y grows upwards).
     float radialAccelerationMin = 0.0f;  ///< units per frame per frame away from the centre
     float radialAccelerationMax = 0.0f;
     float tangentialAccelerationMin = 0.0f;  ///< units per frame per frame across the radius
