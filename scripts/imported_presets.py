@@ -5,7 +5,7 @@ The sources are .pex and particle .plist files of our own, in the styles such fi
 in (fire, smoke, a sun, a spiral), each embedding its sprite (a soft round PNG drawn here) as
 gzip-compressed base64, as such files do. They go into effects/imported/; glintkit-import then
 writes each one's effect file and sprite beside it, and glintkit-render pictures of them into
-docs/importing/.
+docs/importing/ (frame 240 of each) and, two by two, docs/import.png.
 
 Usage: scripts/imported_presets.py BUILD-DIR
 """
@@ -168,6 +168,11 @@ def main():
                        check=True)
         subprocess.run([render, source, "-o", os.path.join(PICTURES, stem + ".png"),
                         "--frames", "240"], check=True)
+    # The README's picture: the four at half size, two by two (ImageMagick).
+    pictures = [os.path.join(PICTURES, stem + ".png") for stem in ("fire", "smoke", "sun", "spiral")]
+    subprocess.run(["convert", "(", pictures[0], pictures[1], "+append", ")",
+                    "(", pictures[2], pictures[3], "+append", ")", "-append", "-resize", "50%",
+                    os.path.join(ROOT, "docs", "import.png")], check=True)
 
 
 if __name__ == "__main__":
