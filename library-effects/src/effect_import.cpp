@@ -61,15 +61,15 @@ void decodeSprite(const std::string& bytes, const std::string& fileName,
     std::string why;
     const bool png = detail::isPng(bytes);
     if (!png && !detail::isTiff(bytes)) {
-        warnings->push_back(warningOf(
-            fileName, quantity, "the image is neither PNG nor TIFF; the particles are plain squares"));
+        warnings->push_back(
+            warningOf(fileName, quantity,
+                      "the image is neither PNG nor TIFF; the particles are plain squares"));
         return;
     }
-    const bool decoded =
-        png ? detail::decodePng(bytes, kMaxImportedSpritePixels, &sprite->width, &sprite->height,
-                                &sprite->rgba, &why)
-            : detail::decodeTiff(bytes, kMaxImportedSpritePixels, &sprite->width,
-                                 &sprite->height, &sprite->rgba, &why);
+    const bool decoded = png ? detail::decodePng(bytes, kMaxImportedSpritePixels, &sprite->width,
+                                                 &sprite->height, &sprite->rgba, &why)
+                             : detail::decodeTiff(bytes, kMaxImportedSpritePixels, &sprite->width,
+                                                  &sprite->height, &sprite->rgba, &why);
     if (!decoded) {
         warnings->push_back(
             warningOf(fileName, quantity, why + "; the particles are plain squares"));

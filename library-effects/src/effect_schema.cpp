@@ -331,13 +331,13 @@ std::vector<EffectKey> makeTable() {
         // Version 2, for imported files: radial and tangential acceleration, and orbits.
         ranged("acceleration.radial.min", "radialAccelerationMin", 0.0, -kLargestFloat,
                kLargestFloat, "units / frame / frame", "radial acceleration min",
-               "added to the speed away from the origin it spawned at each frame, rolled between min and "
-               "max at each spawn",
+               "each frame, added to the speed away from the origin the particle spawned at; "
+               "rolled at each spawn",
                0.005, GLINTKIT_ACCESS(float, e.radialAccelerationMin)),
         ranged("acceleration.radial.max", "radialAccelerationMax", 0.0, -kLargestFloat,
                kLargestFloat, "units / frame / frame", "radial acceleration max",
-               "added to the speed away from the origin it spawned at each frame, rolled between min and "
-               "max at each spawn",
+               "each frame, added to the speed away from the origin the particle spawned at; "
+               "rolled at each spawn",
                0.005, GLINTKIT_ACCESS(float, e.radialAccelerationMax)),
         ranged("acceleration.tangential.min", "tangentialAccelerationMin", 0.0, -kLargestFloat,
                kLargestFloat, "units / frame / frame", "tangential acceleration min",
@@ -349,10 +349,11 @@ std::vector<EffectKey> makeTable() {
                "added to the speed across the radius each frame (positive: counter-clockwise), "
                "rolled between min and max at each spawn",
                0.005, GLINTKIT_ACCESS(float, e.tangentialAccelerationMax)),
-        layerKey(flag("orbit.enabled", "orbit", false, "orbit",
-                      "circle the origin it spawned at instead of moving by the speed, starting in the "
-                      "speed's direction",
-                      GLINTKIT_ACCESS(bool, e.orbit))),
+        layerKey(
+            flag("orbit.enabled", "orbit", false, "orbit",
+                 "circle the origin it spawned at instead of moving by the speed, starting in the "
+                 "speed's direction",
+                 GLINTKIT_ACCESS(bool, e.orbit))),
         ranged("orbit.startRadius.min", "orbitStartRadiusMin", 0.0, -kLargestFloat, kLargestFloat,
                "units", "orbit start radius min", "the radius at spawn, rolled between min and max",
                1.0, GLINTKIT_ACCESS(float, e.orbitStartRadiusMin)),
@@ -367,16 +368,18 @@ std::vector<EffectKey> makeTable() {
                "units", "orbit end radius max",
                "the radius at the end of the life, rolled between min and max", 1.0,
                GLINTKIT_ACCESS(float, e.orbitEndRadiusMax)),
-        ranged("orbit.spin.min", "orbitSpinMin", 0.0, -kLargestFloat, kLargestFloat,
-               "degrees / frame", "orbit spin min",
-               "turn around the origin it spawned at per frame (positive: counter-clockwise), rolled "
-               "between min and max",
-               0.5, GLINTKIT_ACCESS(float, e.orbitSpinMin)),
-        ranged("orbit.spin.max", "orbitSpinMax", 0.0, -kLargestFloat, kLargestFloat,
-               "degrees / frame", "orbit spin max",
-               "turn around the origin it spawned at per frame (positive: counter-clockwise), rolled "
-               "between min and max",
-               0.5, GLINTKIT_ACCESS(float, e.orbitSpinMax)),
+        ranged(
+            "orbit.spin.min", "orbitSpinMin", 0.0, -kLargestFloat, kLargestFloat, "degrees / frame",
+            "orbit spin min",
+            "turn around the origin it spawned at per frame (positive: counter-clockwise), rolled "
+            "between min and max",
+            0.5, GLINTKIT_ACCESS(float, e.orbitSpinMin)),
+        ranged(
+            "orbit.spin.max", "orbitSpinMax", 0.0, -kLargestFloat, kLargestFloat, "degrees / frame",
+            "orbit spin max",
+            "turn around the origin it spawned at per frame (positive: counter-clockwise), rolled "
+            "between min and max",
+            0.5, GLINTKIT_ACCESS(float, e.orbitSpinMax)),
     };
 }
 

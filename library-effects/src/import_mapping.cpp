@@ -261,8 +261,10 @@ bool mapVelocity(MappingContext& c) {
         if (axis >= 0) {
             alongAxis(10);
         } else {
-            direction.x = static_cast<std::int32_t>(std::lround(kDirectionTenths * std::cos(radians)));
-            direction.y = static_cast<std::int32_t>(std::lround(kDirectionTenths * std::sin(radians)));
+            direction.x =
+                static_cast<std::int32_t>(std::lround(kDirectionTenths * std::cos(radians)));
+            direction.y =
+                static_cast<std::int32_t>(std::lround(kDirectionTenths * std::sin(radians)));
         }
         if (!c.radialType) {
             const double length = std::hypot(direction.x, direction.y) / 10.0;
@@ -376,9 +378,8 @@ bool mapRadialAcceleration(MappingContext& c) {
                            float* low, float* high) {
         const double value = c.number(key, 0.0);
         // The files write both names for the variance.
-        const double variance =
-            std::fabs(c.has(varianceKey) ? c.number(varianceKey, 0.0)
-                                         : c.number(otherVarianceKey, 0.0));
+        const double variance = std::fabs(c.has(varianceKey) ? c.number(varianceKey, 0.0)
+                                                             : c.number(otherVarianceKey, 0.0));
         c.has(otherVarianceKey);
         if (c.radialType)
             return;

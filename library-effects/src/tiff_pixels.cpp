@@ -142,9 +142,9 @@ bool decodeTiff(const std::string& bytes, std::int64_t maxPixels, std::int32_t* 
                                            TIFFGetB(raster[i])};
         for (int k = 0; k < 3; ++k) {
             const std::uint32_t whole =
-                alpha == 0 || alpha == 255 ? channels[k]
-                                           : std::min<std::uint32_t>(
-                                                 255, (channels[k] * 255 + alpha / 2) / alpha);
+                alpha == 0 || alpha == 255
+                    ? channels[k]
+                    : std::min<std::uint32_t>(255, (channels[k] * 255 + alpha / 2) / alpha);
             out[4 * i + k] = static_cast<std::uint8_t>(whole);
         }
         out[4 * i + 3] = static_cast<std::uint8_t>(alpha);

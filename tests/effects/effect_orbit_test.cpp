@@ -58,9 +58,9 @@ TEST_F(EffectOrbitTest, AccelerationsActAlongAndAcrossTheRadius) {
         float tangential;
         float area;  // a square area around the origin: the centre stays the origin
     };
-    for (const Case c : {Case{0.05f, 0.0f, 0.0f}, Case{-0.02f, 0.0f, 0.0f},
-                         Case{0.0f, 0.05f, 0.0f}, Case{0.0f, -0.05f, 0.0f},
-                         Case{0.03f, 0.04f, 0.0f}, Case{0.05f, 0.0f, 100.0f}}) {
+    for (const Case c :
+         {Case{0.05f, 0.0f, 0.0f}, Case{-0.02f, 0.0f, 0.0f}, Case{0.0f, 0.05f, 0.0f},
+          Case{0.0f, -0.05f, 0.0f}, Case{0.03f, 0.04f, 0.0f}, Case{0.05f, 0.0f, 100.0f}}) {
         SCOPED_TRACE(std::to_string(c.radial) + " " + std::to_string(c.tangential) + " " +
                      std::to_string(c.area));
         EffectEmitter e = oneParticle();
@@ -124,7 +124,8 @@ TEST_F(EffectOrbitTest, OrbitingParticlesKeepToTheirRadiusAndTurnAtTheirSpin) {
         for (const Particle* p = player_.emitter(0)->head; p != nullptr; p = p->next, ++i) {
             if (!p->active)
                 continue;
-            const double age = p->life <= 0 ? 1.0 : 1.0 - static_cast<double>(p->life) / p->lifeSpan;
+            const double age =
+                p->life <= 0 ? 1.0 : 1.0 - static_cast<double>(p->life) / p->lifeSpan;
             const double dx = p->x - 320.0;
             const double dy = p->y - 240.0;
             ASSERT_NEAR(std::hypot(dx, dy), 80.0 - 60.0 * age, 1e-3) << "frame " << f;

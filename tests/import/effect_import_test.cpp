@@ -221,9 +221,14 @@ TEST(EffectImport, EachQuantityBecomesItsVersionTwoKeys) {
         std::vector<Value> values;
     };
     const Case cases[] = {
-        {{}, {{"particles", 60, nullptr}, {"life.min", 60, nullptr}, {"life.max", 60, nullptr},
-              {"emission.rate", 1, nullptr}, {"emission.duration", 0, nullptr},
-              {"blend", 0, "alpha"}, {"area.shape", 0, "point"}}},
+        {{},
+         {{"particles", 60, nullptr},
+          {"life.min", 60, nullptr},
+          {"life.max", 60, nullptr},
+          {"emission.rate", 1, nullptr},
+          {"emission.duration", 0, nullptr},
+          {"blend", 0, "alpha"},
+          {"area.shape", 0, "point"}}},
         // The rate is maxParticles over the mean life, whatever the fade takes from the life.
         {{"<particleLifespanVariance value=\"0.5\"/>"},
          {{"life.min", 30, nullptr}, {"life.max", 90, nullptr}, {"emission.rate", 1, nullptr}}},
@@ -232,18 +237,22 @@ TEST(EffectImport, EachQuantityBecomesItsVersionTwoKeys) {
           "<particleLifeSpan value=\"2\"/>"},
          {{"life.min", 120, nullptr}, {"emission.rate", 0.5, nullptr}}},
         {{"<sourcePositionVariance x=\"10\" y=\"4\"/>"},
-         {{"area.shape", 0, "rectangle"}, {"area.width", 20, nullptr}, {"area.height", 8, nullptr}}},
+         {{"area.shape", 0, "rectangle"},
+          {"area.width", 20, nullptr},
+          {"area.height", 8, nullptr}}},
         {{"<sourcePositionVariance x=\"0\" y=\"-3\"/>"},
          {{"area.shape", 0, "rectangle"}, {"area.width", 0, nullptr}, {"area.height", 6, nullptr}}},
         {{"<angleVariance value=\"-30\"/>"}, {{"spread", 30, nullptr}}},
         {{"<angleVariance value=\"400\"/>"}, {{"spread", 180, nullptr}}},
         // Units a second squared become units a frame squared; y grows upwards.
         {{"<gravity x=\"36\" y=\"-72\"/>"},
-         {{"acceleration.x", 0.01, nullptr}, {"acceleration.y", -0.02, nullptr},
+         {{"acceleration.x", 0.01, nullptr},
+          {"acceleration.y", -0.02, nullptr},
           {"gravity", 0, nullptr}}},
         {{"<radialAcceleration value=\"36\"/>", "<radialAccelVariance value=\"36\"/>",
           "<tangentialAcceleration value=\"-36\"/>"},
-         {{"acceleration.radial.min", 0, nullptr}, {"acceleration.radial.max", 0.02, nullptr},
+         {{"acceleration.radial.min", 0, nullptr},
+          {"acceleration.radial.max", 0.02, nullptr},
           {"acceleration.tangential.min", -0.01, nullptr},
           {"acceleration.tangential.max", -0.01, nullptr}}},
         {{"<TangentialAccelerationVariance value=\"36\"/>"},
@@ -260,8 +269,10 @@ TEST(EffectImport, EachQuantityBecomesItsVersionTwoKeys) {
         // Clockwise in the files, counter-clockwise in the format; the turn over the mean life.
         {{"<rotationStart value=\"30\"/>", "<rotationStartVariance value=\"10\"/>",
           "<rotationEnd value=\"90\"/>", "<rotationEndVariance value=\"6\"/>"},
-         {{"rotation.min", -40, nullptr}, {"rotation.max", -20, nullptr},
-          {"spin.min", -1.1, nullptr}, {"spin.max", -0.9, nullptr}}},
+         {{"rotation.min", -40, nullptr},
+          {"rotation.max", -20, nullptr},
+          {"spin.min", -1.1, nullptr},
+          {"spin.max", -0.9, nullptr}}},
         {{"<rotationStart value=\"45\"/>"},
          {{"rotation.min", -45, nullptr}, {"spin.min", 0, nullptr}, {"spin.max", 0, nullptr}}},
         {{"<duration value=\"2\"/>"}, {{"emission.duration", 120, nullptr}}},
@@ -273,12 +284,18 @@ TEST(EffectImport, EachQuantityBecomesItsVersionTwoKeys) {
           "<rotatePerSecond value=\"90\"/>", "<rotatePerSecondVariance value=\"30\"/>",
           "<angle value=\"90\"/>", "<speed value=\"200\"/>", "<gravity x=\"0\" y=\"-100\"/>",
           "<sourcePositionVariance x=\"10\" y=\"10\"/>"},
-         {{"orbit.enabled", 1, nullptr}, {"orbit.startRadius.min", 90, nullptr},
-          {"orbit.startRadius.max", 110, nullptr}, {"orbit.endRadius.min", 20, nullptr},
-          {"orbit.endRadius.max", 20, nullptr}, {"orbit.spin.min", 1, nullptr},
-          {"orbit.spin.max", 2, nullptr}, {"speed.min.y", -10, nullptr},
-          {"speed.max.y", -10, nullptr}, {"speedScale.max", 1, nullptr},
-          {"acceleration.y", 0, nullptr}, {"area.shape", 0, "point"}}},
+         {{"orbit.enabled", 1, nullptr},
+          {"orbit.startRadius.min", 90, nullptr},
+          {"orbit.startRadius.max", 110, nullptr},
+          {"orbit.endRadius.min", 20, nullptr},
+          {"orbit.endRadius.max", 20, nullptr},
+          {"orbit.spin.min", 1, nullptr},
+          {"orbit.spin.max", 2, nullptr},
+          {"speed.min.y", -10, nullptr},
+          {"speed.max.y", -10, nullptr},
+          {"speedScale.max", 1, nullptr},
+          {"acceleration.y", 0, nullptr},
+          {"area.shape", 0, "point"}}},
         {{"<emitterType value=\"0\"/>", "<maxRadius value=\"100\"/>"},
          {{"orbit.enabled", 0, nullptr}, {"orbit.startRadius.max", 0, nullptr}}},
     };
@@ -430,18 +447,19 @@ TEST(EffectImport, EveryQuantityWithoutAHomeIsAWarningAtItsLine) {
         const std::string message = warning.message;
         starts.push_back(std::to_string(warning.line) + " " + message.substr(0, message.find(':')));
     }
-    EXPECT_EQ(starts, (std::vector<std::string>{
-                          "10 startColorVariancered", "12 startParticleSizeVariance",
-                          "14 blendFuncSource", "17 emitterType", "21 sparkle", "22 maxParticles"}));
+    EXPECT_EQ(starts,
+              (std::vector<std::string>{"10 startColorVariancered", "12 startParticleSizeVariance",
+                                        "14 blendFuncSource", "17 emitterType", "21 sparkle",
+                                        "22 maxParticles"}));
     EXPECT_EQ(effect.warnings.at(2).text(),
               "fire.pex:14: warning: blendFuncSource: the blend function pair 1, 1 is none of "
               "the format's blend modes (770, 771 alpha; 770, 1 additive; 1, 771 premultiplied; "
               "774, 771 multiply); read as additive");
     EXPECT_EQ(effect.effect.emitters.at(0).blend, "additive");
     // A turn over a life that varies is reached only by the mean life.
-    const ImportedEffect varied = imported(pexFile(
-        {"<maxParticles value=\"10\"/>", "<particleLifeSpan value=\"1\"/>",
-         "<particleLifespanVariance value=\"0.5\"/>", "<rotationEnd value=\"90\"/>"}));
+    const ImportedEffect varied = imported(
+        pexFile({"<maxParticles value=\"10\"/>", "<particleLifeSpan value=\"1\"/>",
+                 "<particleLifespanVariance value=\"0.5\"/>", "<rotationEnd value=\"90\"/>"}));
     ASSERT_EQ(varied.warnings.size(), 1u);
     EXPECT_EQ(varied.warnings[0].line, 6);
     EXPECT_EQ(varied.warnings[0].message.rfind("rotationEnd: a particle turns at one rate", 0), 0u);

@@ -152,12 +152,12 @@ class ImportDrawnSpanTest : public ImportDrawnTest {
 // sourcePositionVariance 100, 40 around (320, 240): the spawns fill the rectangle from
 // (220, 200) to (420, 280) and stay in it (particles of 2 units that do not move).
 TEST_F(ImportDrawnSpanTest, ASourceVarianceSpreadsTheSpawnsOverItsRectangle) {
-    load(pexFile({"<maxParticles value=\"300\"/>", "<particleLifeSpan value=\"0.5\"/>",
-                  "<sourcePosition x=\"320\" y=\"240\"/>",
-                  "<sourcePositionVariance x=\"100\" y=\"40\"/>",
-                  "<startParticleSize value=\"2\"/>",
-                  "<startColor red=\"1\" green=\"1\" blue=\"1\" alpha=\"1\"/>",
-                  "<finishColor red=\"1\" green=\"1\" blue=\"1\" alpha=\"1\"/>"}));
+    load(
+        pexFile({"<maxParticles value=\"300\"/>", "<particleLifeSpan value=\"0.5\"/>",
+                 "<sourcePosition x=\"320\" y=\"240\"/>",
+                 "<sourcePositionVariance x=\"100\" y=\"40\"/>", "<startParticleSize value=\"2\"/>",
+                 "<startColor red=\"1\" green=\"1\" blue=\"1\" alpha=\"1\"/>",
+                 "<finishColor red=\"1\" green=\"1\" blue=\"1\" alpha=\"1\"/>"}));
     const LitPixels lit = drawOver(120);
     EXPECT_GT(lit.count, 1000);
     EXPECT_GE(lit.left, 219);
@@ -197,11 +197,10 @@ TEST_F(ImportDrawnSpanTest, RadialParticlesKeepToTheirRadius) {
 // effect file and sprite is what importing its source gives today, and it draws.
 TEST_F(ImportDrawnSpanTest, TheImportedPresetsAreTheirSourcesImportedAndDraw) {
     const std::string folder = GLINTKIT_IMPORTED_PRESETS;
-    const std::pair<const char*, const char*> presets[] = {
-        {"fire.pex", "flame.tga"},
-        {"smoke.plist", "puff.tga"},
-        {"sun.pex", "glow.tga"},
-        {"spiral.plist", "spark.tga"}};
+    const std::pair<const char*, const char*> presets[] = {{"fire.pex", "flame.tga"},
+                                                           {"smoke.plist", "puff.tga"},
+                                                           {"sun.pex", "glow.tga"},
+                                                           {"spiral.plist", "spark.tga"}};
     for (const auto& preset : presets) {
         SCOPED_TRACE(preset.first);
         ImportedEffect fresh;
@@ -209,7 +208,8 @@ TEST_F(ImportDrawnSpanTest, TheImportedPresetsAreTheirSourcesImportedAndDraw) {
         ASSERT_TRUE(Motewerk::importEffectFile(folder + "/" + preset.first,
                                                Motewerk::ImportOptions(), &fresh, &error))
             << error.text();
-        const std::string name = std::string(preset.first).substr(0, std::string(preset.first).find('.'));
+        const std::string name =
+            std::string(preset.first).substr(0, std::string(preset.first).find('.'));
         EXPECT_EQ(Motewerk::formatEffect(fresh.effect),
                   glintkit_test::readFile(folder + "/" + name + ".json"));
         EXPECT_EQ(fresh.sprite.fileName, preset.second);
@@ -235,8 +235,8 @@ TEST_F(ImportDrawnTest, BlendSevenSeventyAndOneDrawsAdditively) {
     for (const Case& c : {Case{"1", Rgba{255, 64, 64, 255}}, Case{"771", Rgba{255, 0, 0, 255}}}) {
         SCOPED_TRACE(c.destination);
         load(pexFile({"<maxParticles value=\"1\"/>", "<particleLifeSpan value=\"2\"/>",
-                      "<sourcePosition x=\"320\" y=\"240\"/>",
-                      "<startParticleSize value=\"8\"/>", "<blendFuncSource value=\"770\"/>",
+                      "<sourcePosition x=\"320\" y=\"240\"/>", "<startParticleSize value=\"8\"/>",
+                      "<blendFuncSource value=\"770\"/>",
                       std::string("<blendFuncDestination value=\"") + c.destination + "\"/>",
                       "<startColor red=\"1\" green=\"0\" blue=\"0\" alpha=\"1\"/>",
                       "<finishColor red=\"1\" green=\"0\" blue=\"0\" alpha=\"1\"/>"}));

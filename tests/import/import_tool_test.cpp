@@ -97,7 +97,8 @@ TEST(ImportTool, RenderOpensAnImportedFileAsItsImport) {
         glintkit_test::pexFile({"<maxParticles value=\"30\"/>", "<particleLifeSpan value=\"1\"/>",
                                 "<speed value=\"60\"/>", "<angle value=\"90\"/>",
                                 "<sourcePosition x=\"320\" y=\"100\"/>",
-                                "<startParticleSize value=\"8\"/>", "<startParticleSizeVariance value=\"2\"/>",
+                                "<startParticleSize value=\"8\"/>",
+                                "<startParticleSizeVariance value=\"2\"/>",
                                 "<startColor red=\"1\" green=\"1\" blue=\"1\" alpha=\"1\"/>",
                                 "<finishColor red=\"1\" green=\"1\" blue=\"1\" alpha=\"1\"/>",
                                 "<texture name=\"dot.png\" data=\"" + data + "\"/>"}));
