@@ -102,8 +102,8 @@ constexpr double kPi = 3.14159265358979323846;
 // a hundred draws an axis.
 constexpr double kDirectionTenths = 100.0;
 // The longest speed, in tenths, given to the core as it is along an axis: a fixed speed of N
-// tenths takes N draws a spawn.
-constexpr double kMaxDirectTenths = 1000.0;
+// tenths takes N draws a spawn, so a faster one is a direction and a scale, as off the axes.
+constexpr double kMaxDirectTenths = 100.0;
 
 struct ImportRow {
     const char* keys;  // the quantities the row reads, in lower case, separated by spaces

@@ -180,6 +180,9 @@ TEST(EffectImport, AnglesAndSpeedsBecomeADirectionAndASpeedScale) {
         {"90", "120", "60", 60, 0, 10, 1, 3},
         {"270", "120", "60", 60, 0, -10, 1, 3},
         {"180", "60", "120", 60, -10, 0, -1, 3},
+        // Faster than 10 units a frame: a direction and a scale, as the core rolls a fixed speed
+        // of N tenths with N draws.
+        {"0", "660", "0", 60, 10, 0, 11, 11},
         // Not whole tenths a frame: 7 units a second is 0.11666 units a frame.
         {"90", "7", "0", 60, 0, 10, 7.0 / 60, 7.0 / 60},
         // Off the axes: a vector of about 100 tenths along the angle.

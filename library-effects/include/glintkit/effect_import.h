@@ -9,8 +9,12 @@
 //
 // Conventions of the files, as read here: x grows to the right and y grows upwards (as in the
 // effect format); angles are in degrees, counter-clockwise from +x, so angle 0 points right and
-// 90 up; speeds are units per second, lives and durations seconds. Seconds become frames at
-// ImportOptions::framesPerSecond.
+// 90 up; a sprite's rotation is in degrees clockwise (the format's counter-clockwise: it is
+// negated); speeds are units per second, accelerations units per second squared, lives and
+// durations seconds. Seconds become frames at ImportOptions::framesPerSecond. What each
+// quantity becomes is in docs/importing.md: every one lands on the format's version-2 keys
+// (rate, area, spread, speed scale, accelerations, orbit, look over life, blend, rotation and
+// spin, duration), so an imported effect is drawn by the effects layer.
 //
 // Names: types are nouns (ImportedEffect), functions begin with a verb (importEffect).
 #ifndef GLINTKIT_EFFECT_IMPORT_H
