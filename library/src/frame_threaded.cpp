@@ -41,8 +41,10 @@ struct KnownPool {
 struct Scratch {
     std::vector<Particle*> inPlay;
     KnownPool known;
-    // Per part of the update phase: the positions in inPlay of the particles that respawn.
+    // Per part of the update phase: the positions in inPlay of the particles that respawn
+    // (room for the whole part; the first respawnCounts[part] are this frame's).
     std::vector<std::vector<std::size_t>> respawnsOfPart;
+    std::vector<std::size_t> respawnCounts;
     std::vector<std::size_t> respawns;
 };
 
@@ -73,32 +75,29 @@ std::size_t partStart(std::size_t total, std::size_t count, std::size_t part) {
     return total / count * part + std::min(part, total % count);
 }
 
-template <bool kDrift>
-GLINTKIT_FRAME_INLINE void updateRange(Frame& frame, std::size_t part) {
-    const std::size_t total = frame.scratch->inPlay.size();
-    const std::size_t end = partStart(total, frame.updateParts, part + 1);
-    std::vector<std::size_t>& respawns = frame.scratch->respawnsOfPart[part];
-    respawns.clear();
-    for (std::size_t i = partStart(total, frame.updateParts, part); i < end; ++i) {
-        Particle& p = *frame.scratch->inPlay[i];
-        if (advanceDrifting<kDrift>(frame.constants, *frame.steps, p))
-            respawns.push_back(i);  // its quad follows the respawn
-        else
-            frame.writeQuadOf(i);
-    }
-}
-
 // One part of the update phase, with the drift subtracted or not (see advanceDrifting), for
-// any processor or, chosen at run time, for one with AVX2.
+// any processor or, chosen at run time, for one with AVX2 (which writes the quads with it).
 template <bool kDrift>
 void updatePart(void* data, int index) {
-    updateRange<kDrift>(*static_cast<Frame*>(data), static_cast<std::size_t>(index));
+    Frame& frame = *static_cast<Frame*>(data);
+    const std::size_t part = static_cast<std::size_t>(index);
+    const std::size_t total = frame.scratch->inPlay.size();
+    frame.scratch->respawnCounts[part] = updateInPlay<kDrift>(
+        frame.scratch->inPlay.data(), partStart(total, frame.updateParts, part),
+        partStart(total, frame.updateParts, part + 1), frame.constants, *frame.steps,
+        frame.target.vertices, frame.target.room, frame.scratch->respawnsOfPart[part].data());
 }
 
-#if GLINTKIT_ADDITIVE_AVX2
+#if GLINTKIT_FRAME_AVX2
 template <bool kDrift>
 __attribute__((target("avx2"))) void updatePartAvx2(void* data, int index) {
-    updateRange<kDrift>(*static_cast<Frame*>(data), static_cast<std::size_t>(index));
+    Frame& frame = *static_cast<Frame*>(data);
+    const std::size_t part = static_cast<std::size_t>(index);
+    const std::size_t total = frame.scratch->inPlay.size();
+    frame.scratch->respawnCounts[part] = avx2::updateInPlay<kDrift>(
+        frame.scratch->inPlay.data(), partStart(total, frame.updateParts, part),
+        partStart(total, frame.updateParts, part + 1), frame.constants, *frame.steps,
+        frame.target.vertices, frame.target.room, frame.scratch->respawnsOfPart[part].data());
 }
 #endif
 
@@ -106,7 +105,7 @@ using PartTask = void (*)(void*, int);
 
 PartTask updateTask(float gravity) {
     const bool drifts = gravityDrifts(gravity);
-#if GLINTKIT_ADDITIVE_AVX2
+#if GLINTKIT_FRAME_AVX2
     if (__builtin_cpu_supports("avx2"))
         return drifts ? updatePartAvx2<true> : updatePartAvx2<false>;
 #endif
@@ -268,14 +267,20 @@ std::size_t runThreadedFrameWith(Particles* particles, const FrameThreads& threa
     s.respawns.reserve(inPlay);
     if (s.respawnsOfPart.size() < frame.updateParts)
         s.respawnsOfPart.resize(frame.updateParts);
-    for (std::size_t part = 0; part < frame.updateParts; ++part)
-        s.respawnsOfPart[part].reserve(inPlay / frame.updateParts + 1);
+    s.respawnCounts.resize(frame.updateParts);
+    for (std::size_t part = 0; part < frame.updateParts; ++part) {
+        // Parts differ in length by one at most.
+        const std::size_t longest = inPlay / frame.updateParts + 1;
+        if (s.respawnsOfPart[part].size() < longest)
+            s.respawnsOfPart[part].resize(longest);
+    }
     runParts(threads, frame.updateParts, updateTask(constants.gravity), &frame);
 
     s.respawns.clear();
     for (std::size_t part = 0; part < frame.updateParts; ++part)
-        s.respawns.insert(s.respawns.end(), s.respawnsOfPart[part].begin(),
-                          s.respawnsOfPart[part].end());
+        s.respawns.insert(
+            s.respawns.end(), s.respawnsOfPart[part].begin(),
+            s.respawnsOfPart[part].begin() + static_cast<std::ptrdiff_t>(s.respawnCounts[part]));
     if (!s.respawns.empty()) {
         // The first life continues the caller's sequence.
         ReferenceDraws callers;
