@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfenv>
 #include <cstdint>
 
 #include "frame_pool.h"
@@ -63,11 +64,36 @@ struct Frame {
     std::size_t respawnParts;
     unsigned int firstSeed;
     SeededDraws lastDraws;
+    // The calling thread's floating-point environment (its rounding above all), under which
+    // every part runs, and the exceptions the parts have raised, for the calling thread.
+    std::fenv_t environment;
+    std::atomic<int> raised{0};
 
     void writeQuadOf(std::size_t i) const {
         if (i < target.room)
             writeQuad(target.vertices + i * kVerticesPerQuad, *scratch->inPlay[i]);
     }
+};
+
+// A part's arithmetic under the calling thread's floating-point environment, whichever thread
+// runs it; the thread's own is put back afterwards, and the exceptions raised meanwhile are
+// noted for the calling thread.
+class CallersEnvironment {
+  public:
+    explicit CallersEnvironment(Frame& frame) : frame_(frame) {
+        std::fegetenv(&own_);
+        std::fesetenv(&frame.environment);
+    }
+    ~CallersEnvironment() {
+        frame_.raised.fetch_or(std::fetestexcept(FE_ALL_EXCEPT));
+        std::fesetenv(&own_);
+    }
+    CallersEnvironment(const CallersEnvironment&) = delete;
+    CallersEnvironment& operator=(const CallersEnvironment&) = delete;
+
+  private:
+    Frame& frame_;
+    std::fenv_t own_;
 };
 
 // Part `part` of `count` parts of 0 ... total - 1.
@@ -80,6 +106,7 @@ std::size_t partStart(std::size_t total, std::size_t count, std::size_t part) {
 template <bool kDrift>
 void updatePart(void* data, int index) {
     Frame& frame = *static_cast<Frame*>(data);
+    const CallersEnvironment environment(frame);
     const std::size_t part = static_cast<std::size_t>(index);
     const std::size_t total = frame.scratch->inPlay.size();
     frame.scratch->respawnCounts[part] = updateInPlay<kDrift>(
@@ -92,6 +119,7 @@ void updatePart(void* data, int index) {
 template <bool kDrift>
 __attribute__((target("avx2"))) void updatePartAvx2(void* data, int index) {
     Frame& frame = *static_cast<Frame*>(data);
+    const CallersEnvironment environment(frame);
     const std::size_t part = static_cast<std::size_t>(index);
     const std::size_t total = frame.scratch->inPlay.size();
     frame.scratch->respawnCounts[part] = avx2::updateInPlay<kDrift>(
@@ -115,6 +143,7 @@ PartTask updateTask(float gravity) {
 // Respawn j's speeds from seed j, then respawn j + 1's life from the same sequence.
 void respawnPart(void* data, int index) {
     Frame& frame = *static_cast<Frame*>(data);
+    const CallersEnvironment environment(frame);
     const std::vector<std::size_t>& respawns = frame.scratch->respawns;
     const std::size_t part = static_cast<std::size_t>(index);
     const std::size_t end = partStart(respawns.size(), frame.respawnParts, part + 1);
@@ -254,7 +283,8 @@ std::size_t runThreadedFrameWith(Particles* particles, const FrameThreads& threa
 
     const FrameConstants constants = frameConstants(*particles);
     const ColourSteps steps(*particles, constants);
-    Frame frame{particles, constants, &steps, &s, prepare(context, inPlay), 1, 1, 0, {}};
+    Frame frame{particles, constants, &steps, &s, prepare(context, inPlay), 1, 1, 0, {}, {}};
+    std::fegetenv(&frame.environment);
     // Several parts per thread, taken in turn, so that a thread the system holds back for a
     // while leaves its share to the others; none smaller than kSmallestPart.
     if (threads.threads > 1 && inPlay >= kSmallestThreadedFrame) {
@@ -295,6 +325,9 @@ std::size_t runThreadedFrameWith(Particles* particles, const FrameThreads& threa
     particles->current = nullptr;
     emitNext(particles, scan);
     rememberPool(particles, s, frame.updateParts, scan);
+    // What the sequential frame would have left raised on this thread.
+    if (const int raised = frame.raised.load() & ~std::fetestexcept(FE_ALL_EXCEPT))
+        std::feraiseexcept(raised);
     return inPlay;
 }
 
