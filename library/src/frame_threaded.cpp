@@ -68,11 +68,6 @@ struct Frame {
     // every part runs, and the exceptions the parts have raised, for the calling thread.
     std::fenv_t environment;
     std::atomic<int> raised{0};
-
-    void writeQuadOf(std::size_t i) const {
-        if (i < target.room)
-            writeQuad(target.vertices + i * kVerticesPerQuad, *scratch->inPlay[i]);
-    }
 };
 
 // A part's arithmetic under the calling thread's floating-point environment, whichever thread
@@ -110,7 +105,7 @@ void updatePart(void* data, int index) {
     const std::size_t part = static_cast<std::size_t>(index);
     const std::size_t total = frame.scratch->inPlay.size();
     frame.scratch->respawnCounts[part] = updateInPlay<kDrift>(
-        frame.scratch->inPlay.data(), partStart(total, frame.updateParts, part),
+        *frame.emitter, frame.scratch->inPlay.data(), partStart(total, frame.updateParts, part),
         partStart(total, frame.updateParts, part + 1), frame.constants, *frame.steps,
         frame.target.vertices, frame.target.room, frame.scratch->respawnsOfPart[part].data());
 }
@@ -123,7 +118,7 @@ __attribute__((target("avx2"))) void updatePartAvx2(void* data, int index) {
     const std::size_t part = static_cast<std::size_t>(index);
     const std::size_t total = frame.scratch->inPlay.size();
     frame.scratch->respawnCounts[part] = avx2::updateInPlay<kDrift>(
-        frame.scratch->inPlay.data(), partStart(total, frame.updateParts, part),
+        *frame.emitter, frame.scratch->inPlay.data(), partStart(total, frame.updateParts, part),
         partStart(total, frame.updateParts, part + 1), frame.constants, *frame.steps,
         frame.target.vertices, frame.target.room, frame.scratch->respawnsOfPart[part].data());
 }
@@ -151,8 +146,8 @@ void respawnPart(void* data, int index) {
         SeededDraws draws(frame.firstSeed + static_cast<unsigned int>(j));
         rollSpeed(*frame.emitter, *frame.scratch->inPlay[respawns[j]], draws);
         if (j + 1 < respawns.size()) {
-            respawnBeforeReseed(*frame.emitter, *frame.scratch->inPlay[respawns[j + 1]], draws);
-            frame.writeQuadOf(respawns[j + 1]);
+            Particle& next = *frame.scratch->inPlay[respawns[j + 1]];
+            next.life = next.lifeSpan = lifeRoll(*frame.emitter, draws);
         } else {
             frame.lastDraws = draws;
         }
@@ -204,8 +199,6 @@ void respawnInOrder(Frame& frame) {
     rollSpeed(*frame.emitter, first, draws);
     for (std::size_t j = 1; j < respawns.size(); ++j)
         respawn(*frame.emitter, *frame.scratch->inPlay[respawns[j]], draws);
-    for (std::size_t j = 1; j < respawns.size(); ++j)
-        frame.writeQuadOf(respawns[j]);
 }
 
 void respawnInParts(Frame& frame, const FrameThreads& threads) {
@@ -314,8 +307,8 @@ std::size_t runThreadedFrameWith(Particles* particles, const FrameThreads& threa
     if (!s.respawns.empty()) {
         // The first life continues the caller's sequence.
         ReferenceDraws callers;
-        respawnBeforeReseed(*particles, *s.inPlay[s.respawns.front()], callers);
-        frame.writeQuadOf(s.respawns.front());
+        Particle& first = *s.inPlay[s.respawns.front()];
+        first.life = first.lifeSpan = lifeRoll(*particles, callers);
         if (computedDrawsUsable())
             respawnInParts(frame, threads);
         else

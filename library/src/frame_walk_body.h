@@ -188,21 +188,27 @@ GLINTKIT_FRAME_INLINE int frameAsQuads(ParticleVertex* vertices, int maxQuads,
 }
 
 // Part of a threaded frame's update: the particles inPlay[first ... end - 1] (the frame's
-// particles in play, in list order) advanced, and the quad of each that does not respawn now
-// written (particle i's at vertices + 4 i, while i < room). The positions of those that respawn
-// go to respawns, which has room for end - first. \returns how many respawn.
+// particles in play, in list order) advanced, and the quad of each written (particle i's at
+// vertices + 4 i, while i < room). A particle that respawns now is put at the origin in its
+// start colour at once, which is all its quad needs; its life and speeds, which need the draws,
+// are rolled afterwards. The positions of those that respawn go to respawns, which has room for
+// end - first. \returns how many respawn.
 template <bool kDrift>
-GLINTKIT_FRAME_INLINE std::size_t updateInPlay(Particle* const* inPlay, std::size_t first,
-                                               std::size_t end, const FrameConstants& constants,
+GLINTKIT_FRAME_INLINE std::size_t updateInPlay(const Particles& emitter, Particle* const* inPlay,
+                                               std::size_t first, std::size_t end,
+                                               const FrameConstants& constants,
                                                const ColourSteps& steps, ParticleVertex* vertices,
                                                std::size_t room, std::size_t* respawns) {
     const FrameWrites writes;
     std::size_t count = 0;
     for (std::size_t i = first; i < end; ++i) {
         Particle& p = *inPlay[i];
-        if ((advanceDrifting<kDrift>)(constants, steps, p))
-            respawns[count++] = i;  // its quad follows the respawn
-        else if (i < room)
+        if ((advanceDrifting<kDrift>)(constants, steps, p)) {
+            placeAtOrigin(emitter, p);
+            startColour(emitter, p);
+            respawns[count++] = i;
+        }
+        if (i < room)
             writes.quad(vertices + i * kVerticesPerQuad, p);
     }
     return count;

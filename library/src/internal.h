@@ -233,10 +233,14 @@ class Avx2Writes {
         const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(&p);
         // (x, y, x, y) + (w, h, w, h) * (-0.5, -0.5, 0.5, 0.5): x + (-w / 2) is writeQuad's
         // left, and so on (halving an integer size is exact, so the sign can go with the 0.5).
-        const __m128 position = _mm_castpd_ps(
-            _mm_loaddup_pd(reinterpret_cast<const double*>(bytes + offsetof(Particle, x))));
-        const __m128i size = _mm_castpd_si128(
-            _mm_loaddup_pd(reinterpret_cast<const double*>(bytes + offsetof(Particle, width))));
+        // Each pair read as one 8-byte word through memcpy, which may read any object's bytes
+        // (a load through a double pointer could be served from what the compiler last knew of
+        // another type's stores).
+        double pair;
+        std::memcpy(&pair, bytes + offsetof(Particle, x), sizeof pair);
+        const __m128 position = _mm_castpd_ps(_mm_set1_pd(pair));
+        std::memcpy(&pair, bytes + offsetof(Particle, width), sizeof pair);
+        const __m128i size = _mm_castpd_si128(_mm_set1_pd(pair));
         const __m128 edges = _mm_add_ps(position, _mm_mul_ps(_mm_cvtepi32_ps(size), half_));
         // Lanes: 0 left, 1 bottom, 2 right, 3 top, 4 r, 5 g, 6 b, 7 a.
         const __m256 all = _mm256_insertf128_ps(
