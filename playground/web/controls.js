@@ -56,7 +56,14 @@ function glintkitKeyRow(index, emitter, key, handlers) {
   const value = given === undefined ? fallback : given;
   const input = glintkitElement(words.length > 0 ? "select" : "input", { id });
   input.dataset.key = key.path;
-  if (words.length > 0) {
+  if (!["text", "integer", "number", "flag"].includes(key.kind)) {
+    // A kind of value this page has no editor for yet: shown as the file holds it, kept and
+    // saved as it is, edited in the effect file.
+    input.type = "text";
+    input.readOnly = true;
+    input.value = JSON.stringify(value === undefined ? null : value);
+    input.title = "edit this key in the effect file";
+  } else if (words.length > 0) {
     for (const word of words) input.append(new Option(word, word));
     input.value = value;
     input.addEventListener("change", () => handlers.onText(index, key.path, input.value, input));
