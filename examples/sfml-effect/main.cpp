@@ -3,9 +3,9 @@
 // Escape or closing the window ends it.
 //
 // Usage: sfml-effect EFFECT.json (sprites are looked for beside the file)
+#include <glintkit/effects.h>
 #include <SFML/OpenGL.hpp>
 #include <SFML/Window.hpp>
-#include <glintkit/effects.h>
 
 #include <cstdio>
 #include <string>

@@ -15,7 +15,8 @@ namespace detail {
 
 // The renderer takes the layer's corners as its own Gl3Vertex, which has the same nine floats
 // in the same places; it only hands their bytes to the GL.
-static_assert(std::is_standard_layout<LayerVertex>::value && sizeof(LayerVertex) == sizeof(Gl3Vertex),
+static_assert(std::is_standard_layout<LayerVertex>::value &&
+                  sizeof(LayerVertex) == sizeof(Gl3Vertex),
               "the layer's corners are Gl3Vertex corners");
 static_assert(offsetof(LayerVertex, x) == offsetof(Gl3Vertex, x) &&
                   offsetof(LayerVertex, s) == offsetof(Gl3Vertex, s) &&

@@ -148,10 +148,9 @@ SavedBlend setBlend(Gl3Blend blend) {
 }
 
 void restoreBlend(const SavedBlend& saved) {
-    glBlendFuncSeparate(static_cast<GLenum>(saved.sourceRgb),
-                        static_cast<GLenum>(saved.destinationRgb),
-                        static_cast<GLenum>(saved.sourceAlpha),
-                        static_cast<GLenum>(saved.destinationAlpha));
+    glBlendFuncSeparate(
+        static_cast<GLenum>(saved.sourceRgb), static_cast<GLenum>(saved.destinationRgb),
+        static_cast<GLenum>(saved.sourceAlpha), static_cast<GLenum>(saved.destinationAlpha));
     if (saved.enabled == GL_FALSE)
         glDisable(GL_BLEND);
 }

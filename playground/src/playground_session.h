@@ -1,6 +1,7 @@
 // The state behind the web page: one effect, its player (which draws through the core-profile
-// renderer in the page's WebGL 2 context), the sprite textures, and the last refusal to show. Every change goes through a candidate copy of the
-// effect: when the library refuses it, the running effect stays exactly as it was.
+// renderer in the page's WebGL 2 context), the sprite textures, and the last refusal to show. Every
+// change goes through a candidate copy of the effect: when the library refuses it, the running
+// effect stays exactly as it was.
 #ifndef GLINTKIT_PLAYGROUND_SESSION_H
 #define GLINTKIT_PLAYGROUND_SESSION_H
 
@@ -55,8 +56,7 @@ class Session {
     // a channel, not premultiplied, the top row first; copied. \returns false for a side of 0
     // or above the context's GL_MAX_TEXTURE_SIZE ("Unsupported image size.", before anything
     // is copied) or a texture WebGL refuses.
-    bool addSpritePixels(const std::string& path, const std::uint8_t* rgba, int width,
-                         int height);
+    bool addSpritePixels(const std::string& path, const std::uint8_t* rgba, int width, int height);
     // Sprite paths the effect uses, one per line, those without a texture yet.
     std::string missingSprites() const;
 

@@ -59,9 +59,9 @@ class EffectExampleWindowTest : public ::testing::TestWithParam<Example> {
         ASSERT_FALSE(scratch_.path().empty());
         harness_ = std::make_unique<WindowHarness>(windowTestTools(), scratch_.path());
         ASSERT_EQ(harness_->problem(), "");
-        ASSERT_EQ(harness_->start({GetParam().program, writeTurnedDemo(scratch_)},
-                                  GetParam().caption),
-                  "");
+        ASSERT_EQ(
+            harness_->start({GetParam().program, writeTurnedDemo(scratch_)}, GetParam().caption),
+            "");
     }
 
     void TearDown() override { harness_.reset(); }

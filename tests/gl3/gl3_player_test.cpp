@@ -61,8 +61,8 @@ std::string writeEffect(const glintkit_test::ScratchFolder& scratch) {
 TEST(Gl3Player, CoreProfileDrawsWhatTheArraysDraw) {
     glintkit_test::ScratchFolder scratch;
     const std::string effect = writeEffect(scratch);
-    const std::string program = std::string(GLINTKIT_PLAYER_FRAMES) + " " + effect + " " +
-                                GLINTKIT_PRESET_DIR + " ";
+    const std::string program =
+        std::string(GLINTKIT_PLAYER_FRAMES) + " " + effect + " " + GLINTKIT_PRESET_DIR + " ";
     glintkit_test::expectSameRenderings("the player, core profile against arrays",
                                         program + "batched 90", program + "core 90", 90, 1);
 }

@@ -136,8 +136,8 @@ TEST_F(Gl3Vertices, PutsTheCallersBlendStateBack) {
     std::vector<Gl3Vertex> quads;
     addQuad(quads, 10, 10, 20, 20, 1, 1, 1, 1);
     for (const bool enabled : {false, true}) {
-        for (const Gl3Blend blend : {Gl3Blend::Caller, Gl3Blend::Additive, Gl3Blend::Premultiplied,
-                                     Gl3Blend::Multiply}) {
+        for (const Gl3Blend blend :
+             {Gl3Blend::Caller, Gl3Blend::Additive, Gl3Blend::Premultiplied, Gl3Blend::Multiply}) {
             SCOPED_TRACE(std::to_string(static_cast<int>(blend)) + (enabled ? " on" : " off"));
             if (enabled)
                 glEnable(GL_BLEND);

@@ -255,8 +255,8 @@ struct EffectPlayerOptions {
     /// matrices instead). By default the demonstration's glOrtho(0, 640, 0, 480, 0, 5): one
     /// drawing unit per pixel of a 640 x 480 picture, y up, z from 0 (drawn) to -5.
     /// EffectPlayer::setProjection changes it.
-    std::array<float, 16> projection = {2.0f / 640.0f, 0.0f,  0.0f, 0.0f, 0.0f,  2.0f / 480.0f,
-                                        0.0f,          0.0f,  0.0f, 0.0f, -0.4f, 0.0f,
+    std::array<float, 16> projection = {2.0f / 640.0f, 0.0f,  0.0f,  0.0f, 0.0f,  2.0f / 480.0f,
+                                        0.0f,          0.0f,  0.0f,  0.0f, -0.4f, 0.0f,
                                         -1.0f,         -1.0f, -1.0f, 1.0f};
     std::string spriteDir;  ///< folder the sprite paths are relative to (the file's folder)
     /// Folders searched, in this order, for a relative sprite path that names nothing in
