@@ -12,6 +12,7 @@
 #include <string>
 
 #include "demo_column.h"
+#include "example_window_fixture.h"
 #include "scratch_folder.h"
 #include "window_harness.h"
 
@@ -53,29 +54,11 @@ std::string writeTurnedDemo(const ScratchFolder& scratch) {
     return scratch.file("turned.json");
 }
 
-class EffectExampleWindowTest : public ::testing::TestWithParam<Example> {
+class EffectExampleWindowTest : public ExampleWindowTest<::testing::TestWithParam<Example>> {
   protected:
     void SetUp() override {
-        ASSERT_FALSE(scratch_.path().empty());
-        harness_ = std::make_unique<WindowHarness>(windowTestTools(), scratch_.path());
-        ASSERT_EQ(harness_->problem(), "");
-        ASSERT_EQ(
-            harness_->start({GetParam().program, writeTurnedDemo(scratch_)}, GetParam().caption),
-            "");
+        startExample({GetParam().program, writeTurnedDemo(scratch_)}, GetParam().caption);
     }
-
-    void TearDown() override { harness_.reset(); }
-
-    void expectCleanExit() {
-        const std::optional<ExitStatus> status = harness_->waitForExit(kTimeout);
-        ASSERT_TRUE(status.has_value()) << "the program did not end";
-        EXPECT_TRUE(status->exited && status->code == 0) << describe(*status) << "\n"
-                                                         << harness_->err();
-        EXPECT_EQ(harness_->out(), "Memory allocation finished.\n");
-    }
-
-    ScratchFolder scratch_;
-    std::unique_ptr<WindowHarness> harness_;
 };
 
 // The turned squares reach 3.5 pixels either side of their centres, a pixel wider than the

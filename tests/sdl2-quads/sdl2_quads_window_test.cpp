@@ -9,6 +9,7 @@
 #include <string>
 
 #include "demo_column.h"
+#include "example_window_fixture.h"
 #include "scratch_folder.h"
 #include "window_harness.h"
 
@@ -24,27 +25,9 @@ const std::string kCaption = "^glintkit SDL 2 quads$";
 constexpr auto kRiseTimeout = 30s;
 constexpr auto kTimeout = 20s;
 
-class Sdl2QuadsWindowTest : public ::testing::Test {
+class Sdl2QuadsWindowTest : public ExampleWindowTest<::testing::Test> {
   protected:
-    void SetUp() override {
-        ASSERT_FALSE(scratch_.path().empty());
-        harness_ = std::make_unique<WindowHarness>(windowTestTools(), scratch_.path());
-        ASSERT_EQ(harness_->problem(), "");
-        ASSERT_EQ(harness_->start({kProgram}, kCaption), "");
-    }
-
-    void TearDown() override { harness_.reset(); }
-
-    void expectCleanExit() {
-        const std::optional<ExitStatus> status = harness_->waitForExit(kTimeout);
-        ASSERT_TRUE(status.has_value()) << "the program did not end";
-        EXPECT_TRUE(status->exited && status->code == 0) << describe(*status) << "\n"
-                                                         << harness_->err();
-        EXPECT_EQ(harness_->out(), "Memory allocation finished.\n");
-    }
-
-    ScratchFolder scratch_;
-    std::unique_ptr<WindowHarness> harness_;
+    void SetUp() override { startExample({kProgram}, kCaption); }
 };
 
 // The window fills the 640 x 480 screen and shows the demonstration's column (demo_column.h).
