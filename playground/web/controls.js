@@ -56,6 +56,9 @@ function glintkitKeyRow(index, emitter, key, handlers) {
   const value = given === undefined ? fallback : given;
   const input = glintkitElement(words.length > 0 ? "select" : "input", { id });
   input.dataset.key = key.path;
+  if (key.kind === "stops") {
+    return glintkitStopsRow(id, key, given, (stops) => handlers.onStops(index, key.path, stops));
+  }
   if (!["text", "integer", "number", "flag"].includes(key.kind)) {
     // A kind of value this page has no editor for yet: shown as the file holds it, kept and
     // saved as it is, edited in the effect file.
@@ -99,8 +102,8 @@ function glintkitKeyRow(index, emitter, key, handlers) {
 
 // Fills container with one fieldset per emitter, a row per key of keys (the library's table)
 // in its order, and after a colour's last channel the pickers of its colours.
-// onNumber(emitter, key, value, input), onText(emitter, key, text, input) and
-// onRemove(emitter) are called on edits.
+// onNumber(emitter, key, value, input), onText(emitter, key, text, input),
+// onStops(emitter, key, stops) (stops_editor.js) and onRemove(emitter) are called on edits.
 function glintkitBuildEmitterControls(container, effect, keys, handlers) {
   const channels = keys.filter((key) => key.widget === "colour-channel");
   const lastChannel = channels.length > 0 ? channels[channels.length - 1].path : null;

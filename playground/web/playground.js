@@ -137,9 +137,23 @@
         apply(() => state.lib.setNumber(emitter, key, value), input),
       onText: (emitter, key, text, input) =>
         apply(() => state.lib.setText(emitter, key, text), input),
+      onStops: (emitter, key, stops) => apply(() => setStops(emitter, key, stops), null),
       onRemove: (emitter) => apply(() => state.lib.removeEmitter(emitter), null),
     });
     $("cpp").value = state.lib.effectCpp();
+  }
+
+  // New stops for a key: the effect file as the library writes it, with the key's stops
+  // replaced (or left out when there are none, as a file must), read again by the library,
+  // which checks them as it checks a file.
+  function setStops(emitter, key, stops) {
+    const effect = JSON.parse(state.lib.effectFile());
+    const parts = key.split(".");
+    let node = effect.emitters[emitter];
+    for (const part of parts.slice(0, -1)) node = node[part] = node[part] || {};
+    if (stops.length > 0) node[parts[parts.length - 1]] = stops;
+    else delete node[parts[parts.length - 1]];
+    return state.lib.load(JSON.stringify(effect, null, 2), state.fileName);
   }
 
   // Runs one change through the library. On a refusal the reason is shown, the control that

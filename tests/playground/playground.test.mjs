@@ -534,6 +534,75 @@ describe("the effects layer", () => {
     assert.deepEqual(page.problems, []);
   });
 
+  test("a curve's stops are edited over the life axis: added, moved, removed", async (t) => {
+    const keys = JSON.parse(await page.evaluate(() => window.playground.emitterKeys()));
+    if (!keys.some((key) => key.path === "overLife.alpha" && key.kind === "stops")) {
+      t.skip("this build's table has no alpha over life");
+      return;
+    }
+    const curve = JSON.stringify({ format: "glintkit-effect", version: 2, emitters: [{
+      particles: 40, life: { min: 30, max: 30 }, maxSize: 8, origin: { x: 320, y: 240, z: 0 },
+      speed: { min: { x: 5, y: 5 }, max: { x: 10, y: 10 } }, overLife: { alpha: [[0, 1], [1, 1]] } }] });
+    assert.equal(await page.evaluate((e) => window.playground.loadText(e, "curve.json"), curve), true);
+    const stopsOf = async () => JSON.parse(await page.evaluate(() => window.playground.effectFile()))
+      .emitters[0].overLife.alpha;
+    const editor = '[id="e0-overLife.alpha"]';
+    assert.equal((await page.$$(`${editor} circle.stop`)).length, 2);
+    await h.framesFromStart(page, 60);
+    const opaquePicture = await h.readCanvas(page);
+    const opaque = h.litPixels(opaquePicture);
+
+    // A click at the middle of the axis, a quarter of the way up: a stop at age 0.5 of 0.25.
+    const box = await (await page.$(editor)).boundingBox();
+    await page.mouse.click(box.x + box.width * 0.5, box.y + box.height * 0.75);
+    await page.waitForFunction(() => JSON.parse(window.playground.effectFile())
+      .emitters[0].overLife.alpha.length === 3);
+    const [, middle] = await stopsOf();
+    assert.ok(Math.abs(middle[0] - 0.5) < 0.02 && Math.abs(middle[1] - 0.25) < 0.03, `stop ${middle}`);
+    assert.equal(await messageText(), "");
+    await h.framesFromStart(page, 60);
+    assert.ok(!sameBytes(opaquePicture, await h.readCanvas(page)), "the new stop changed nothing");
+
+    // Dragged to the right and down, between its neighbours; the selected stop's field.
+    const marker = await page.$(`${editor} circle.stop[data-stop="1"]`);
+    const at = await marker.boundingBox();
+    await page.mouse.move(at.x + at.width / 2, at.y + at.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(box.x + box.width * 0.8, box.y + box.height * 0.9, { steps: 4 });
+    await page.mouse.up();
+    await page.waitForFunction(() => JSON.parse(window.playground.effectFile())
+      .emitters[0].overLife.alpha[1][0] > 0.7);
+    const [, dragged] = await stopsOf();
+    assert.ok(Math.abs(dragged[0] - 0.8) < 0.02 && dragged[1] < 0.15, `dragged to ${dragged}`);
+    await page.evaluate(() => {
+      const input = document.querySelector('.stop-fields input[data-component="1"]');
+      input.value = "0.5";
+      input.dispatchEvent(new Event("change", { bubbles: true }));
+    });
+    await page.waitForFunction(() => JSON.parse(window.playground.effectFile())
+      .emitters[0].overLife.alpha[1][1] === 0.5);
+
+    // A value outside 0..1 is the library's refusal; the stops stay as they were.
+    await page.evaluate(() => {
+      const input = document.querySelector('.stop-fields input[data-component="1"]');
+      input.value = "3";
+      input.dispatchEvent(new Event("change", { bubbles: true }));
+    });
+    await page.waitForFunction(() => document.getElementById("message").textContent !== "");
+    assert.match(await messageText(), /overLife\.alpha/);
+    assert.equal((await stopsOf())[1][1], 0.5);
+
+    // A right click removes the stop.
+    const again = await (await page.$(`${editor} circle.stop[data-stop="1"]`)).boundingBox();
+    await page.mouse.click(again.x + again.width / 2, again.y + again.height / 2, { button: "right" });
+    await page.waitForFunction(() => JSON.parse(window.playground.effectFile())
+      .emitters[0].overLife.alpha.length === 2);
+    await h.framesFromStart(page, 60);
+    assert.equal(h.litPixels(await h.readCanvas(page)).count, opaque.count, "the curve is as it began");
+    await page.evaluate(() => window.playground.loadPreset("demo.json"));
+    assert.deepEqual(page.problems, []);
+  });
+
   test("a PNG sprite is decoded by the browser and drawn upright, as its TGA form is", async () => {
     const tga = tgaPixels(readFileSync(join(h.SITE_DIR, "effects", "particleTGA.tga")));
     writeFileSync(join(directory, "dot.png"), pngFile(tga.width, tga.height, tga.rgba));
