@@ -9,6 +9,8 @@
 const GLINTKIT_STOPS_WIDTH = 240;
 const GLINTKIT_STOPS_HEIGHT = 56;
 const GLINTKIT_SVG = "http://www.w3.org/2000/svg";
+// The selected stop of each editor, by its id: the controls are made again after every change.
+const glintkitSelectedStops = new Map();
 
 // The value at age between the stops around it (the first's before it, the last's after).
 function glintkitSampleStops(stops, age, components) {
@@ -43,7 +45,11 @@ function glintkitStopsRow(id, key, given, onChange) {
   const xOf = (age) => age * GLINTKIT_STOPS_WIDTH;
   const yOf = (value) => (1 - value / top) * GLINTKIT_STOPS_HEIGHT;
   const round = (v) => Math.round(v * 1000) / 1000;
-  let selected = stops.length > 0 ? 0 : -1;
+  let selected = Math.min(glintkitSelectedStops.get(id) || 0, stops.length - 1);
+  const select = (i) => {
+    selected = i;
+    glintkitSelectedStops.set(id, i);
+  };
 
   const svg = glintkitSvg("svg", {
     id, class: "stops", width: GLINTKIT_STOPS_WIDTH, height: GLINTKIT_STOPS_HEIGHT,
@@ -115,7 +121,7 @@ function glintkitStopsRow(id, key, given, onChange) {
     const target = event.target.dataset ? event.target.dataset.stop : undefined;
     if (target !== undefined) {
       dragging = Number(target);
-      selected = dragging;
+      select(dragging);
       moved = false;
       svg.setPointerCapture(event.pointerId);
       draw();
@@ -127,7 +133,7 @@ function glintkitStopsRow(id, key, given, onChange) {
     let at = stops.findIndex((stop) => stop[0] > age);
     if (at < 0) at = stops.length;
     stops.splice(at, 0, [age, ...value]);
-    selected = at;
+    select(at);
     onChange(stops);
   });
   svg.addEventListener("pointermove", (event) => {
@@ -149,7 +155,7 @@ function glintkitStopsRow(id, key, given, onChange) {
     const target = event.target.dataset ? event.target.dataset.stop : undefined;
     if (target === undefined) return;
     stops.splice(Number(target), 1);
-    selected = Math.min(selected, stops.length - 1);
+    select(Math.min(selected, stops.length - 1));
     onChange(stops);
   });
   draw();

@@ -553,6 +553,7 @@ describe("the effects layer", () => {
     const opaque = h.litPixels(opaquePicture);
 
     // A click at the middle of the axis, a quarter of the way up: a stop at age 0.5 of 0.25.
+    await page.$eval(editor, (svg) => svg.scrollIntoView({ block: "center" }));
     const box = await (await page.$(editor)).boundingBox();
     await page.mouse.click(box.x + box.width * 0.5, box.y + box.height * 0.75);
     await page.waitForFunction(() => JSON.parse(window.playground.effectFile())
