@@ -8,6 +8,7 @@
 #include <glintkit/effects.h>
 #include <glintkit_support/stdout_capture.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <new>
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "core_profile_drawing.h"
 #include "emitter_layer.h"
 #include "emitter_rules.h"
 #include "particle_budget.h"
@@ -37,6 +39,9 @@ struct EffectPlayer::State {
     std::vector<std::unique_ptr<detail::EmitterLayer>> layers;
     // The layer's corners of one emitter's frame, shared by all; only ever grows.
     std::vector<detail::LayerVertex> vertices;
+    // The renderer of a player loaded for EffectDraw::CoreProfile; null for the others. Ends
+    // after the destructor's body has deleted the textures, in the same context.
+    detail::CoreProfileDrawingPtr coreProfile;
     std::int64_t frames = 0;
     // Frames of time given to advance and not yet run, a fraction (or a hair below 0 after a
     // frame run within kAdvanceTolerance of its time).
@@ -173,6 +178,14 @@ bool EffectPlayer::loadChecked(const Effect& effect, const EffectPlayerOptions& 
     auto next = std::make_unique<State>();
     next->effect = effect;
     next->options = options;
+    if (options.draw == EffectDraw::CoreProfile) {
+        std::string why;
+        next->coreProfile = detail::makeCoreProfileDrawing(&why);
+        if (!next->coreProfile) {
+            setError(error, "", why);
+            return false;
+        }
+    }
     setSpawnSeed(options.seed);
     {
         std::optional<glintkit_support::StdoutCapture> quiet;
@@ -203,7 +216,10 @@ bool EffectPlayer::loadChecked(const Effect& effect, const EffectPlayerOptions& 
             if (found == loaded.end()) {
                 unsigned int texture = 0;
                 std::string line;
-                if (!detail::loadSpriteTexture(path, &texture, &line)) {
+                const bool made = options.draw == EffectDraw::CoreProfile
+                                      ? detail::loadSpriteTextureCoreProfile(path, &texture, &line)
+                                      : detail::loadSpriteTexture(path, &texture, &line);
+                if (!made) {
                     setError(error, path, "cannot load the sprite: " + line + notFoundIn(tried),
                              EffectErrorKind::Unreadable);
                     return false;
@@ -280,12 +296,25 @@ void EffectPlayer::frame(EffectDraw draw) {
                 state_->layers[i]->startOver();
         }
     }
+    const float* projection = state_->options.projection.data();
     for (std::size_t i = 0; i < state_->emitters.size(); ++i) {
         Particles* emitter = state_->emitters[i].get();
         unsigned int* texture = &state_->textures[i];
         if (detail::EmitterLayer* layer = state_->layers[i].get()) {
             const std::size_t corners = layer->frame(emitter, &state_->vertices);
-            detail::drawLayerVertices(*texture, layer->blend(), state_->vertices.data(), corners);
+            if (draw != EffectDraw::CoreProfile) {
+                detail::drawLayerVertices(*texture, layer->blend(), state_->vertices.data(),
+                                          corners);
+            } else if (state_->coreProfile) {
+                detail::drawLayerCoreProfile(state_->coreProfile.get(), projection, *texture,
+                                             layer->blend(), state_->vertices.data(), corners);
+            }
+        } else if (draw == EffectDraw::CoreProfile) {
+            if (state_->coreProfile)
+                detail::drawEmitterCoreProfile(state_->coreProfile.get(), projection, *texture,
+                                               emitter);
+            else
+                GenerateParticleQuads(nullptr, 0, emitter);  // the same frame, undrawn
         } else if (draw == EffectDraw::Batched)
             GenerateBatchedParticleThreaded(texture, emitter, state_->options.threads);
         else
@@ -400,6 +429,16 @@ int EffectPlayer::activeParticles(std::size_t i) const {
     for (const Particle* p = state_->emitters[i]->head; p != nullptr; p = p->next)
         count += p->active ? 1 : 0;
     return count;
+}
+
+void EffectPlayer::setTexture(std::size_t i, unsigned int texture) {
+    if (i < emitterCount())
+        state_->textures[i] = texture;
+}
+
+void EffectPlayer::setProjection(const float* matrix) {
+    if (state_ && matrix != nullptr)
+        std::copy(matrix, matrix + 16, state_->options.projection.begin());
 }
 
 void EffectPlayer::moveOrigin(std::size_t i, std::int32_t x, std::int32_t y, std::int32_t z) {

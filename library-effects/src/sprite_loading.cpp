@@ -12,11 +12,8 @@
 
 namespace Motewerk {
 namespace detail {
-namespace {
 
-// What a path that exists but is no regular file is, for the message: opening a named pipe
-// waits for a writer, and reading a device may never end.
-const char* notRegularFile(const std::string& path) {
+const char* describeNotRegularFile(const std::string& path) {
     struct stat info;
     if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
         return nullptr;  // a missing file is loadTGA's to report
@@ -31,10 +28,8 @@ const char* notRegularFile(const std::string& path) {
     return "something other than a file";
 }
 
-}  // namespace
-
 bool loadSpriteTexture(const std::string& path, unsigned int* texture, std::string* line) {
-    if (const char* what = notRegularFile(path)) {
+    if (const char* what = describeNotRegularFile(path)) {
         *line = std::string("not a regular file but ") + what;
         return false;
     }

@@ -14,6 +14,11 @@ namespace detail {
 //          or what the path is instead of a file, in *line, *texture left as it was.
 bool loadSpriteTexture(const std::string& path, unsigned int* texture, std::string* line);
 
+// What a path that exists but is no regular file is ("a folder", "a named pipe", ...), for the
+// message: opening a named pipe waits for a writer, and reading a device may never end. Null
+// for a regular file and for a path that names nothing (the loader's to report).
+const char* describeNotRegularFile(const std::string& path);
+
 }  // namespace detail
 }  // namespace Motewerk
 
