@@ -212,8 +212,8 @@ std::vector<EffectKey> makeTable() {
         flag("userFlag", "userFlag", false, "user flag", "userFlag: the spawn mode's flag",
              GLINTKIT_ACCESS(bool, e.userFlag)),
         text("sprite", "sprite", "empty: the effect's", "sprite",
-             "this emitter's TGA sprite, relative to the effect file", EffectEditNeeds::ReloadAll,
-             GLINTKIT_ACCESS(std::string, e.sprite)),
+             "this emitter's TGA or PNG sprite, relative to the effect file",
+             EffectEditNeeds::ReloadAll, GLINTKIT_ACCESS(std::string, e.sprite)),
         // Version 2: the effects layer's spawn and motion modifiers.
         choice("area.shape", "areaShape", "point|line|rectangle|circle|ring", "area",
                "where spawns appear around the origin", GLINTKIT_ACCESS(std::string, e.areaShape)),

@@ -70,7 +70,7 @@ void drawEffectSection(Studio& studio) {
         studio.copyAsCpp();
     ImGui::SetNextItemWidth(controlWidth());
     // Sprites load when the field is left, not at every key typed into it.
-    ImGui::InputText("sprite (TGA, beside the file)", &effect.sprite);
+    ImGui::InputText("sprite (TGA or PNG, beside the file)", &effect.sprite);
     if (ImGui::IsItemDeactivatedAfterEdit())
         studio.effectReshaped();
 }
