@@ -1,7 +1,7 @@
 // glintkit effects: effect files and a player for them.
 //
 // An effect is one or more emitters, each holding every InitParticle parameter under a name,
-// in InitParticle's units, plus an optional TGA sprite. Effects are read from and written to
+// in InitParticle's units, plus an optional TGA or PNG sprite. Effects are read from and written to
 // JSON effect files (see docs/effect-files.md). An EffectPlayer owns the emitters and sprite
 // textures of one effect and runs its frames; restarting it replays the same frames exactly.
 //
@@ -76,7 +76,7 @@ struct EffectEmitter {
     particleVelocity maxSpeed{0, 0};  ///< maxVelocity, tenths of a unit per frame
     std::int32_t drag = 0;            ///< thousandths of a unit per frame
     bool userFlag = false;
-    std::string sprite;  ///< TGA path relative to the effect file; empty: the effect's
+    std::string sprite;  ///< TGA or PNG path relative to the effect file; empty: the effect's
 
     // Format version 2: what the effects layer does to the core's particles, from outside the
     // core (docs/effect-files.md, "The effects layer"). At these defaults the layer does nothing
@@ -160,7 +160,7 @@ struct EffectEmitter {
 /// A whole effect.
 struct Effect {
     std::string name;
-    std::string sprite;  ///< TGA path relative to the effect file; empty: plain squares
+    std::string sprite;  ///< TGA or PNG path relative to the effect file; empty: plain squares
     std::vector<EffectEmitter> emitters;
     // Format version 2: the effect's own timeline (docs/effect-files.md, "The effect").
     /// Frames the effect emits for; then every emitter stops releasing and its particles die
@@ -208,6 +208,10 @@ constexpr std::int64_t kBytesPerParticle = static_cast<std::int64_t>(sizeof(Part
 /// The largest effect file loadEffectFile reads, in bytes: presets are a few KiB, an effect
 /// of a thousand emitters about half a MiB.
 constexpr std::size_t kMaxEffectFileBytes = std::size_t{4} << 20;
+
+/// The most pixels a PNG sprite may have: 4096 x 4096, 64 MiB of RGBA while it is uploaded.
+/// A PNG sprite file is read whole and may be at most kMaxEffectFileBytes long.
+constexpr std::int64_t kMaxPngSpritePixels = std::int64_t{4096} * 4096;
 
 /// Limits on what reading an effect may ask for.
 struct EffectLimits {
@@ -313,8 +317,9 @@ struct EffectPlayerOptions {
     /// the error names the path in spriteDir and lists the others looked for. An absolute
     /// sprite path is never searched for.
     std::vector<std::string> spriteDirs;
-    std::int32_t seed = 0;    ///< spawn counter set before the first emitter is built
-    bool loadSprites = true;  ///< load sprites with loadTGA (needs a current GL context)
+    std::int32_t seed = 0;  ///< spawn counter set before the first emitter is built
+    bool loadSprites =
+        true;  ///< load sprites: TGA with loadTGA, PNG through libpng (needs a current GL context)
     /// Particles of all emitters together; a larger effect is refused.
     std::int64_t maxParticles = kDefaultMaxParticles;
     /// Threads for EffectDraw::Batched frames (GenerateBatchedParticleThreaded, same frames);
