@@ -4,6 +4,7 @@
 
 #include <glintkit/effect_schema.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -109,8 +110,6 @@ double between(double low, double high, double u) {
 
 }  // namespace
 
-// Age over life: 0 at spawn, 1 when the life is over (and while the particle fades out, or for
-// a life of 0).
 double ageOf(const Particle& p) {
     if (p.lifeSpan <= 0 || p.life <= 0)
         return 1.0;
@@ -162,7 +161,48 @@ LayerSettings readLayerSettings(const EffectEmitter& e) {
     s.sheetRate = e.sheetRate;
     s.shaped =
         s.rotates || s.align || s.stretch != 0.0 || e.sheetColumns * std::int64_t{e.sheetRows} > 1;
+    s.colourOverLife = e.colourOverLife;
+    s.alphaOverLife = e.alphaOverLife;
+    s.sizeOverLife = e.sizeOverLife;
+    s.sizeFactorOverLife = e.sizeFactorOverLife;
+    s.spawnAlpha = e.alpha;
+    s.overLife = !e.colourOverLife.empty() || !e.alphaOverLife.empty() || !e.sizeOverLife.empty() ||
+                 !e.sizeFactorOverLife.empty();
     return s;
+}
+
+DrawnLook lookOf(const LayerSettings& s, const Particle& p) {
+    DrawnLook look{p.r,
+                   p.g,
+                   p.b,
+                   p.a,
+                   static_cast<float>(p.width) / 2.0f,
+                   static_cast<float>(p.height) / 2.0f};
+    if (!s.overLife)
+        return look;
+    const double age = ageOf(p);
+    if (!s.colourOverLife.empty()) {
+        const std::array<float, 3> colour = sampleStops(s.colourOverLife, age);
+        look.r = colour[0];
+        look.g = colour[1];
+        look.b = colour[2];
+    }
+    if (!s.alphaOverLife.empty()) {
+        // The core's fade takes the opacity from its spawn value down to nothing; the curve's
+        // opacity goes down with it in proportion.
+        float fade = s.spawnAlpha > 0.0f ? p.a / s.spawnAlpha : 1.0f;
+        fade = fade < 0.0f ? 0.0f : fade > 1.0f ? 1.0f : fade;
+        look.a = sampleStops(s.alphaOverLife, age)[0] * fade;
+    }
+    if (!s.sizeOverLife.empty() || !s.sizeFactorOverLife.empty()) {
+        float size = s.sizeOverLife.empty() ? static_cast<float>(p.width)
+                                            : sampleStops(s.sizeOverLife, age)[0];
+        if (!s.sizeFactorOverLife.empty())
+            size *= sampleStops(s.sizeFactorOverLife, age)[0];
+        look.halfW = size / 2.0f;
+        look.halfH = size / 2.0f;
+    }
+    return look;
 }
 
 bool usesLayer(const EffectEmitter& emitter) {
@@ -198,6 +238,11 @@ void EmitterLayer::stop(const Particles* particles) {
     std::size_t i = 0;
     for (const Particle* p = particles->head; p != nullptr && i < wasActive_.size(); p = p->next)
         wasActive_[i++] = p->active ? 1 : 0;
+}
+
+void EmitterLayer::startOver() {
+    frames_ = 0;
+    owed_ = 0.0;
 }
 
 bool EmitterLayer::ended() const {
@@ -288,10 +333,10 @@ void EmitterLayer::move(Particle* p) const {
 }
 
 void EmitterLayer::writeShapedQuad(const Particle& p, std::size_t i, float gravity,
-                                   LayerVertex* out) const {
+                                   const DrawnLook& look, LayerVertex* out) const {
     const LayerSettings& s = settings_;
-    float halfW = static_cast<float>(p.width) / 2.0f;
-    float halfH = static_cast<float>(p.height) / 2.0f;
+    const float halfW = look.halfW;
+    float halfH = look.halfH;
     // Frames since the spawn: the life counts down from lifeSpan, on below 0 while fading.
     const float lived = static_cast<float>(p.lifeSpan - p.life);
     // The quad's turn as a cosine and a sine: its own angle, then the movement's direction.
@@ -347,10 +392,11 @@ void EmitterLayer::writeShapedQuad(const Particle& p, std::size_t i, float gravi
     const float wy = halfW * sn;
     const float hx = -halfH * sn;
     const float hy = halfH * c;
-    out[0] = {p.x - wx - hx, p.y - wy - hy, p.z, s0, t0, p.r, p.g, p.b, p.a};
-    out[1] = {p.x - wx + hx, p.y - wy + hy, p.z, s0, t1, p.r, p.g, p.b, p.a};
-    out[2] = {p.x + wx + hx, p.y + wy + hy, p.z, s1, t1, p.r, p.g, p.b, p.a};
-    out[3] = {p.x + wx - hx, p.y + wy - hy, p.z, s1, t0, p.r, p.g, p.b, p.a};
+    const DrawnLook& k = look;
+    out[0] = {p.x - wx - hx, p.y - wy - hy, p.z, s0, t0, k.r, k.g, k.b, k.a};
+    out[1] = {p.x - wx + hx, p.y - wy + hy, p.z, s0, t1, k.r, k.g, k.b, k.a};
+    out[2] = {p.x + wx + hx, p.y + wy + hy, p.z, s1, t1, k.r, k.g, k.b, k.a};
+    out[3] = {p.x + wx - hx, p.y + wy - hy, p.z, s1, t0, k.r, k.g, k.b, k.a};
 }
 
 std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* scratch) {
@@ -405,19 +451,18 @@ std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* 
             move(p);
         }
         if (wasActive_[i] != 0 && settings_.shaped) {
-            writeShapedQuad(*p, i, particles->gravity, out);
+            writeShapedQuad(*p, i, particles->gravity, lookOf(settings_, *p), out);
             out += kVerticesPerQuad;
         } else if (wasActive_[i] != 0) {
-            const float halfW = static_cast<float>(p->width) / 2.0f;
-            const float halfH = static_cast<float>(p->height) / 2.0f;
-            const float left = p->x - halfW;
-            const float right = p->x + halfW;
-            const float bottom = p->y - halfH;
-            const float top = p->y + halfH;
-            out[0] = {left, bottom, p->z, 0.0f, 0.0f, p->r, p->g, p->b, p->a};
-            out[1] = {left, top, p->z, 0.0f, 1.0f, p->r, p->g, p->b, p->a};
-            out[2] = {right, top, p->z, 1.0f, 1.0f, p->r, p->g, p->b, p->a};
-            out[3] = {right, bottom, p->z, 1.0f, 0.0f, p->r, p->g, p->b, p->a};
+            const DrawnLook k = lookOf(settings_, *p);
+            const float left = p->x - k.halfW;
+            const float right = p->x + k.halfW;
+            const float bottom = p->y - k.halfH;
+            const float top = p->y + k.halfH;
+            out[0] = {left, bottom, p->z, 0.0f, 0.0f, k.r, k.g, k.b, k.a};
+            out[1] = {left, top, p->z, 0.0f, 1.0f, k.r, k.g, k.b, k.a};
+            out[2] = {right, top, p->z, 1.0f, 1.0f, k.r, k.g, k.b, k.a};
+            out[3] = {right, bottom, p->z, 1.0f, 0.0f, k.r, k.g, k.b, k.a};
             out += kVerticesPerQuad;
         }
         wasActive_[i] = 1;

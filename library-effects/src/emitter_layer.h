@@ -77,7 +77,27 @@ struct LayerSettings {
     double sheetRate = 1.0;
     // Corners other than the core's square: turned, stretched or cut from a sheet.
     bool shaped = false;
+    // Look over life: the drawn colour, opacity and size by age (empty: the records' own).
+    EffectStops colourOverLife;
+    EffectStops alphaOverLife;
+    EffectStops sizeOverLife;
+    EffectStops sizeFactorOverLife;
+    float spawnAlpha = 1.0f;  // the core's opacity at spawn, what its fade starts from
+    bool overLife = false;    // any of the four
 };
+
+// What a particle is drawn with: its colour and the half extents of its quad.
+struct DrawnLook {
+    float r, g, b, a;
+    float halfW, halfH;
+};
+
+// Age over life: 0 at spawn, 1 when the life is over (and while the particle fades out, or for
+// a life of 0).
+double ageOf(const Particle& p);
+
+// The particle's colour and size as the emitter's look over life draws them.
+DrawnLook lookOf(const LayerSettings& s, const Particle& p);
 
 // Frames of prewarm times particles an emitter may ask for: about a second of frames.
 constexpr std::int64_t kMaxPrewarmWork = 100000000;
@@ -112,6 +132,10 @@ class EmitterLayer {
     // (one that played through the core alone) draws its live particles from the next frame.
     void stop(const Particles* particles);
 
+    // The emitter's timeline starts over, as at load, with the particles in play kept and
+    // the spawns counted on (so the rolls are new): the delay, bursts and duration count again.
+    void startOver();
+
     // Whether the emitter releases nothing more: stopped, or past a duration that does not
     // loop.
     bool ended() const;
@@ -125,7 +149,8 @@ class EmitterLayer {
     void spawn(Particle* p, std::size_t i);
     void move(Particle* p) const;
     // The four corners of particle i as the look has it.
-    void writeShapedQuad(const Particle& p, std::size_t i, float gravity, LayerVertex* out) const;
+    void writeShapedQuad(const Particle& p, std::size_t i, float gravity, const DrawnLook& look,
+                         LayerVertex* out) const;
     // This frame's spawns under the emission keys, and the releases of bursts alone.
     void emissionBudget(std::int64_t* spawns, std::int64_t* bursts);
 

@@ -123,6 +123,13 @@ bool layerKeyProblem(const EffectEmitter& e, EmitterProblem* problem) {
             }
             continue;
         }
+        if (key.kind == EffectValueKind::Stops) {
+            const EffectStops& stops = *key.stops(const_cast<EffectEmitter&>(e));
+            std::string why;
+            if (!stops.empty() && !checkStops(key, stops, &why, nullptr))
+                return refuse(problem, fieldOf(key.path), why);
+            continue;
+        }
         const double value = readKeyNumber(key, e);
         if (!std::isfinite(value))
             return refuse(problem, fieldOf(key.path), name + " must be a finite number");

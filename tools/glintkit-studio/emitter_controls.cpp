@@ -128,6 +128,8 @@ EmitterEdit drawParameters(Motewerk::EffectEmitter* e) {
             case EffectValueKind::Flag:
                 p |= ImGui::Checkbox(label.c_str(), key.flag(*e));
                 break;
+            case EffectValueKind::Stops:
+                break;
             case EffectValueKind::Text: {
                 const bool typed = ImGui::InputText(label.c_str(), key.text(*e));
                 if (key.edit == Motewerk::EffectEditNeeds::Nothing)
