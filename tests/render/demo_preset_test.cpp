@@ -121,10 +121,10 @@ struct PresetRun {
 };
 
 const PresetRun kPresetRuns[] = {
-    {"demo", 300, true},      {"fire", 300, true},      {"smoke", 300, true},
-    {"snow", 300, true},      {"sparks", 300, true},    {"fountain", 300, true},
-    {"dust", 300, true},      {"explosion", 40, true},  {"explosion", 300, false},
-    {"rain", 300, true},      {"magic-ring", 300, true},
+    {"demo", 300, true}, {"fire", 300, true},       {"smoke", 300, true},
+    {"snow", 300, true}, {"sparks", 300, true},     {"fountain", 300, true},
+    {"dust", 300, true}, {"explosion", 40, true},   {"explosion", 300, false},
+    {"rain", 300, true}, {"magic-ring", 300, true},
 };
 
 TEST(Presets, EveryPresetIsValidAndDrawsSomething) {

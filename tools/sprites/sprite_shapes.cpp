@@ -144,9 +144,9 @@ double snowflake(double x, double y, int /*frame*/) {
         const double dx = along - branchAt[i];
         const double u = dx * 0.5 + across * 0.8660254;
         const double v = std::fabs(across * 0.5 - dx * 0.8660254);
-        const double distance = u < 0.0                 ? std::hypot(dx, across)
+        const double distance = u < 0.0               ? std::hypot(dx, across)
                                 : u > branchLength[i] ? std::hypot(u - branchLength[i], v)
-                                                        : v;
+                                                      : v;
         value = std::max(value, stroke(distance, 0.055));
     }
     value = std::max(value, stroke(radius, 0.16));
@@ -161,7 +161,8 @@ struct Segment {
 double segmentDistance(double x, double y, const Segment& s) {
     const double dx = s.x1 - s.x0;
     const double dy = s.y1 - s.y0;
-    const double t = std::clamp(((x - s.x0) * dx + (y - s.y0) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    const double t =
+        std::clamp(((x - s.x0) * dx + (y - s.y0) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
     return std::hypot(x - s.x0 - t * dx, y - s.y0 - t * dy);
 }
 
@@ -191,11 +192,10 @@ double rune(double x, double y, int frame) {
 }
 
 constexpr SpriteKind kKinds[] = {
-    {"flame", flame, 32, 1, 1},         {"puff", puff, 64, 1, 1},
-    {"flake", flake, 32, 1, 1},         {"spark", spark, 32, 1, 1},
-    {"drop", drop, 16, 1, 1},           {"mote", mote, 16, 1, 1},
-    {"cloud", cloud, 64, 1, 1},         {"streak", streak, 32, 1, 1},
-    {"snowflake", snowflake, 64, 1, 1}, {"runes", rune, 32, 4, 2},
+    {"flame", flame, 32, 1, 1}, {"puff", puff, 64, 1, 1},     {"flake", flake, 32, 1, 1},
+    {"spark", spark, 32, 1, 1}, {"drop", drop, 16, 1, 1},     {"mote", mote, 16, 1, 1},
+    {"cloud", cloud, 64, 1, 1}, {"streak", streak, 32, 1, 1}, {"snowflake", snowflake, 64, 1, 1},
+    {"runes", rune, 32, 4, 2},
 };
 
 }  // namespace
