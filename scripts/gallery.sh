@@ -28,6 +28,9 @@ runs=(
   "sparks 200 000000"
   "fountain 400 000000"
   "dust 800 000000"
+  "explosion 120 000000"
+  "rain 200 101820"
+  "magic-ring 240 0a0614"
 )
 for run in "${runs[@]}"; do
   read -r name frames background <<<"$run"

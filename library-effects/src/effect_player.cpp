@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "core_profile_drawing.h"
 #include "emitter_layer.h"
 #include "emitter_rules.h"
 #include "float_text.h"
@@ -53,6 +54,9 @@ struct EffectPlayer::State {
     std::vector<std::unique_ptr<Particles>> emitters;
     // One texture name per emitter, at a fixed address for the frame calls; 0 draws squares.
     std::vector<unsigned int> textures;
+    // The renderer of a player loaded for EffectDraw::CoreProfile; null for the others.
+    // Declared before the sprites, so that it ends after this player's hold on them.
+    detail::CoreProfileDrawingPtr coreProfile;
     std::shared_ptr<const SpriteTextures> sprites;
     // Per emitter: its layer, for an emitter that uses a version-2 key; null for the others,
     // which play through the core alone.
@@ -233,6 +237,14 @@ bool EffectPlayer::loadChecked(const Effect& effect, const EffectPlayerOptions& 
     auto next = std::make_unique<State>();
     next->effect = std::make_shared<Effect>(effect);
     next->options = options;
+    if (options.draw == EffectDraw::CoreProfile) {
+        std::string why;
+        next->coreProfile = detail::makeCoreProfileDrawing(&why);
+        if (!next->coreProfile) {
+            setError(error, "", why);
+            return false;
+        }
+    }
     buildAll(*next);
     auto sprites = std::make_shared<SpriteTextures>();
     next->sprites = sprites;
@@ -251,7 +263,10 @@ bool EffectPlayer::loadChecked(const Effect& effect, const EffectPlayerOptions& 
             if (found == loaded.end()) {
                 unsigned int texture = 0;
                 std::string line;
-                if (!detail::loadSpriteTexture(path, &texture, &line)) {
+                const bool made = options.draw == EffectDraw::CoreProfile
+                                      ? detail::loadSpriteTextureCoreProfile(path, &texture, &line)
+                                      : detail::loadSpriteTexture(path, &texture, &line);
+                if (!made) {
                     setError(error, path, "cannot load the sprite: " + line + notFoundIn(tried),
                              EffectErrorKind::Unreadable);
                     return false;
@@ -299,6 +314,14 @@ bool EffectPlayer::loadFrom(const EffectPlayer& source, std::int32_t seed, Effec
         next->effect = source.state_->effect;
         next->options = source.state_->options;
         next->options.seed = seed;
+        if (next->options.draw == EffectDraw::CoreProfile) {
+            std::string why;
+            next->coreProfile = detail::makeCoreProfileDrawing(&why);
+            if (!next->coreProfile) {
+                setError(error, "", why);
+                return false;
+            }
+        }
         next->sprites = source.state_->sprites;
         next->textures = source.state_->textures;
         buildAll(*next);
@@ -433,6 +456,7 @@ void EffectPlayer::frame(EffectDraw draw) {
                 state_->layers[i]->startOver();
         }
     }
+    const float* projection = state_->options.projection.data();
     for (std::size_t i = 0; i < state_->emitters.size(); ++i) {
         Particles* emitter = state_->emitters[i].get();
         unsigned int* texture = &state_->textures[i];
@@ -441,11 +465,22 @@ void EffectPlayer::frame(EffectDraw draw) {
             const std::size_t corners = layer->frame(emitter, &state_->vertices);
             if (!isIdentity(transform_) && state_->effect->emitters[i].space != "world")
                 transformCorners(transform_, state_->vertices.data(), corners);
-            if (batch_ != nullptr)
-                batch_->add(*texture, layer->blend(), state_->vertices.data(), corners);
+            if (draw != EffectDraw::CoreProfile) {
+                if (batch_ != nullptr)
+                    batch_->add(*texture, layer->blend(), state_->vertices.data(), corners);
+                else
+                    detail::drawLayerVertices(*texture, layer->blend(), state_->vertices.data(),
+                                              corners);
+            } else if (state_->coreProfile) {
+                detail::drawLayerCoreProfile(state_->coreProfile.get(), projection, *texture,
+                                             layer->blend(), state_->vertices.data(), corners);
+            }
+        } else if (draw == EffectDraw::CoreProfile) {
+            if (state_->coreProfile)
+                detail::drawEmitterCoreProfile(state_->coreProfile.get(), projection, *texture,
+                                               emitter);
             else
-                detail::drawLayerVertices(*texture, layer->blend(), state_->vertices.data(),
-                                          corners);
+                GenerateParticleQuads(nullptr, 0, emitter);  // the same frame, undrawn
         } else if (draw == EffectDraw::Batched)
             GenerateBatchedParticleThreaded(texture, emitter, state_->options.threads);
         else
@@ -621,6 +656,16 @@ int EffectPlayer::activeParticles(std::size_t i) const {
     for (const Particle* p = state_->emitters[i]->head; p != nullptr; p = p->next)
         count += p->active ? 1 : 0;
     return count;
+}
+
+void EffectPlayer::setTexture(std::size_t i, unsigned int texture) {
+    if (i < emitterCount())
+        state_->textures[i] = texture;
+}
+
+void EffectPlayer::setProjection(const float* matrix) {
+    if (state_ && matrix != nullptr)
+        std::copy(matrix, matrix + 16, state_->options.projection.begin());
 }
 
 void EffectPlayer::moveOrigin(std::size_t i, std::int32_t x, std::int32_t y, std::int32_t z) {
