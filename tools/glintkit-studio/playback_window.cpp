@@ -1,5 +1,5 @@
-// Above the preview: play, pause, one frame, restart, screenshot, the drawing mode and seed,
-// the live figures and the help line.
+// Above the preview: play, pause, one frame, restart, screenshot, the drawing mode, real time
+// and seed, the live figures and the help line.
 #include <imgui.h>
 
 #include <string>
@@ -36,14 +36,25 @@ void drawPlaybackWindow(Studio& studio) {
         studio.setBatched(batched);
     ImGui::SameLine();
     ImGui::Checkbox("Origins", &studio.showOrigins());
+    ImGui::SameLine();
+    bool realTime = playback.realTime();
+    if (ImGui::Checkbox("Real time", &realTime))
+        studio.toggleRealTime();
 
     int seed = playback.seed();
     ImGui::SetNextItemWidth(120);
     if (ImGui::InputInt("seed (spawn counter at restart)", &seed))
         studio.setSeed(seed);
 
-    ImGui::Text("frame %lld%s", static_cast<long long>(playback.frame()),
-                playback.replayable() ? "" : "  (edited since the restart)");
+    ImGui::Text("frame %lld%s   %s", static_cast<long long>(playback.frame()),
+                playback.replayable() ? "" : "  (edited since the restart)",
+                playback.realTime() ? "real time" : "one frame a studio frame");
+    ImGui::SameLine();
+    ImGui::Text("at %.0f a second", playback.frameRate());
+    if (playback.moved()) {
+        ImGui::SameLine();
+        ImGui::Text("  moved by (%.0f, %.0f)", playback.transform().x, playback.transform().y);
+    }
     const FrameFigures& figures = studio.figures();
     ImGui::Text("effect %.2f ms   panel %.2f ms", figures.effectMs(), figures.panelMs());
 
