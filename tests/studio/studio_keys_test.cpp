@@ -19,11 +19,12 @@ namespace {
 
 TEST(StudioKeysTest, TheHelpLineAndTheUsageNameEveryShortcut) {
     EXPECT_EQ(helpLine(),
-              "Space pause | Right one frame | R restart | Ctrl+S save | Ctrl+O open | "
-              "Ctrl+Q quit | F12 screenshot");
+              "Space pause | Right one frame | R restart | Return fire again | T real time | "
+              "Home effect back | Ctrl+S save | Ctrl+O open | Ctrl+Q quit | F12 screenshot");
     EXPECT_EQ(keysHelp(88),
-              "Keys: Space pause, Right one frame, R restart, Ctrl+S save, Ctrl+O open, Ctrl+Q "
-              "quit,\nF12 screenshot of the preview.\n");
+              "Keys: Space pause, Right one frame, R restart, Return restart and play,\n"
+              "T real time on or off, Home the moved effect back, Ctrl+S save, Ctrl+O open,\n"
+              "Ctrl+Q quit, F12 screenshot of the preview.\n");
 }
 
 TEST(StudioKeysTest, ShortcutsWaitWhileTypingAndDuringAPromptButForTheirOwn) {

@@ -300,8 +300,9 @@ int litPixels(const Screenshot& shot, int x0, int x1, int y0, int y1) {
 // Dragging with the right button moves the whole effect: the particles of an emitter in the
 // effect's space go along, those of a world emitter born before the drag stay behind.
 TEST_F(StudioWindowTest, TheRightButtonMovesTheEffectAndAWorldEmitterLeavesATrail) {
-    const std::string emitter = R"("particles": 120, "life": {"min": 60, "max": 60}, "maxSize": 4,
-    "gravity": 0, "speed": {"min": {"x": 0, "y": 1}, "max": {"x": 0, "y": 1}}, "drag": 0,
+    // Two units a frame upwards for 60 frames, two born a frame.
+    const std::string emitter = R"("particles": 140, "life": {"min": 60, "max": 60}, "maxSize": 4,
+    "gravity": 0, "speed": {"min": {"x": 0, "y": 20}, "max": {"x": 0, "y": 20}}, "drag": 0,
     "emission": {"rate": 2})";
     writeText(file("trail.json"), R"({
   "format": "glintkit-effect", "version": 2, "name": "trail",
@@ -349,9 +350,9 @@ TEST_F(StudioWindowTest, ReturnFiresAFinishedOneShotAgain) {
     writeText(file("bang.json"), R"({
   "format": "glintkit-effect", "version": 2, "name": "bang", "duration": 2,
   "emitters": [{
-    "particles": 40, "life": {"min": 20, "max": 20}, "maxSize": 6, "gravity": 0,
+    "particles": 40, "life": {"min": 60, "max": 60}, "maxSize": 6, "gravity": 0,
     "origin": {"x": 320, "y": 240, "z": 0},
-    "speed": {"min": {"x": -2, "y": -2}, "max": {"x": 2, "y": 2}}, "drag": 0,
+    "speed": {"min": {"x": 20, "y": 20}, "max": {"x": 40, "y": 40}}, "drag": 0,
     "burst": {"frame": 0, "count": 40}
   }]
 })");
@@ -365,12 +366,15 @@ TEST_F(StudioWindowTest, ReturnFiresAFinishedOneShotAgain) {
         return lit;
     };
     Screenshot shot;
-    ASSERT_TRUE(session_->harness().waitForScreen([&](const Screenshot& s) { return countLit(s) == 0; },
-                                                  30s, &shot))
+    ASSERT_TRUE(session_->harness().waitForScreen(
+        [&](const Screenshot& s) { return countLit(s) > 0; }, 30s, &shot))
+        << "the one-shot did not show";
+    ASSERT_TRUE(session_->harness().waitForScreen(
+        [&](const Screenshot& s) { return countLit(s) == 0; }, 30s, &shot))
         << lit << " lit pixels: the one-shot did not end";
     session_->keys({"Return"});
-    EXPECT_TRUE(session_->harness().waitForScreen([&](const Screenshot& s) { return countLit(s) > 0; },
-                                                  30s, &shot))
+    EXPECT_TRUE(session_->harness().waitForScreen(
+        [&](const Screenshot& s) { return countLit(s) > 0; }, 30s, &shot))
         << "Return did not fire the one-shot again";
 }
 
