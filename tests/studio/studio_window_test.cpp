@@ -350,9 +350,9 @@ TEST_F(StudioWindowTest, ReturnFiresAFinishedOneShotAgain) {
     writeText(file("bang.json"), R"({
   "format": "glintkit-effect", "version": 2, "name": "bang", "duration": 2,
   "emitters": [{
-    "particles": 40, "life": {"min": 60, "max": 60}, "maxSize": 6, "gravity": 0,
+    "particles": 40, "life": {"min": 120, "max": 120}, "maxSize": 6, "gravity": 0,
     "origin": {"x": 320, "y": 240, "z": 0},
-    "speed": {"min": {"x": 20, "y": 20}, "max": {"x": 40, "y": 40}}, "drag": 0,
+    "speed": {"min": {"x": 10, "y": 10}, "max": {"x": 20, "y": 20}}, "drag": 0,
     "burst": {"frame": 0, "count": 40}
   }]
 })");
