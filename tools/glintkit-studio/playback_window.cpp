@@ -46,15 +46,16 @@ void drawPlaybackWindow(Studio& studio) {
     if (ImGui::InputInt("seed (spawn counter at restart)", &seed))
         studio.setSeed(seed);
 
-    ImGui::Text("frame %lld%s   %s", static_cast<long long>(playback.frame()),
-                playback.replayable() ? "" : "  (edited since the restart)",
-                playback.realTime() ? "real time" : "one frame a studio frame");
-    ImGui::SameLine();
-    ImGui::Text("at %.0f a second", playback.frameRate());
-    if (playback.moved()) {
-        ImGui::SameLine();
-        ImGui::Text("  moved by (%.0f, %.0f)", playback.transform().x, playback.transform().y);
-    }
+    ImGui::Text("frame %lld%s", static_cast<long long>(playback.frame()),
+                playback.replayable() ? "" : "  (edited since the restart)");
+    const std::string moved =
+        playback.moved()
+            ? "   moved by (" + std::to_string(static_cast<int>(playback.transform().x)) + ", " +
+                  std::to_string(static_cast<int>(playback.transform().y)) + ")"
+            : "";
+    ImGui::Text("%s, %.0f frames a second%s",
+                playback.realTime() ? "real time" : "one frame per studio frame",
+                playback.frameRate(), moved.c_str());
     const FrameFigures& figures = studio.figures();
     ImGui::Text("effect %.2f ms   panel %.2f ms", figures.effectMs(), figures.panelMs());
 
