@@ -108,15 +108,23 @@ double between(double low, double high, double u) {
     return low + (high - low) * u;
 }
 
-// The particle's colour and size as the emitter's look over life draws them at age.
-inline DrawnLook lookOf(const LayerSettings& s, const Particle& p, double age) {
+// The fraction of its spawn opacity the core's fade has left a particle, 0 to 1.
+inline float fadeOf(const LayerSettings& s, const Particle& p) {
+    const float fade = s.spawnAlpha > 0.0f ? p.a / s.spawnAlpha : 1.0f;
+    return fade < 0.0f ? 0.0f : fade > 1.0f ? 1.0f : fade;
+}
+
+// The particle's colour and size as the emitter's look over life draws them at age, offset
+// by its own variance (null: none).
+inline DrawnLook lookOf(const LayerSettings& s, const Particle& p, double age,
+                        const LookOffsets* varied) {
     DrawnLook look{p.r,
                    p.g,
                    p.b,
                    p.a,
                    static_cast<float>(p.width) / 2.0f,
                    static_cast<float>(p.height) / 2.0f};
-    if (!s.overLife)
+    if (!s.overLife && varied == nullptr)
         return look;
     const float a = static_cast<float>(age);
     if (!s.colourOverLife.empty())
@@ -124,10 +132,8 @@ inline DrawnLook lookOf(const LayerSettings& s, const Particle& p, double age) {
     if (!s.alphaOverLife.empty()) {
         // The core's fade takes the opacity from its spawn value down to nothing; the curve's
         // opacity goes down with it in proportion.
-        float fade = s.spawnAlpha > 0.0f ? p.a / s.spawnAlpha : 1.0f;
-        fade = fade < 0.0f ? 0.0f : fade > 1.0f ? 1.0f : fade;
         s.alphaOverLife.sample<1>(a, &look.a);
-        look.a *= fade;
+        look.a *= fadeOf(s, p);
     }
     if (!s.sizeOverLife.empty() || !s.sizeFactorOverLife.empty()) {
         float size = static_cast<float>(p.width);
@@ -141,6 +147,8 @@ inline DrawnLook lookOf(const LayerSettings& s, const Particle& p, double age) {
         look.halfW = size / 2.0f;
         look.halfH = size / 2.0f;
     }
+    if (varied != nullptr)
+        varyLook(*varied, a, fadeOf(s, p), &look.r, &look.halfW, &look.halfH);
     return look;
 }
 
@@ -223,7 +231,8 @@ LayerSettings readLayerSettings(const EffectEmitter& e) {
     s.orbitSpinMin = e.orbitSpinMin * radians;
     s.orbitSpinMax = e.orbitSpinMax * radians;
     s.centred = pulls || s.orbit;
-    s.ages = s.overLife ||
+    s.variance = readLookVariance(e);
+    s.ages = s.overLife || s.variance.any ||
              (s.sheetMode == SheetMode::Age && e.sheetColumns * std::int64_t{e.sheetRows} > 1);
     return s;
 }
@@ -252,6 +261,8 @@ void EmitterLayer::restart(Particles* particles) {
     }
     if (settings_.centred)
         centred_.assign(length, Centred{});
+    if (settings_.variance.any)
+        lookOffsets_.assign(length, LookOffsets{});
     // The core releases when its count of frames equals emitInterval exactly; the count is an
     // int32, which never equals infinity.
     if (settings_.emits)
@@ -309,6 +320,8 @@ void EmitterLayer::emissionBudget(std::int64_t* spawns, std::int64_t* bursts) {
 // The speed the core rolled, scaled, turned and flipped; the position moved into the area.
 void EmitterLayer::spawn(Particle* p, std::size_t i) {
     const SpawnRandom random(randomKey_, spawns_++);
+    if (settings_.variance.any)
+        lookOffsets_[i] = rollLookOffsets(settings_.variance, random);
     if (settings_.shaped) {
         angle_[i] = static_cast<float>(
             between(settings_.rotationMin, settings_.rotationMax, random.uniform(kStreamRotation)));
@@ -552,11 +565,13 @@ std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* 
             continue;
         }
         const double age = settings_.ages ? ageOf(*p) : 0.0;
+        const LookOffsets* varied = settings_.variance.any ? &lookOffsets_[i] : nullptr;
         if (settings_.shaped) {
-            writeShapedQuad(*p, i, particles->gravity, age, lookOf(settings_, *p, age), out);
+            writeShapedQuad(*p, i, particles->gravity, age, lookOf(settings_, *p, age, varied),
+                            out);
             out += kVerticesPerQuad;
         } else {
-            const DrawnLook k = lookOf(settings_, *p, age);
+            const DrawnLook k = lookOf(settings_, *p, age, varied);
             const float left = p->x - k.halfW;
             const float right = p->x + k.halfW;
             const float bottom = p->y - k.halfH;

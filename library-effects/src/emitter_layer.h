@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "life_curve.h"
+#include "look_variance.h"
 
 namespace Motewerk {
 namespace detail {
@@ -105,6 +106,8 @@ struct LayerSettings {
     double orbitSpinMin = 0.0;  // radians per frame
     double orbitSpinMax = 0.0;
     bool centred = false;  // radial or tangential acceleration, or an orbit
+    // Per-particle variance of the colour, opacity and size.
+    LookVariance variance;
 };
 
 // What a particle is drawn with: its colour and the half extents of its quad.
@@ -197,6 +200,8 @@ class EmitterLayer {
         float angle, startRadius, endRadius, spin;
     };
     std::vector<Centred> centred_;
+    // Per particle, rolled at its spawn when settings_.variance.any: its look's offsets.
+    std::vector<LookOffsets> lookOffsets_;
 };
 
 // Draws the quads with GL 1.1 client arrays in one glDrawArrays(GL_QUADS), bound to texture,

@@ -499,6 +499,7 @@ TEST_F(StudioWindowTest, OpensAPexFileAndSavesItsImportBesideIt) {
         pexFile({"<maxParticles value=\"40\"/>", "<particleLifeSpan value=\"1\"/>",
                  "<speed value=\"120\"/>", "<angle value=\"90\"/>", "<angleVariance value=\"20\"/>",
                  "<sourcePosition x=\"320\" y=\"100\"/>", "<startParticleSize value=\"12\"/>",
+                 "<finishParticleSizeVariance value=\"2\"/>",
                  "<startParticleSizeVariance value=\"2\"/>",
                  "<startColor red=\"1\" green=\"1\" blue=\"1\" alpha=\"1\"/>",
                  "<finishColor red=\"1\" green=\"0\" blue=\"0\" alpha=\"0\"/>",
@@ -508,7 +509,7 @@ TEST_F(StudioWindowTest, OpensAPexFileAndSavesItsImportBesideIt) {
     ASSERT_EQ(session_->start({"spark.pex"}), "");
     const std::string caption = "* spark (spark-2.json) - glintkit-studio";
     ASSERT_TRUE(session_->waitForCaption(caption)) << session_->caption();
-    EXPECT_TRUE(session_->waitForErr("spark.pex:10: warning: startParticleSizeVariance:"))
+    EXPECT_TRUE(session_->waitForErr("spark.pex:10: warning: finishParticleSizeVariance:"))
         << session_->err();
     session_->goToFrame(kFrames);
     const std::string shot = session_->screenshot();
