@@ -229,6 +229,11 @@ TEST_F(StudioWindowTest, ScreenshotsMatchGlintkitRenderWithEveryVersion2KeyInUse
       "alpha": [[0, 0], [0.1, 1], [1, 0.2]],
       "size": [[0, 6], [0.4, 20], [1, 8]],
       "sizeFactor": [[0, 1], [1, 0.5]]
+    },
+    "variance": {
+      "red": {"start": 0.1, "end": 0.2}, "green": {"start": 0.3, "end": 0.1},
+      "blue": {"start": 0.2, "end": 0.4}, "alpha": {"start": 0.2, "end": 0.1},
+      "size": {"start": 3, "end": 2, "kept": true}
     }
   }]
 })");
