@@ -239,7 +239,7 @@ TEST_F(ImportDrawnTest, ColourAndSizeVariancesSpreadWhatIsDrawn) {
         const char* name;
         std::vector<std::string> elements;
         Range red, green, blue, alpha, width;
-        int varied;  // 0 red ... 3 alpha, 4 width: the quantity that spreads
+        int varied;  // 0 red, 1 green, 2 blue, 3 alpha, 4 width: the quantity that spreads
         bool keptAllLife;
     };
     const Range half{128, 128}, opaque{255, 255}, eight{8, 8};
@@ -263,15 +263,19 @@ TEST_F(ImportDrawnTest, ColourAndSizeVariancesSpreadWhatIsDrawn) {
          eight,
          1,
          false},
+        // The test's context blends over black: the colour drawn is 128 x the opacity, and
+        // the framebuffer's alpha its square.
         {"alpha",
-         {"<startColorVariance red=\"0\" green=\"0\" blue=\"0\" alpha=\"0.4\"/>",
+         {"<startColor red=\"0.5\" green=\"0.5\" blue=\"0.5\" alpha=\"0.5\"/>",
+          "<finishColor red=\"0.5\" green=\"0.5\" blue=\"0.5\" alpha=\"0.5\"/>",
+          "<startColorVariance red=\"0\" green=\"0\" blue=\"0\" alpha=\"0.4\"/>",
           "<finishColorVariance red=\"0\" green=\"0\" blue=\"0\" alpha=\"0.4\"/>"},
-         half,
-         half,
-         half,
-         {25, 230},
+         {13, 115},
+         {13, 115},
+         {13, 115},
+         {3, 207},
          eight,
-         3,
+         0,
          false},
         {"size kept",
          {"<startParticleSize value=\"10\"/>", "<startParticleSizeVariance value=\"4\"/>"},
@@ -300,21 +304,34 @@ TEST_F(ImportDrawnTest, ColourAndSizeVariancesSpreadWhatIsDrawn) {
             "<sourcePosition x=\"320\" y=\"240\"/>", "<startParticleSize value=\"8\"/>",
             "<startColor red=\"0.5\" green=\"0.5\" blue=\"0.5\" alpha=\"1\"/>",
             "<finishColor red=\"0.5\" green=\"0.5\" blue=\"0.5\" alpha=\"1\"/>"};
-        elements.insert(elements.end(), c.elements.begin(), c.elements.end());
+        for (const std::string& element : c.elements) {
+            // A quantity given here replaces the base's.
+            const std::string name = element.substr(0, element.find(' '));
+            elements.erase(std::remove_if(elements.begin(), elements.end(),
+                                          [&](const std::string& base) {
+                                              return base.compare(0, name.size() + 1,
+                                                                  name + " ") == 0;
+                                          }),
+                           elements.end());
+            elements.push_back(element);
+        }
         load(pexFile(elements));
         EXPECT_EQ(imported_.warnings.size(), 0u);
         const Range ranges[] = {c.red, c.green, c.blue, c.alpha, c.width};
         std::vector<std::vector<int>> drawn(5);
         int changes = 0;
         for (int f = 0; f < 300; ++f) {
-            std::vector<Rgba> pixels;
-            frame(&pixels);
-            const Rgba centre = glintkit_test::pixelAt(pixels, 320, 240);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glLoadIdentity();
+            player_.frame(EffectDraw::Batched);
+            // The row through the particle's centre, from x 300 to 339.
+            std::vector<Rgba> row(40);
+            glReadPixels(300, 240, 40, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+            const Rgba centre = row[20];
             if (centre == Rgba{0, 0, 0, 0})
                 continue;
-            int width = 0;
-            for (int x = 300; x < 340; ++x)
-                width += glintkit_test::pixelAt(pixels, x, 240) != Rgba{0, 0, 0, 0} ? 1 : 0;
+            const int width = static_cast<int>(
+                row.size() - static_cast<std::size_t>(std::count(row.begin(), row.end(), Rgba{})));
             const int values[] = {centre.r, centre.g, centre.b, centre.a, width};
             if (!drawn[4].empty() && width != drawn[4].back())
                 ++changes;
@@ -330,8 +347,9 @@ TEST_F(ImportDrawnTest, ColourAndSizeVariancesSpreadWhatIsDrawn) {
         const auto distinct = std::unique(varied.begin(), varied.end()) - varied.begin();
         EXPECT_GE(distinct, c.varied == 4 ? 5 : 20);
         // A kept size changes only from one life to the next, at most once in 6 frames.
-        if (c.keptAllLife)
+        if (c.keptAllLife) {
             EXPECT_LE(changes, static_cast<int>(drawn[4].size()) / 6 + 1);
+        }
     }
 }
 
