@@ -387,8 +387,7 @@ std::vector<EffectKey> makeTable() {
                "the drawn red at spawn offset by a roll within +- this per particle, the "
                "offset moving by age to the end's roll",
                0.01, GLINTKIT_ACCESS(float, e.varianceRedStart)),
-        ranged("variance.red.end", "varianceRedEnd", 0.0, 0.0, 1.0, "0 to 1",
-               "red variance end",
+        ranged("variance.red.end", "varianceRedEnd", 0.0, 0.0, 1.0, "0 to 1", "red variance end",
                "the drawn red at the end of the life offset by a roll within +- this per "
                "particle",
                0.01, GLINTKIT_ACCESS(float, e.varianceRedEnd)),
@@ -407,19 +406,20 @@ std::vector<EffectKey> makeTable() {
                "the drawn blue at spawn offset by a roll within +- this per particle, the "
                "offset moving by age to the end's roll",
                0.01, GLINTKIT_ACCESS(float, e.varianceBlueStart)),
-        ranged("variance.blue.end", "varianceBlueEnd", 0.0, 0.0, 1.0, "0 to 1",
-               "blue variance end",
+        ranged("variance.blue.end", "varianceBlueEnd", 0.0, 0.0, 1.0, "0 to 1", "blue variance end",
                "the drawn blue at the end of the life offset by a roll within +- this per "
                "particle",
                0.01, GLINTKIT_ACCESS(float, e.varianceBlueEnd)),
         ranged("variance.alpha.start", "varianceAlphaStart", 0.0, 0.0, 1.0, "0 to 1",
                "alpha variance start",
-               "the drawn opacity (before the fade) at spawn offset by a roll within +- this per particle, the "
+               "the drawn opacity (before the fade) at spawn offset by a roll within +- this per "
+               "particle, the "
                "offset moving by age to the end's roll",
                0.01, GLINTKIT_ACCESS(float, e.varianceAlphaStart)),
         ranged("variance.alpha.end", "varianceAlphaEnd", 0.0, 0.0, 1.0, "0 to 1",
                "alpha variance end",
-               "the drawn opacity (before the fade) at the end of the life offset by a roll within +- this per "
+               "the drawn opacity (before the fade) at the end of the life offset by a roll within "
+               "+- this per "
                "particle",
                0.01, GLINTKIT_ACCESS(float, e.varianceAlphaEnd)),
         ranged("variance.size.start", "varianceSizeStart", 0.0, 0.0, kLargestFloat, "units",

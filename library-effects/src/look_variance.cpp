@@ -8,8 +8,8 @@ namespace detail {
 
 LookVariance readLookVariance(const EffectEmitter& e) {
     LookVariance v;
-    v.start = {e.varianceRedStart, e.varianceGreenStart, e.varianceBlueStart,
-               e.varianceAlphaStart, e.varianceSizeStart};
+    v.start = {e.varianceRedStart, e.varianceGreenStart, e.varianceBlueStart, e.varianceAlphaStart,
+               e.varianceSizeStart};
     v.end = {e.varianceRedEnd, e.varianceGreenEnd, e.varianceBlueEnd, e.varianceAlphaEnd,
              e.varianceSizeEnd};
     v.sizeKept = e.varianceSizeKept;

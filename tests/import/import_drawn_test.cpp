@@ -300,8 +300,10 @@ TEST_F(ImportDrawnTest, ColourAndSizeVariancesSpreadWhatIsDrawn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> elements{
-            "<maxParticles value=\"1\"/>", "<particleLifeSpan value=\"0.1\"/>",
-            "<sourcePosition x=\"320\" y=\"240\"/>", "<startParticleSize value=\"8\"/>",
+            "<maxParticles value=\"1\"/>",
+            "<particleLifeSpan value=\"0.1\"/>",
+            "<sourcePosition x=\"320\" y=\"240\"/>",
+            "<startParticleSize value=\"8\"/>",
             "<startColor red=\"0.5\" green=\"0.5\" blue=\"0.5\" alpha=\"1\"/>",
             "<finishColor red=\"0.5\" green=\"0.5\" blue=\"0.5\" alpha=\"1\"/>"};
         for (const std::string& element : c.elements) {
@@ -309,8 +311,8 @@ TEST_F(ImportDrawnTest, ColourAndSizeVariancesSpreadWhatIsDrawn) {
             const std::string name = element.substr(0, element.find(' '));
             elements.erase(std::remove_if(elements.begin(), elements.end(),
                                           [&](const std::string& base) {
-                                              return base.compare(0, name.size() + 1,
-                                                                  name + " ") == 0;
+                                              return base.compare(0, name.size() + 1, name + " ") ==
+                                                     0;
                                           }),
                            elements.end());
             elements.push_back(element);

@@ -118,7 +118,8 @@ TEST(ImportTool, RenderOpensAnImportedFileAsItsImport) {
     };
     const RunResult direct = render(folder + "/dot.pex", folder + "/direct.png");
     ASSERT_EQ(direct.status.code, 0) << direct.err;
-    EXPECT_NE(direct.err.find("dot.pex:9: warning: finishParticleSizeVariance: 2 does nothing"), std::string::npos)
+    EXPECT_NE(direct.err.find("dot.pex:9: warning: finishParticleSizeVariance: 2 does nothing"),
+              std::string::npos)
         << direct.err;
     ASSERT_EQ(render(folder + "/dot.json", folder + "/imported.png").status.code, 0);
     EXPECT_EQ(glintkit_test::readFile(folder + "/direct.png"),

@@ -503,15 +503,14 @@ TEST(StudioCommandLineTest, EndsWithAMessageWithoutADisplayOrOnBadArguments) {
 // with its sprite, and the .pex is left as it was.
 TEST_F(StudioWindowTest, OpensAPexFileAndSavesItsImportBesideIt) {
     const std::string data = gzipBase64(solidPng(8, 8, 255, 128, 0, 255));
-    const std::string pex =
-        pexFile({"<maxParticles value=\"40\"/>", "<particleLifeSpan value=\"1\"/>",
-                 "<speed value=\"120\"/>", "<angle value=\"90\"/>", "<angleVariance value=\"20\"/>",
-                 "<sourcePosition x=\"320\" y=\"100\"/>", "<startParticleSize value=\"12\"/>",
-                 "<finishParticleSizeVariance value=\"2\"/>",
-                 "<startParticleSizeVariance value=\"2\"/>",
-                 "<startColor red=\"1\" green=\"1\" blue=\"1\" alpha=\"1\"/>",
-                 "<finishColor red=\"1\" green=\"0\" blue=\"0\" alpha=\"0\"/>",
-                 "<texture name=\"art/spark.png\" data=\"" + data + "\"/>"});
+    const std::string pex = pexFile(
+        {"<maxParticles value=\"40\"/>", "<particleLifeSpan value=\"1\"/>",
+         "<speed value=\"120\"/>", "<angle value=\"90\"/>", "<angleVariance value=\"20\"/>",
+         "<sourcePosition x=\"320\" y=\"100\"/>", "<startParticleSize value=\"12\"/>",
+         "<finishParticleSizeVariance value=\"2\"/>", "<startParticleSizeVariance value=\"2\"/>",
+         "<startColor red=\"1\" green=\"1\" blue=\"1\" alpha=\"1\"/>",
+         "<finishColor red=\"1\" green=\"0\" blue=\"0\" alpha=\"0\"/>",
+         "<texture name=\"art/spark.png\" data=\"" + data + "\"/>"});
     writeText(file("spark.pex"), pex);
     writeText(file("spark.json"), "not this one");
     ASSERT_EQ(session_->start({"spark.pex"}), "");
