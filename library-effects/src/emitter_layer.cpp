@@ -4,6 +4,7 @@
 
 #include <glintkit/effect_schema.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -114,9 +115,31 @@ inline float fadeOf(const LayerSettings& s, const Particle& p) {
     return fade < 0.0f ? 0.0f : fade > 1.0f ? 1.0f : fade;
 }
 
-// The particle's colour and size as the emitter's look over life draws them at age, offset
-// by its own variance (null: none).
-inline DrawnLook lookOf(const LayerSettings& s, const Particle& p, double age,
+// What the emitter's look over life gives at age: the curves' samples and the sheet's frame
+// when it follows the age.
+AgedLook agedLookAt(const LayerSettings& s, double age) {
+    AgedLook k;
+    const float a = static_cast<float>(age);
+    k.age = a;
+    if (!s.colourOverLife.empty())
+        s.colourOverLife.sample<3>(a, &k.r);
+    if (!s.alphaOverLife.empty())
+        s.alphaOverLife.sample<1>(a, &k.alpha);
+    if (!s.sizeOverLife.empty())
+        s.sizeOverLife.sample<1>(a, &k.size);
+    if (!s.sizeFactorOverLife.empty())
+        s.sizeFactorOverLife.sample<1>(a, &k.factor);
+    const int frames = s.sheetColumns * s.sheetRows;
+    if (frames > 1 && s.sheetMode == SheetMode::Age) {
+        const int frame = static_cast<int>(age * frames);
+        k.sheetFrame = frame < 0 ? 0 : frame >= frames ? frames - 1 : frame;
+    }
+    return k;
+}
+
+// The particle's colour and size as the emitter's look over life draws them, from the look of
+// its age, offset by its own variance (null: none).
+inline DrawnLook lookOf(const LayerSettings& s, const Particle& p, const AgedLook& aged,
                         const LookOffsets* varied) {
     DrawnLook look{p.r,
                    p.g,
@@ -126,29 +149,25 @@ inline DrawnLook lookOf(const LayerSettings& s, const Particle& p, double age,
                    static_cast<float>(p.height) / 2.0f};
     if (!s.overLife && varied == nullptr)
         return look;
-    const float a = static_cast<float>(age);
-    if (!s.colourOverLife.empty())
-        s.colourOverLife.sample<3>(a, &look.r);
+    if (!s.colourOverLife.empty()) {
+        look.r = aged.r;
+        look.g = aged.g;
+        look.b = aged.b;
+    }
     if (!s.alphaOverLife.empty()) {
         // The core's fade takes the opacity from its spawn value down to nothing; the curve's
         // opacity goes down with it in proportion.
-        s.alphaOverLife.sample<1>(a, &look.a);
-        look.a *= fadeOf(s, p);
+        look.a = aged.alpha * fadeOf(s, p);
     }
     if (!s.sizeOverLife.empty() || !s.sizeFactorOverLife.empty()) {
-        float size = static_cast<float>(p.width);
-        if (!s.sizeOverLife.empty())
-            s.sizeOverLife.sample<1>(a, &size);
-        if (!s.sizeFactorOverLife.empty()) {
-            float factor = 1.0f;
-            s.sizeFactorOverLife.sample<1>(a, &factor);
-            size *= factor;
-        }
+        float size = s.sizeOverLife.empty() ? static_cast<float>(p.width) : aged.size;
+        if (!s.sizeFactorOverLife.empty())
+            size *= aged.factor;
         look.halfW = size / 2.0f;
         look.halfH = size / 2.0f;
     }
     if (varied != nullptr)
-        varyLook(*varied, a, fadeOf(s, p), &look.r, &look.halfW, &look.halfH);
+        varyLook(*varied, aged.age, fadeOf(s, p), &look.r, &look.halfW, &look.halfH);
     return look;
 }
 
@@ -242,7 +261,26 @@ bool usesLayer(const EffectEmitter& emitter) {
 }
 
 EmitterLayer::EmitterLayer(const EffectEmitter& emitter, std::int32_t seed, std::size_t index)
-    : settings_(readLayerSettings(emitter)), randomKey_(emitterRandomKey(seed, index)) {}
+    : settings_(readLayerSettings(emitter)), randomKey_(emitterRandomKey(seed, index)) {
+    if (!settings_.ages)
+        return;
+    // The lifeSpans the core rolls: minLife up to maxLife, or minLife alone when maxLife is
+    // below it.
+    agedLooks_.build(emitter.minLife, std::max(emitter.minLife, emitter.maxLife),
+                     [this](std::int32_t life, std::int32_t lifeSpan) {
+                         Particle state{};
+                         state.life = life;
+                         state.lifeSpan = lifeSpan;
+                         return agedLookAt(settings_, ageOf(state));
+                     });
+}
+
+const AgedLook* EmitterLayer::agedLook(const Particle& p, AgedLook* sampled) const {
+    if (const AgedLook* entry = agedLooks_.find(p.life, p.lifeSpan))
+        return entry;
+    *sampled = agedLookAt(settings_, ageOf(p));
+    return sampled;
+}
 
 void EmitterLayer::restart(Particles* particles) {
     spawns_ = 0;
@@ -436,8 +474,9 @@ void EmitterLayer::move(Particle* p, std::size_t i) const {
         p->vy += settings_.dragY;
 }
 
-void EmitterLayer::writeShapedQuad(const Particle& p, std::size_t i, float gravity, double age,
-                                   const DrawnLook& look, LayerVertex* out) const {
+void EmitterLayer::writeShapedQuad(const Particle& p, std::size_t i, float gravity,
+                                   std::int32_t ageFrame, const DrawnLook& look,
+                                   LayerVertex* out) const {
     const LayerSettings& s = settings_;
     const float halfW = look.halfW;
     float halfH = look.halfH;
@@ -472,7 +511,7 @@ void EmitterLayer::writeShapedQuad(const Particle& p, std::size_t i, float gravi
     if (frames > 1) {
         switch (s.sheetMode) {
             case SheetMode::Age:
-                frame = static_cast<int>(age * frames);
+                frame = ageFrame;
                 break;
             case SheetMode::Rate:
                 frame = static_cast<int>(static_cast<std::int64_t>(lived * s.sheetRate) % frames);
@@ -518,6 +557,9 @@ std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* 
     ++frames_;
     std::size_t i = 0;
     LayerVertex* out = scratch->data();
+    // The look over life of particles without one, and of an age the table does not hold.
+    const AgedLook unaged;
+    AgedLook sampled;
     for (Particle* p = particles->head; p != nullptr && i < wasActive_.size(); p = p->next, ++i) {
         if (!p->active) {
             wasActive_[i] = 0;
@@ -564,14 +606,15 @@ std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* 
             wasActive_[i] = 1;
             continue;
         }
-        const double age = settings_.ages ? ageOf(*p) : 0.0;
+        const AgedLook* found = settings_.ages ? agedLooks_.find(p->life, p->lifeSpan) : &unaged;
+        const AgedLook& aged = found != nullptr ? *found : *agedLook(*p, &sampled);
         const LookOffsets* varied = settings_.variance.any ? &lookOffsets_[i] : nullptr;
         if (settings_.shaped) {
-            writeShapedQuad(*p, i, particles->gravity, age, lookOf(settings_, *p, age, varied),
-                            out);
+            writeShapedQuad(*p, i, particles->gravity, aged.sheetFrame,
+                            lookOf(settings_, *p, aged, varied), out);
             out += kVerticesPerQuad;
         } else {
-            const DrawnLook k = lookOf(settings_, *p, age, varied);
+            const DrawnLook k = lookOf(settings_, *p, aged, varied);
             const float left = p->x - k.halfW;
             const float right = p->x + k.halfW;
             const float bottom = p->y - k.halfH;
