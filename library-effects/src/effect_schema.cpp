@@ -413,14 +413,12 @@ std::vector<EffectKey> makeTable() {
         ranged("variance.alpha.start", "varianceAlphaStart", 0.0, 0.0, 1.0, "0 to 1",
                "alpha variance start",
                "the drawn opacity (before the fade) at spawn offset by a roll within +- this per "
-               "particle, the "
-               "offset moving by age to the end's roll",
+               "particle, the offset moving by age to the end's roll",
                0.01, GLINTKIT_ACCESS(float, e.varianceAlphaStart)),
         ranged("variance.alpha.end", "varianceAlphaEnd", 0.0, 0.0, 1.0, "0 to 1",
                "alpha variance end",
                "the drawn opacity (before the fade) at the end of the life offset by a roll within "
-               "+- this per "
-               "particle",
+               "+- this per particle",
                0.01, GLINTKIT_ACCESS(float, e.varianceAlphaEnd)),
         ranged("variance.size.start", "varianceSizeStart", 0.0, 0.0, kLargestFloat, "units",
                "size variance start",
@@ -435,6 +433,13 @@ std::vector<EffectKey> makeTable() {
         layerKey(flag("variance.size.kept", "varianceSizeKept", false, "size variance kept",
                       "the size's start offset kept all life (variance.size.end not used)",
                       GLINTKIT_ACCESS(bool, e.varianceSizeKept))),
+        // Version 2, effects in a game: the effect's time and where its particles live.
+        ranged("frameRate", "frameRate", 60.0, 0.1, 1000.0, "frames / second", "frame rate",
+               "frames a second of the effect's time; the same in every emitter of an effect", 1.0,
+               GLINTKIT_ACCESS(float, e.frameRate)),
+        choice("space", "space", "effect|world", "space",
+               "where particles live when the effect moves: in its space, or left in the world",
+               GLINTKIT_ACCESS(std::string, e.space)),
     };
 }
 

@@ -234,7 +234,8 @@ TEST_F(StudioWindowTest, ScreenshotsMatchGlintkitRenderWithEveryVersion2KeyInUse
       "red": {"start": 0.1, "end": 0.2}, "green": {"start": 0.3, "end": 0.1},
       "blue": {"start": 0.2, "end": 0.4}, "alpha": {"start": 0.2, "end": 0.1},
       "size": {"start": 3, "end": 2, "kept": true}
-    }
+    },
+    "frameRate": 30, "space": "world"
   }]
 })");
     Motewerk::Effect effect;
