@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 
 #include "layer_random.h"
@@ -170,6 +172,22 @@ inline DrawnLook lookOf(const LayerSettings& s, const Particle& p, const AgedLoo
         varyLook(*varied, aged.age, fadeOf(s, p), &look.r, &look.halfW, &look.halfH);
     return look;
 }
+
+// One corner: its position and texture coordinate, and the look's colour copied as one block
+// (r, g, b, a lie together in both), which keeps the writes of a quad to a few stores.
+inline void putCorner(LayerVertex* v, float x, float y, float z, float s, float t,
+                      const DrawnLook& look) {
+    v->x = x;
+    v->y = y;
+    v->z = z;
+    v->s = s;
+    v->t = t;
+    std::memcpy(&v->r, &look.r, 4 * sizeof(float));
+}
+
+static_assert(offsetof(LayerVertex, a) - offsetof(LayerVertex, r) == 3 * sizeof(float) &&
+                  offsetof(DrawnLook, a) - offsetof(DrawnLook, r) == 3 * sizeof(float),
+              "a corner's colour and a look's lie together as four floats");
 
 }  // namespace
 
@@ -552,10 +570,10 @@ void EmitterLayer::writeShapedQuad(const Particle& p, std::size_t i, float gravi
     const float hx = -halfH * sn;
     const float hy = halfH * c;
     const DrawnLook& k = look;
-    out[0] = {p.x - wx - hx, p.y - wy - hy, p.z, s0, t0, k.r, k.g, k.b, k.a};
-    out[1] = {p.x - wx + hx, p.y - wy + hy, p.z, s0, t1, k.r, k.g, k.b, k.a};
-    out[2] = {p.x + wx + hx, p.y + wy + hy, p.z, s1, t1, k.r, k.g, k.b, k.a};
-    out[3] = {p.x + wx - hx, p.y + wy - hy, p.z, s1, t0, k.r, k.g, k.b, k.a};
+    putCorner(out, p.x - wx - hx, p.y - wy - hy, p.z, s0, t0, k);
+    putCorner(out + 1, p.x - wx + hx, p.y - wy + hy, p.z, s0, t1, k);
+    putCorner(out + 2, p.x + wx + hx, p.y + wy + hy, p.z, s1, t1, k);
+    putCorner(out + 3, p.x + wx - hx, p.y + wy - hy, p.z, s1, t0, k);
 }
 
 std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* scratch) {
@@ -635,10 +653,10 @@ std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* 
             const float right = p->x + k.halfW;
             const float bottom = p->y - k.halfH;
             const float top = p->y + k.halfH;
-            out[0] = {left, bottom, p->z, 0.0f, 0.0f, k.r, k.g, k.b, k.a};
-            out[1] = {left, top, p->z, 0.0f, 1.0f, k.r, k.g, k.b, k.a};
-            out[2] = {right, top, p->z, 1.0f, 1.0f, k.r, k.g, k.b, k.a};
-            out[3] = {right, bottom, p->z, 1.0f, 0.0f, k.r, k.g, k.b, k.a};
+            putCorner(out, left, bottom, p->z, 0.0f, 0.0f, k);
+            putCorner(out + 1, left, top, p->z, 0.0f, 1.0f, k);
+            putCorner(out + 2, right, top, p->z, 1.0f, 1.0f, k);
+            putCorner(out + 3, right, bottom, p->z, 1.0f, 0.0f, k);
             out += kVerticesPerQuad;
         }
         wasActive_[i] = 1;
