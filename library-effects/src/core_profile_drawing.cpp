@@ -4,11 +4,18 @@
 #include <glintkit/gl3.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <type_traits>
+#include <vector>
 
+#include "effect_file_bytes.h"
 #include "sprite_loading.h"
+#if GLINTKIT_EFFECTS_PNG
+#include "sprite_png.h"
+#endif
 
 namespace Motewerk {
 namespace detail {
@@ -88,14 +95,36 @@ bool loadSpriteTextureCoreProfile(const std::string& path, unsigned int* texture
         return false;
     }
     TextureImage image{};
-    const char* message = nullptr;
-    if (!decodeTGA(&image, path.c_str(), &message)) {
-        *line = message != nullptr ? message : "decodeTGA failed";
-        return false;
-    }
+    int uploaded = kResultDone;
     Gl3Error error;
-    const int uploaded = UploadGl3Texture(&image, &error);
-    std::free(image.imageData);
+    if (startsAsPng(path)) {
+#if GLINTKIT_EFFECTS_PNG
+        // Decoded as the fixed-function path decodes it, bottom row first, then uploaded here.
+        std::string bytes;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        std::vector<std::uint8_t> rgba;
+        if (!readWholeFile(path, &bytes, line) ||
+            !decodePngSprite(bytes, &width, &height, &rgba, line))
+            return false;
+        image.imageData = rgba.data();
+        image.bpp = 32;
+        image.width = static_cast<std::uint32_t>(width);
+        image.height = static_cast<std::uint32_t>(height);
+        uploaded = UploadGl3Texture(&image, &error);
+#else
+        *line = kNoPngSprites;
+        return false;
+#endif
+    } else {
+        const char* message = nullptr;
+        if (!decodeTGA(&image, path.c_str(), &message)) {
+            *line = message != nullptr ? message : "decodeTGA failed";
+            return false;
+        }
+        uploaded = UploadGl3Texture(&image, &error);
+        std::free(image.imageData);
+    }
     if (uploaded != kResultDone) {
         *line = "Unable to create texture: " + error.message;
         return false;

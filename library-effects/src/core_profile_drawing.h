@@ -40,8 +40,10 @@ void drawLayerCoreProfile(CoreProfileDrawing* drawing, const float* projection,
 void drawEmitterCoreProfile(CoreProfileDrawing* drawing, const float* projection,
                             unsigned int texture, Particles* particles);
 
-// Reads the TGA file at path with decodeTGA and makes it a texture with UploadGl3Texture, as
-// loadSpriteTexture does with loadTGA (the same refusals of what is not a regular file).
+// Reads the sprite at path and makes it a texture with UploadGl3Texture, as loadSpriteTexture
+// does for the fixed-function draw: a file that begins with PNG's signature is decoded through
+// libpng (sprite_png.h, bottom row first, where the build has it), any other one with
+// decodeTGA; the same refusals of what is not a regular file.
 // \returns true with the name in *texture; false with the reason in *line.
 bool loadSpriteTextureCoreProfile(const std::string& path, unsigned int* texture,
                                   std::string* line);

@@ -381,6 +381,58 @@ std::vector<EffectKey> makeTable() {
             "turn around the origin it spawned at per frame (positive: counter-clockwise), rolled "
             "between min and max",
             0.5, GLINTKIT_ACCESS(float, e.orbitSpinMax)),
+        // Version 2, for imported files: per-particle variance of the look.
+        ranged("variance.red.start", "varianceRedStart", 0.0, 0.0, 1.0, "0 to 1",
+               "red variance start",
+               "the drawn red at spawn offset by a roll within +- this per particle, the "
+               "offset moving by age to the end's roll",
+               0.01, GLINTKIT_ACCESS(float, e.varianceRedStart)),
+        ranged("variance.red.end", "varianceRedEnd", 0.0, 0.0, 1.0, "0 to 1", "red variance end",
+               "the drawn red at the end of the life offset by a roll within +- this per "
+               "particle",
+               0.01, GLINTKIT_ACCESS(float, e.varianceRedEnd)),
+        ranged("variance.green.start", "varianceGreenStart", 0.0, 0.0, 1.0, "0 to 1",
+               "green variance start",
+               "the drawn green at spawn offset by a roll within +- this per particle, the "
+               "offset moving by age to the end's roll",
+               0.01, GLINTKIT_ACCESS(float, e.varianceGreenStart)),
+        ranged("variance.green.end", "varianceGreenEnd", 0.0, 0.0, 1.0, "0 to 1",
+               "green variance end",
+               "the drawn green at the end of the life offset by a roll within +- this per "
+               "particle",
+               0.01, GLINTKIT_ACCESS(float, e.varianceGreenEnd)),
+        ranged("variance.blue.start", "varianceBlueStart", 0.0, 0.0, 1.0, "0 to 1",
+               "blue variance start",
+               "the drawn blue at spawn offset by a roll within +- this per particle, the "
+               "offset moving by age to the end's roll",
+               0.01, GLINTKIT_ACCESS(float, e.varianceBlueStart)),
+        ranged("variance.blue.end", "varianceBlueEnd", 0.0, 0.0, 1.0, "0 to 1", "blue variance end",
+               "the drawn blue at the end of the life offset by a roll within +- this per "
+               "particle",
+               0.01, GLINTKIT_ACCESS(float, e.varianceBlueEnd)),
+        ranged("variance.alpha.start", "varianceAlphaStart", 0.0, 0.0, 1.0, "0 to 1",
+               "alpha variance start",
+               "the drawn opacity (before the fade) at spawn offset by a roll within +- this per "
+               "particle, the offset moving by age to the end's roll",
+               0.01, GLINTKIT_ACCESS(float, e.varianceAlphaStart)),
+        ranged("variance.alpha.end", "varianceAlphaEnd", 0.0, 0.0, 1.0, "0 to 1",
+               "alpha variance end",
+               "the drawn opacity (before the fade) at the end of the life offset by a roll within "
+               "+- this per particle",
+               0.01, GLINTKIT_ACCESS(float, e.varianceAlphaEnd)),
+        ranged("variance.size.start", "varianceSizeStart", 0.0, 0.0, kLargestFloat, "units",
+               "size variance start",
+               "the drawn size at spawn offset by a roll within +- this per particle, the "
+               "offset moving by age to the end's roll",
+               0.1, GLINTKIT_ACCESS(float, e.varianceSizeStart)),
+        ranged("variance.size.end", "varianceSizeEnd", 0.0, 0.0, kLargestFloat, "units",
+               "size variance end",
+               "the drawn size at the end of the life offset by a roll within +- this per "
+               "particle",
+               0.1, GLINTKIT_ACCESS(float, e.varianceSizeEnd)),
+        layerKey(flag("variance.size.kept", "varianceSizeKept", false, "size variance kept",
+                      "the size's start offset kept all life (variance.size.end not used)",
+                      GLINTKIT_ACCESS(bool, e.varianceSizeKept))),
         // Version 2, effects in a game: the effect's time and where its particles live.
         ranged("frameRate", "frameRate", 60.0, 0.1, 1000.0, "frames / second", "frame rate",
                "frames a second of the effect's time; the same in every emitter of an effect", 1.0,

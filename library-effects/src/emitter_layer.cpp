@@ -4,8 +4,11 @@
 
 #include <glintkit/effect_schema.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 
 #include "layer_random.h"
@@ -108,41 +111,83 @@ double between(double low, double high, double u) {
     return low + (high - low) * u;
 }
 
-// The particle's colour and size as the emitter's look over life draws them at age.
-inline DrawnLook lookOf(const LayerSettings& s, const Particle& p, double age) {
+// The fraction of its spawn opacity the core's fade has left a particle, 0 to 1.
+inline float fadeOf(const LayerSettings& s, const Particle& p) {
+    const float fade = s.spawnAlpha > 0.0f ? p.a / s.spawnAlpha : 1.0f;
+    return fade < 0.0f ? 0.0f : fade > 1.0f ? 1.0f : fade;
+}
+
+// What the emitter's look over life gives at age: the curves' samples and the sheet's frame
+// when it follows the age.
+AgedLook agedLookAt(const LayerSettings& s, double age) {
+    AgedLook k;
+    const float a = static_cast<float>(age);
+    k.age = a;
+    if (!s.colourOverLife.empty())
+        s.colourOverLife.sample<3>(a, &k.r);
+    if (!s.alphaOverLife.empty())
+        s.alphaOverLife.sample<1>(a, &k.alpha);
+    if (!s.sizeOverLife.empty())
+        s.sizeOverLife.sample<1>(a, &k.size);
+    if (!s.sizeFactorOverLife.empty())
+        s.sizeFactorOverLife.sample<1>(a, &k.factor);
+    const int frames = s.sheetColumns * s.sheetRows;
+    if (frames > 1 && s.sheetMode == SheetMode::Age) {
+        const int frame = static_cast<int>(age * frames);
+        k.sheetFrame = frame < 0 ? 0 : frame >= frames ? frames - 1 : frame;
+    }
+    return k;
+}
+
+// The particle's colour and size as the emitter's look over life draws them, from the look of
+// its age, offset by its own variance (null: none).
+inline DrawnLook lookOf(const LayerSettings& s, const Particle& p, const AgedLook& aged,
+                        const LookOffsets* varied) {
     DrawnLook look{p.r,
                    p.g,
                    p.b,
                    p.a,
                    static_cast<float>(p.width) / 2.0f,
                    static_cast<float>(p.height) / 2.0f};
-    if (!s.overLife)
+    if (!s.overLife && varied == nullptr)
         return look;
-    const float a = static_cast<float>(age);
-    if (!s.colourOverLife.empty())
-        s.colourOverLife.sample<3>(a, &look.r);
+    if (!s.colourOverLife.empty()) {
+        look.r = aged.r;
+        look.g = aged.g;
+        look.b = aged.b;
+    }
     if (!s.alphaOverLife.empty()) {
         // The core's fade takes the opacity from its spawn value down to nothing; the curve's
         // opacity goes down with it in proportion.
-        float fade = s.spawnAlpha > 0.0f ? p.a / s.spawnAlpha : 1.0f;
-        fade = fade < 0.0f ? 0.0f : fade > 1.0f ? 1.0f : fade;
-        s.alphaOverLife.sample<1>(a, &look.a);
-        look.a *= fade;
+        look.a = aged.alpha * fadeOf(s, p);
     }
     if (!s.sizeOverLife.empty() || !s.sizeFactorOverLife.empty()) {
-        float size = static_cast<float>(p.width);
-        if (!s.sizeOverLife.empty())
-            s.sizeOverLife.sample<1>(a, &size);
-        if (!s.sizeFactorOverLife.empty()) {
-            float factor = 1.0f;
-            s.sizeFactorOverLife.sample<1>(a, &factor);
-            size *= factor;
-        }
+        float size = s.sizeOverLife.empty() ? static_cast<float>(p.width) : aged.size;
+        if (!s.sizeFactorOverLife.empty())
+            size *= aged.factor;
         look.halfW = size / 2.0f;
         look.halfH = size / 2.0f;
     }
+    if (varied != nullptr)
+        varyLook(*varied, aged.age, fadeOf(s, p), &look.r, &look.halfW, &look.halfH);
     return look;
 }
+
+// One corner: its position and texture coordinate, and the look's colour copied as one block
+// (r, g, b, a lie together in both), which keeps the writes of a quad to a few stores.
+inline void putCorner(LayerVertex* v, float x, float y, float z, float s, float t,
+                      const DrawnLook& look) {
+    v->x = x;
+    v->y = y;
+    v->z = z;
+    v->s = s;
+    v->t = t;
+    std::memcpy(&v->r, &look.r, 4 * sizeof(float));
+}
+
+static_assert(offsetof(LayerVertex, a) - offsetof(LayerVertex, r) == 3 * sizeof(float) &&
+                  offsetof(DrawnLook, a) - offsetof(DrawnLook, r) == 3 * sizeof(float),
+              "a corner's colour and a look's lie together as four floats");
 
 }  // namespace
 
@@ -223,7 +268,8 @@ LayerSettings readLayerSettings(const EffectEmitter& e) {
     s.orbitSpinMin = e.orbitSpinMin * radians;
     s.orbitSpinMax = e.orbitSpinMax * radians;
     s.centred = pulls || s.orbit;
-    s.ages = s.overLife ||
+    s.variance = readLookVariance(e);
+    s.ages = s.overLife || s.variance.any ||
              (s.sheetMode == SheetMode::Age && e.sheetColumns * std::int64_t{e.sheetRows} > 1);
     return s;
 }
@@ -233,7 +279,26 @@ bool usesLayer(const EffectEmitter& emitter) {
 }
 
 EmitterLayer::EmitterLayer(const EffectEmitter& emitter, std::int32_t seed, std::size_t index)
-    : settings_(readLayerSettings(emitter)), randomKey_(emitterRandomKey(seed, index)) {}
+    : settings_(readLayerSettings(emitter)), randomKey_(emitterRandomKey(seed, index)) {
+    if (!settings_.ages)
+        return;
+    // The lifeSpans the core rolls: minLife up to maxLife, or minLife alone when maxLife is
+    // below it.
+    agedLooks_.build(emitter.minLife, std::max(emitter.minLife, emitter.maxLife),
+                     [this](std::int32_t life, std::int32_t lifeSpan) {
+                         Particle state{};
+                         state.life = life;
+                         state.lifeSpan = lifeSpan;
+                         return agedLookAt(settings_, ageOf(state));
+                     });
+}
+
+const AgedLook* EmitterLayer::agedLook(const Particle& p, AgedLook* sampled) const {
+    if (const AgedLook* entry = agedLooks_.find(p.life, p.lifeSpan))
+        return entry;
+    *sampled = agedLookAt(settings_, ageOf(p));
+    return sampled;
+}
 
 void EmitterLayer::restart(Particles* particles) {
     spawns_ = 0;
@@ -252,6 +317,8 @@ void EmitterLayer::restart(Particles* particles) {
     }
     if (settings_.centred)
         centred_.assign(length, Centred{});
+    if (settings_.variance.any)
+        lookOffsets_.assign(length, LookOffsets{});
     // The core releases when its count of frames equals emitInterval exactly; the count is an
     // int32, which never equals infinity.
     if (settings_.emits)
@@ -309,6 +376,8 @@ void EmitterLayer::emissionBudget(std::int64_t* spawns, std::int64_t* bursts) {
 // The speed the core rolled, scaled, turned and flipped; the position moved into the area.
 void EmitterLayer::spawn(Particle* p, std::size_t i) {
     const SpawnRandom random(randomKey_, spawns_++);
+    if (settings_.variance.any)
+        lookOffsets_[i] = rollLookOffsets(settings_.variance, random);
     if (settings_.shaped) {
         angle_[i] = static_cast<float>(
             between(settings_.rotationMin, settings_.rotationMax, random.uniform(kStreamRotation)));
@@ -439,8 +508,9 @@ void EmitterLayer::move(Particle* p, std::size_t i) const {
         p->vy += settings_.dragY;
 }
 
-void EmitterLayer::writeShapedQuad(const Particle& p, std::size_t i, float gravity, double age,
-                                   const DrawnLook& look, LayerVertex* out) const {
+void EmitterLayer::writeShapedQuad(const Particle& p, std::size_t i, float gravity,
+                                   std::int32_t ageFrame, const DrawnLook& look,
+                                   LayerVertex* out) const {
     const LayerSettings& s = settings_;
     const float halfW = look.halfW;
     float halfH = look.halfH;
@@ -475,7 +545,7 @@ void EmitterLayer::writeShapedQuad(const Particle& p, std::size_t i, float gravi
     if (frames > 1) {
         switch (s.sheetMode) {
             case SheetMode::Age:
-                frame = static_cast<int>(age * frames);
+                frame = ageFrame;
                 break;
             case SheetMode::Rate:
                 frame = static_cast<int>(static_cast<std::int64_t>(lived * s.sheetRate) % frames);
@@ -500,10 +570,10 @@ void EmitterLayer::writeShapedQuad(const Particle& p, std::size_t i, float gravi
     const float hx = -halfH * sn;
     const float hy = halfH * c;
     const DrawnLook& k = look;
-    out[0] = {p.x - wx - hx, p.y - wy - hy, p.z, s0, t0, k.r, k.g, k.b, k.a};
-    out[1] = {p.x - wx + hx, p.y - wy + hy, p.z, s0, t1, k.r, k.g, k.b, k.a};
-    out[2] = {p.x + wx + hx, p.y + wy + hy, p.z, s1, t1, k.r, k.g, k.b, k.a};
-    out[3] = {p.x + wx - hx, p.y + wy - hy, p.z, s1, t0, k.r, k.g, k.b, k.a};
+    putCorner(out, p.x - wx - hx, p.y - wy - hy, p.z, s0, t0, k);
+    putCorner(out + 1, p.x - wx + hx, p.y - wy + hy, p.z, s0, t1, k);
+    putCorner(out + 2, p.x + wx + hx, p.y + wy + hy, p.z, s1, t1, k);
+    putCorner(out + 3, p.x + wx - hx, p.y + wy - hy, p.z, s1, t0, k);
 }
 
 std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* scratch) {
@@ -521,6 +591,9 @@ std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* 
     ++frames_;
     std::size_t i = 0;
     LayerVertex* out = scratch->data();
+    // The look over life of particles without one, and of an age the table does not hold.
+    const AgedLook unaged;
+    AgedLook sampled;
     for (Particle* p = particles->head; p != nullptr && i < wasActive_.size(); p = p->next, ++i) {
         if (!p->active) {
             wasActive_[i] = 0;
@@ -567,20 +640,23 @@ std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* 
             wasActive_[i] = 1;
             continue;
         }
-        const double age = settings_.ages ? ageOf(*p) : 0.0;
+        const AgedLook* found = settings_.ages ? agedLooks_.find(p->life, p->lifeSpan) : &unaged;
+        const AgedLook& aged = found != nullptr ? *found : *agedLook(*p, &sampled);
+        const LookOffsets* varied = settings_.variance.any ? &lookOffsets_[i] : nullptr;
         if (settings_.shaped) {
-            writeShapedQuad(*p, i, particles->gravity, age, lookOf(settings_, *p, age), out);
+            writeShapedQuad(*p, i, particles->gravity, aged.sheetFrame,
+                            lookOf(settings_, *p, aged, varied), out);
             out += kVerticesPerQuad;
         } else {
-            const DrawnLook k = lookOf(settings_, *p, age);
+            const DrawnLook k = lookOf(settings_, *p, aged, varied);
             const float left = p->x - k.halfW;
             const float right = p->x + k.halfW;
             const float bottom = p->y - k.halfH;
             const float top = p->y + k.halfH;
-            out[0] = {left, bottom, p->z, 0.0f, 0.0f, k.r, k.g, k.b, k.a};
-            out[1] = {left, top, p->z, 0.0f, 1.0f, k.r, k.g, k.b, k.a};
-            out[2] = {right, top, p->z, 1.0f, 1.0f, k.r, k.g, k.b, k.a};
-            out[3] = {right, bottom, p->z, 1.0f, 0.0f, k.r, k.g, k.b, k.a};
+            putCorner(out, left, bottom, p->z, 0.0f, 0.0f, k);
+            putCorner(out + 1, left, top, p->z, 0.0f, 1.0f, k);
+            putCorner(out + 2, right, top, p->z, 1.0f, 1.0f, k);
+            putCorner(out + 3, right, bottom, p->z, 1.0f, 0.0f, k);
             out += kVerticesPerQuad;
         }
         wasActive_[i] = 1;

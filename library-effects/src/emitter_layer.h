@@ -17,7 +17,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "aged_look.h"
 #include "life_curve.h"
+#include "look_variance.h"
 
 namespace Motewerk {
 namespace detail {
@@ -105,6 +107,8 @@ struct LayerSettings {
     double orbitSpinMin = 0.0;  // radians per frame
     double orbitSpinMax = 0.0;
     bool centred = false;  // radial or tangential acceleration, or an orbit
+    // Per-particle variance of the colour, opacity and size.
+    LookVariance variance;
 };
 
 // What a particle is drawn with: its colour and the half extents of its quad.
@@ -186,8 +190,12 @@ class EmitterLayer {
     // Places particle i on its orbit for its age, its speed set to this frame's movement.
     void placeOnOrbit(Particle* p, std::size_t i, float gravity) const;
     // The four corners of particle i as the look has it.
-    void writeShapedQuad(const Particle& p, std::size_t i, float gravity, double age,
+    // ageFrame: the sheet's frame by age, when the sheet follows the age.
+    void writeShapedQuad(const Particle& p, std::size_t i, float gravity, std::int32_t ageFrame,
                          const DrawnLook& look, LayerVertex* out) const;
+    // The look over life of p's age: the table's entry, or sampled into *sampled when the
+    // table has none.
+    const AgedLook* agedLook(const Particle& p, AgedLook* sampled) const;
     // This frame's spawns under the emission keys, and the releases of bursts alone.
     void emissionBudget(std::int64_t* spawns, std::int64_t* bursts);
 
@@ -215,6 +223,10 @@ class EmitterLayer {
         float angle, startRadius, endRadius, spin;
     };
     std::vector<Centred> centred_;
+    // The look over life of every age the emitter's lifeSpans give (empty without one).
+    AgedLookTable agedLooks_;
+    // Per particle, rolled at its spawn when settings_.variance.any: its look's offsets.
+    std::vector<LookOffsets> lookOffsets_;
 };
 
 // Draws the quads with GL 1.1 client arrays in one glDrawArrays(GL_QUADS), bound to texture,

@@ -155,13 +155,17 @@ bool mapPool(MappingContext& c) {
     return true;
 }
 
-float channel(MappingContext& c, const std::string& key) {
-    const double value = c.number(key, 0.0);
+// A channel's value, or a channel's variance, as the format takes it: from 0 to 1.
+float inChannelRange(MappingContext& c, const std::string& key, double value) {
     const double clamped = std::min(std::max(value, 0.0), 1.0);
     if (clamped != value)
         c.warn(key, MappingContext::shortText(value) + " lies outside 0 to 1; read as " +
                         MappingContext::shortText(clamped));
     return static_cast<float>(clamped);
+}
+
+float channel(MappingContext& c, const std::string& key) {
+    return inChannelRange(c, key, c.number(key, 0.0));
 }
 
 // Start and finish colour and opacity: the drawn colour and opacity over life, from the
@@ -354,6 +358,50 @@ bool mapSize(MappingContext& c) {
     return true;
 }
 
+// The variances of the start and finish colour and opacity: each particle's own offsets
+// (variance.*), rolled within +- each (a variance is a spread either way, so its sign does
+// not count) and drawn by age from the start one to the finish one, the result clamped to 0
+// to 1. The files clamp the start and the finish colour before they interpolate; the
+// format clamps what is drawn, which is the same unless an offset takes one end past 0 or 1.
+bool mapColourVariance(MappingContext& c) {
+    const auto variance = [&](const std::string& key) {
+        return inChannelRange(c, key, std::fabs(c.number(key, 0.0)));
+    };
+    EffectEmitter& e = c.emitter;
+    float* const starts[] = {&e.varianceRedStart, &e.varianceGreenStart, &e.varianceBlueStart,
+                             &e.varianceAlphaStart};
+    float* const ends[] = {&e.varianceRedEnd, &e.varianceGreenEnd, &e.varianceBlueEnd,
+                           &e.varianceAlphaEnd};
+    const char* const channels[] = {"red", "green", "blue", "alpha"};
+    for (int k = 0; k < 4; ++k) {
+        *starts[k] = variance(std::string("startcolorvariance") + channels[k]);
+        *ends[k] = variance(std::string("finishcolorvariance") + channels[k]);
+    }
+    return true;
+}
+
+// The variances of the start and finish size, as those of the colour (at least 0 drawn). A
+// finish size of -1 keeps the start size all life, with the start's offset: the finish
+// variance does nothing then, as in the files.
+bool mapSizeVariance(MappingContext& c) {
+    const double start = std::fabs(c.number("startparticlesizevariance", 0.0));
+    const double finish = std::fabs(c.number("finishparticlesizevariance", 0.0));
+    const ImportQuantity* finishSize = c.quantities.find("finishparticlesize");
+    const bool kept = finishSize == nullptr || !finishSize->isNumber || finishSize->number < 0.0;
+    c.emitter.varianceSizeStart = static_cast<float>(std::min(start, 3e38));
+    if (kept) {
+        c.emitter.varianceSizeKept = start != 0.0;
+        if (finish != 0.0) {
+            c.warn("finishparticlesizevariance",
+                   MappingContext::shortText(finish) +
+                       " does nothing: without a finish size the start size is kept all life");
+        }
+        return true;
+    }
+    c.emitter.varianceSizeEnd = static_cast<float>(std::min(finish, 3e38));
+    return true;
+}
+
 // An acceleration of the files, units a second squared, in units a frame squared.
 double perFrameSquared(MappingContext& c, double value) {
     return value / (c.options.framesPerSecond * c.options.framesPerSecond);
@@ -538,9 +586,8 @@ const ImportRow kRows[] = {
     {"startcolorvariancered startcolorvariancegreen startcolorvarianceblue "
      "startcolorvariancealpha finishcolorvariancered finishcolorvariancegreen "
      "finishcolorvarianceblue finishcolorvariancealpha",
-     nullptr, 0, "per-particle colour variance"},
-    {"startparticlesizevariance finishparticlesizevariance", nullptr, 0,
-     "per-particle size variance"},
+     mapColourVariance, 0, nullptr},
+    {"startparticlesizevariance finishparticlesizevariance", mapSizeVariance, 0, nullptr},
 };
 
 void warnNotCarried(MappingContext& c, const ImportRow& row) {

@@ -56,6 +56,8 @@ enum SpawnStream : unsigned {
     kStreamOrbitStartRadius,
     kStreamOrbitEndRadius,
     kStreamOrbitSpin,
+    kStreamVarianceStart,  // the look's start offsets: red, green, blue, alpha, size
+    kStreamVarianceEnd = kStreamVarianceStart + 5,  // and its end offsets
 };
 
 }  // namespace detail

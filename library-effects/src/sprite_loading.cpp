@@ -36,15 +36,14 @@ const char* describeNotRegularFile(const std::string& path) {
     return "something other than a file";
 }
 
-namespace {
-
-// Whether the file's first bytes are PNG's signature.
 bool startsAsPng(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::string head(8, '\0');
     in.read(&head[0], static_cast<std::streamsize>(head.size()));
     return in.gcount() == static_cast<std::streamsize>(head.size()) && isPng(head);
 }
+
+namespace {
 
 bool loadPng(const std::string& path, unsigned int* texture, std::string* line) {
 #if GLINTKIT_EFFECTS_PNG
@@ -58,7 +57,7 @@ bool loadPng(const std::string& path, unsigned int* texture, std::string* line) 
 #else
     (void)texture;
     (void)path;
-    *line = "this build reads no PNG sprites (it has no libpng): hand the pixels over instead";
+    *line = kNoPngSprites;
     return false;
 #endif
 }

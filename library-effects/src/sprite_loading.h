@@ -21,6 +21,13 @@ bool loadSpriteTexture(const std::string& path, unsigned int* texture, std::stri
 // for a regular file and for a path that names nothing (the loader's to report).
 const char* describeNotRegularFile(const std::string& path);
 
+// Why a build without libpng refuses a PNG sprite.
+constexpr const char* kNoPngSprites =
+    "this build reads no PNG sprites (it has no libpng): hand the pixels over instead";
+
+// Whether the file at path begins with PNG's signature (false when it cannot be read).
+bool startsAsPng(const std::string& path);
+
 }  // namespace detail
 }  // namespace Motewerk
 

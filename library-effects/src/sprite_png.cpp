@@ -14,22 +14,29 @@
 namespace Motewerk {
 namespace detail {
 
-bool loadPngTexture(const std::string& bytes, unsigned int* texture, std::string* why) {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::vector<std::uint8_t> rgba;
-    if (!decodePng(bytes, kMaxPngSpritePixels, &width, &height, &rgba, why))
+bool decodePngSprite(const std::string& bytes, std::int32_t* width, std::int32_t* height,
+                     std::vector<std::uint8_t>* rgba, std::string* why) {
+    if (!decodePng(bytes, kMaxPngSpritePixels, width, height, rgba, why))
         return false;
     // The top row first, as PNG has it, to the bottom row first, as a texture's rows run.
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    const std::size_t rowBytes = static_cast<std::size_t>(*width) * 4;
     std::vector<std::uint8_t> row(rowBytes);
-    for (std::int32_t top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
-        std::uint8_t* a = rgba.data() + static_cast<std::size_t>(top) * rowBytes;
-        std::uint8_t* b = rgba.data() + static_cast<std::size_t>(bottom) * rowBytes;
+    for (std::int32_t top = 0, bottom = *height - 1; top < bottom; ++top, --bottom) {
+        std::uint8_t* a = rgba->data() + static_cast<std::size_t>(top) * rowBytes;
+        std::uint8_t* b = rgba->data() + static_cast<std::size_t>(bottom) * rowBytes;
         std::memcpy(row.data(), a, rowBytes);
         std::memcpy(a, b, rowBytes);
         std::memcpy(b, row.data(), rowBytes);
     }
+    return true;
+}
+
+bool loadPngTexture(const std::string& bytes, unsigned int* texture, std::string* why) {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint8_t> rgba;
+    if (!decodePngSprite(bytes, &width, &height, &rgba, why))
+        return false;
     GLint binding = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
     while (glGetError() != GL_NO_ERROR) {

@@ -3,7 +3,9 @@
 #ifndef GLINTKIT_EFFECTS_SPRITE_PNG_H
 #define GLINTKIT_EFFECTS_SPRITE_PNG_H
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Motewerk {
 namespace detail {
@@ -14,6 +16,12 @@ namespace detail {
 // Needs a current GL context; restores the caller's GL_TEXTURE_2D binding and unpacking.
 // \returns true with the name in *texture; false with the reason in *why.
 bool loadPngTexture(const std::string& bytes, unsigned int* texture, std::string* why);
+
+// Decodes the bytes of a PNG file (of at most kMaxPngSpritePixels pixels) into RGBA pixels, the
+// picture's bottom row first, as a texture of it is uploaded (no GL).
+// \returns true with the picture in *width, *height and *rgba; false with the reason in *why.
+bool decodePngSprite(const std::string& bytes, std::int32_t* width, std::int32_t* height,
+                     std::vector<std::uint8_t>* rgba, std::string* why);
 
 }  // namespace detail
 }  // namespace Motewerk

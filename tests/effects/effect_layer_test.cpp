@@ -324,7 +324,18 @@ TEST_F(EffectLayerTest, TheCoresRollsAreThoseOfTheSameEmitterWithoutTheModifiers
     modified.dragY = 3;
     modified.radialAccelerationMax = 0.05f;
     modified.tangentialAccelerationMin = -0.05f;
+    modified.varianceRedStart = 0.2f;
+    modified.varianceGreenEnd = 0.3f;
+    modified.varianceBlueStart = modified.varianceBlueEnd = 0.1f;
+    modified.varianceAlphaStart = 0.4f;
+    modified.varianceSizeStart = 3.0f;
+    modified.varianceSizeEnd = 1.0f;
     EXPECT_TRUE(playRolls(modified, 150) == expected);
+    EffectEmitter varied = plain;
+    varied.varianceAlphaEnd = 0.5f;
+    varied.varianceSizeStart = 2.0f;
+    varied.varianceSizeKept = true;
+    EXPECT_TRUE(playRolls(varied, 150) == expected);
     EffectEmitter orbiting = plain;
     orbiting.orbit = true;
     orbiting.orbitStartRadiusMax = 40;

@@ -1,12 +1,17 @@
 // The effects player's core-profile draw: the same effect played through the core-profile
 // renderer in a 3.3 core-profile context and with GL 1.1 arrays in a compatibility context
-// gives the same frames, records and pictures; a player cannot load for it without such a
-// context.
+// gives the same frames, records and pictures, with TGA and PNG sprites; a player cannot load
+// for it without such a context.
 #include <glintkit/effects.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "rendering_comparison.h"
 #include "scratch_folder.h"
@@ -65,6 +70,57 @@ TEST(Gl3Player, CoreProfileDrawsWhatTheArraysDraw) {
         std::string(GLINTKIT_PLAYER_FRAMES) + " " + effect + " " + GLINTKIT_PRESET_DIR + " ";
     glintkit_test::expectSameRenderings("the player, core profile against arrays",
                                         program + "batched 90", program + "core 90", 90, 1);
+}
+
+// A sprite of 16 x 16 pixels written as PNG: a round dot, red in its top half and blue in its
+// bottom half, so that a sheet of two rows shows which way up the picture was read.
+void writeDotPng(const std::string& path) {
+    constexpr int kSide = 16;
+    std::vector<std::uint8_t> rgba(kSide * kSide * 4);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            std::uint8_t* pixel = &rgba[static_cast<std::size_t>((y * kSide + x) * 4)];
+            const float dx = static_cast<float>(x) - 7.5f;
+            const float dy = static_cast<float>(y) - 7.5f;
+            const bool inside = dx * dx + dy * dy <= 56.0f;
+            pixel[0] = y < kSide / 2 ? 255 : 40;
+            pixel[1] = 60;
+            pixel[2] = y < kSide / 2 ? 40 : 255;
+            pixel[3] = inside ? 255 : 0;
+        }
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kSide;
+    image.height = kSide;
+    image.format = PNG_FORMAT_RGBA;
+    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr))
+        << image.message;
+}
+
+// A PNG sprite plays in the core profile as with arrays: an emitter of the layer cutting it as
+// a sheet of two rows by age, and one of the core's own frame.
+TEST(Gl3Player, CoreProfileDrawsPngSpritesAsTheArraysDo) {
+    glintkit_test::ScratchFolder scratch;
+    writeDotPng(scratch.file("dot.png"));
+    const std::string effect = scratch.file("dots.json");
+    std::ofstream(effect) << R"({
+  "format": "glintkit-effect", "version": 2, "sprite": "dot.png",
+  "emitters": [
+    {"particles": 200, "life": {"min": 30, "max": 60}, "maxSize": 24,
+     "origin": {"x": 220, "y": 200, "z": 0}, "spread": 180,
+     "speed": {"min": {"x": 5, "y": 5}, "max": {"x": 25, "y": 25}},
+     "rotation": {"min": -30, "max": 30}, "sheet": {"columns": 1, "rows": 2, "mode": "age"}},
+    {"particles": 100, "life": {"min": 40, "max": 50}, "maxSize": 20,
+     "origin": {"x": 440, "y": 200, "z": 0},
+     "speed": {"min": {"x": -15, "y": 0}, "max": {"x": 15, "y": 25}}}
+  ]
+})";
+    const std::string program =
+        std::string(GLINTKIT_PLAYER_FRAMES) + " " + effect + " " + scratch.path() + " ";
+    glintkit_test::expectSameRenderings("a PNG sprite, core profile against arrays",
+                                        program + "batched 40", program + "core 40", 40, 1);
 }
 
 // No context at all is current in this process.

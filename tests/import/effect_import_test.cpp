@@ -301,6 +301,32 @@ TEST(EffectImport, EachQuantityBecomesItsVersionTwoKeys) {
           {"area.shape", 0, "point"}}},
         {{"<emitterType value=\"0\"/>", "<maxRadius value=\"100\"/>"},
          {{"orbit.enabled", 0, nullptr}, {"orbit.startRadius.max", 0, nullptr}}},
+        // Colour variances: each channel's own, a spread either way whatever its sign.
+        {{"<startColorVariance red=\"0.1\" green=\"0.2\" blue=\"0.3\" alpha=\"0.4\"/>",
+          "<finishColorVariance red=\"0.5\" green=\"-0.25\" blue=\"0\" alpha=\"1\"/>"},
+         {{"variance.red.start", 0.1, nullptr},
+          {"variance.green.start", 0.2, nullptr},
+          {"variance.blue.start", 0.3, nullptr},
+          {"variance.alpha.start", 0.4, nullptr},
+          {"variance.red.end", 0.5, nullptr},
+          {"variance.green.end", 0.25, nullptr},
+          {"variance.blue.end", 0, nullptr},
+          {"variance.alpha.end", 1, nullptr},
+          {"variance.size.start", 0, nullptr}}},
+        // Size variances; without a finish size (-1) the start size and its offset are kept.
+        {{"<startParticleSize value=\"10\"/>", "<finishParticleSize value=\"20\"/>",
+          "<startParticleSizeVariance value=\"4\"/>", "<finishParticleSizeVariance value=\"-6\"/>"},
+         {{"variance.size.start", 4, nullptr},
+          {"variance.size.end", 6, nullptr},
+          {"variance.size.kept", 0, nullptr},
+          {"variance.red.start", 0, nullptr}}},
+        {{"<startParticleSize value=\"10\"/>", "<finishParticleSize value=\"-1\"/>",
+          "<startParticleSizeVariance value=\"4\"/>"},
+         {{"variance.size.start", 4, nullptr},
+          {"variance.size.end", 0, nullptr},
+          {"variance.size.kept", 1, nullptr}}},
+        {{"<startParticleSizeVariance value=\"0\"/>"},
+         {{"variance.size.start", 0, nullptr}, {"variance.size.kept", 0, nullptr}}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> elements{
@@ -429,7 +455,7 @@ TEST(EffectImport, EveryQuantityWithoutAHomeIsAWarningAtItsLine) {
         "<gravity x=\"0\" y=\"-100\"/>",                                         // 7
         "<radialAcceleration value=\"5\"/>",                                     // 8
         "<tangentialAccelVariance value=\"2\"/>",                                // 9
-        "<startColorVariance red=\"0.1\" green=\"0\" blue=\"0\" alpha=\"0\"/>",  // 10
+        "<startColorVariance red=\"1.5\" green=\"0\" blue=\"0\" alpha=\"0\"/>",  // 10
         "<finishParticleSize value=\"30\"/>",                                    // 11
         "<startParticleSizeVariance value=\"4\"/>",                              // 12
         "<rotationEnd value=\"90\"/>",                                           // 13
@@ -451,10 +477,12 @@ TEST(EffectImport, EveryQuantityWithoutAHomeIsAWarningAtItsLine) {
         starts.push_back(std::to_string(warning.line) + " " + message.substr(0, message.find(':')));
     }
     EXPECT_EQ(starts,
-              (std::vector<std::string>{"10 startColorVariancered", "12 startParticleSizeVariance",
-                                        "14 blendFuncSource", "17 emitterType", "21 sparkle",
-                                        "22 maxParticles"}));
-    EXPECT_EQ(effect.warnings.at(2).text(),
+              (std::vector<std::string>{"10 startColorVariancered", "14 blendFuncSource",
+                                        "17 emitterType", "21 sparkle", "22 maxParticles"}));
+    // A colour's variance reaches across 0 to 1 at most.
+    EXPECT_EQ(effect.warnings.at(0).text(),
+              "fire.pex:10: warning: startColorVariancered: 1.5 lies outside 0 to 1; read as 1");
+    EXPECT_EQ(effect.warnings.at(1).text(),
               "fire.pex:14: warning: blendFuncSource: the blend function pair 1, 1 is none of "
               "the format's blend modes (770, 771 alpha; 770, 1 additive; 1, 771 premultiplied; "
               "774, 771 multiply); read as additive");

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -224,6 +225,167 @@ TEST_F(ImportDrawnSpanTest, TheImportedPresetsAreTheirSourcesImportedAndDraw) {
         ASSERT_TRUE(player_.load(effect, options, &error)) << error.text();
         EXPECT_GT(drawOver(120).count, 2000);
     }
+}
+
+// The files' colour and size variances, as drawn: one particle at a time, living 0.1 s (6
+// frames) at (320, 240) without moving, drawn without blending. Over 50 lives, each channel,
+// the opacity and the square's width stay within the file's value +- its variance, and the
+// varied one takes many values. Without a finish size the start size's offset is kept all life.
+TEST_F(ImportDrawnTest, ColourAndSizeVariancesSpreadWhatIsDrawn) {
+    struct Range {
+        int low, high;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> elements;
+        Range red, green, blue, alpha, width;
+        int varied;  // 0 red, 1 green, 2 blue, 3 alpha, 4 width: the quantity that spreads
+        bool keptAllLife;
+    };
+    const Range half{128, 128}, opaque{255, 255}, eight{8, 8};
+    const Case cases[] = {
+        {"colour",
+         {"<startColorVariance red=\"0.3\" green=\"0\" blue=\"0\" alpha=\"0\"/>",
+          "<finishColorVariance red=\"0.3\" green=\"0.2\" blue=\"0\" alpha=\"0\"/>"},
+         {51, 204},
+         {77, 179},
+         half,
+         opaque,
+         eight,
+         0,
+         false},
+        {"green",
+         {"<finishColorVariance red=\"0\" green=\"0.2\" blue=\"0\" alpha=\"0\"/>"},
+         half,
+         {77, 179},
+         half,
+         opaque,
+         eight,
+         1,
+         false},
+        // The test's context blends over black: the colour drawn is 128 x the opacity, and
+        // the framebuffer's alpha its square.
+        {"alpha",
+         {"<startColor red=\"0.5\" green=\"0.5\" blue=\"0.5\" alpha=\"0.5\"/>",
+          "<finishColor red=\"0.5\" green=\"0.5\" blue=\"0.5\" alpha=\"0.5\"/>",
+          "<startColorVariance red=\"0\" green=\"0\" blue=\"0\" alpha=\"0.4\"/>",
+          "<finishColorVariance red=\"0\" green=\"0\" blue=\"0\" alpha=\"0.4\"/>"},
+         {13, 115},
+         {13, 115},
+         {13, 115},
+         {3, 207},
+         eight,
+         0,
+         false},
+        {"size kept",
+         {"<startParticleSize value=\"10\"/>", "<startParticleSizeVariance value=\"4\"/>"},
+         half,
+         half,
+         half,
+         opaque,
+         {6, 14},
+         4,
+         true},
+        {"size to the finish",
+         {"<startParticleSize value=\"10\"/>", "<finishParticleSize value=\"10\"/>",
+          "<finishParticleSizeVariance value=\"4\"/>"},
+         half,
+         half,
+         half,
+         opaque,
+         {6, 14},
+         4,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> elements{
+            "<maxParticles value=\"1\"/>",
+            "<particleLifeSpan value=\"0.1\"/>",
+            "<sourcePosition x=\"320\" y=\"240\"/>",
+            "<startParticleSize value=\"8\"/>",
+            "<startColor red=\"0.5\" green=\"0.5\" blue=\"0.5\" alpha=\"1\"/>",
+            "<finishColor red=\"0.5\" green=\"0.5\" blue=\"0.5\" alpha=\"1\"/>"};
+        for (const std::string& element : c.elements) {
+            // A quantity given here replaces the base's.
+            const std::string name = element.substr(0, element.find(' '));
+            elements.erase(std::remove_if(elements.begin(), elements.end(),
+                                          [&](const std::string& base) {
+                                              return base.compare(0, name.size() + 1, name + " ") ==
+                                                     0;
+                                          }),
+                           elements.end());
+            elements.push_back(element);
+        }
+        load(pexFile(elements));
+        EXPECT_EQ(imported_.warnings.size(), 0u);
+        const Range ranges[] = {c.red, c.green, c.blue, c.alpha, c.width};
+        std::vector<std::vector<int>> drawn(5);
+        int changes = 0;
+        for (int f = 0; f < 300; ++f) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            glLoadIdentity();
+            player_.frame(EffectDraw::Batched);
+            // The row through the particle's centre, from x 300 to 339.
+            std::vector<Rgba> row(40);
+            glReadPixels(300, 240, 40, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+            const Rgba centre = row[20];
+            if (centre == Rgba{0, 0, 0, 0})
+                continue;
+            const int width = static_cast<int>(
+                row.size() - static_cast<std::size_t>(std::count(row.begin(), row.end(), Rgba{})));
+            const int values[] = {centre.r, centre.g, centre.b, centre.a, width};
+            if (!drawn[4].empty() && width != drawn[4].back())
+                ++changes;
+            for (int q = 0; q < 5; ++q) {
+                EXPECT_GE(values[q], ranges[q].low - 1) << "quantity " << q << ", frame " << f;
+                EXPECT_LE(values[q], ranges[q].high + 1) << "quantity " << q << ", frame " << f;
+                drawn[static_cast<std::size_t>(q)].push_back(values[q]);
+            }
+        }
+        std::vector<int> varied = drawn[static_cast<std::size_t>(c.varied)];
+        ASSERT_GT(varied.size(), 200u);
+        std::sort(varied.begin(), varied.end());
+        const auto distinct = std::unique(varied.begin(), varied.end()) - varied.begin();
+        EXPECT_GE(distinct, c.varied == 4 ? 5 : 20);
+        // A kept size changes only from one life to the next, at most once in 6 frames.
+        if (c.keptAllLife) {
+            EXPECT_LE(changes, static_cast<int>(drawn[4].size()) / 6 + 1);
+        }
+    }
+}
+
+// The variances' rolls are the layer's hash of the spawns: a restart draws every frame again,
+// byte for byte.
+TEST_F(ImportDrawnTest, ARestartDrawsTheVariancesAgainByteForByte) {
+    load(pexFile({"<maxParticles value=\"80\"/>", "<particleLifeSpan value=\"0.5\"/>",
+                  "<sourcePosition x=\"320\" y=\"240\"/>", "<speed value=\"120\"/>",
+                  "<angleVariance value=\"180\"/>", "<startParticleSize value=\"12\"/>",
+                  "<startParticleSizeVariance value=\"6\"/>", "<finishParticleSize value=\"2\"/>",
+                  "<finishParticleSizeVariance value=\"2\"/>",
+                  "<startColor red=\"0.8\" green=\"0.4\" blue=\"0.2\" alpha=\"1\"/>",
+                  "<startColorVariance red=\"0.2\" green=\"0.3\" blue=\"0.2\" alpha=\"0.3\"/>",
+                  "<finishColor red=\"0.2\" green=\"0.2\" blue=\"0.6\" alpha=\"0.5\"/>",
+                  "<finishColorVariance red=\"0.1\" green=\"0.1\" blue=\"0.4\" alpha=\"0.2\"/>"}));
+    const auto play = [&] {
+        std::vector<Rgba> frames;
+        for (int f = 0; f < 60; ++f) {
+            std::vector<Rgba> pixels;
+            frame(&pixels);
+            frames.insert(frames.end(), pixels.begin(), pixels.end());
+        }
+        return frames;
+    };
+    const std::vector<Rgba> first = play();
+    player_.restart();
+    const std::vector<Rgba> second = play();
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(Rgba)), 0);
+    int lit = 0;
+    for (std::size_t i = first.size() - glintkit_test::kWidth * glintkit_test::kHeight;
+         i < first.size(); ++i)
+        lit += first[i] != Rgba{0, 0, 0, 0} ? 1 : 0;
+    EXPECT_GT(lit, 1000);
 }
 
 // Blend 770, 1 adds the particle's colour to the picture; 770, 771 draws it over.

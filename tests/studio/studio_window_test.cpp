@@ -230,6 +230,11 @@ TEST_F(StudioWindowTest, ScreenshotsMatchGlintkitRenderWithEveryVersion2KeyInUse
       "size": [[0, 6], [0.4, 20], [1, 8]],
       "sizeFactor": [[0, 1], [1, 0.5]]
     },
+    "variance": {
+      "red": {"start": 0.1, "end": 0.2}, "green": {"start": 0.3, "end": 0.1},
+      "blue": {"start": 0.2, "end": 0.4}, "alpha": {"start": 0.2, "end": 0.1},
+      "size": {"start": 3, "end": 2, "kept": true}
+    },
     "frameRate": 30, "space": "world"
   }]
 })");
@@ -590,20 +595,20 @@ TEST(StudioCommandLineTest, EndsWithAMessageWithoutADisplayOrOnBadArguments) {
 // with its sprite, and the .pex is left as it was.
 TEST_F(StudioWindowTest, OpensAPexFileAndSavesItsImportBesideIt) {
     const std::string data = gzipBase64(solidPng(8, 8, 255, 128, 0, 255));
-    const std::string pex =
-        pexFile({"<maxParticles value=\"40\"/>", "<particleLifeSpan value=\"1\"/>",
-                 "<speed value=\"120\"/>", "<angle value=\"90\"/>", "<angleVariance value=\"20\"/>",
-                 "<sourcePosition x=\"320\" y=\"100\"/>", "<startParticleSize value=\"12\"/>",
-                 "<startParticleSizeVariance value=\"2\"/>",
-                 "<startColor red=\"1\" green=\"1\" blue=\"1\" alpha=\"1\"/>",
-                 "<finishColor red=\"1\" green=\"0\" blue=\"0\" alpha=\"0\"/>",
-                 "<texture name=\"art/spark.png\" data=\"" + data + "\"/>"});
+    const std::string pex = pexFile(
+        {"<maxParticles value=\"40\"/>", "<particleLifeSpan value=\"1\"/>",
+         "<speed value=\"120\"/>", "<angle value=\"90\"/>", "<angleVariance value=\"20\"/>",
+         "<sourcePosition x=\"320\" y=\"100\"/>", "<startParticleSize value=\"12\"/>",
+         "<finishParticleSizeVariance value=\"2\"/>", "<startParticleSizeVariance value=\"2\"/>",
+         "<startColor red=\"1\" green=\"1\" blue=\"1\" alpha=\"1\"/>",
+         "<finishColor red=\"1\" green=\"0\" blue=\"0\" alpha=\"0\"/>",
+         "<texture name=\"art/spark.png\" data=\"" + data + "\"/>"});
     writeText(file("spark.pex"), pex);
     writeText(file("spark.json"), "not this one");
     ASSERT_EQ(session_->start({"spark.pex"}), "");
     const std::string caption = "* spark (spark-2.json) - glintkit-studio";
     ASSERT_TRUE(session_->waitForCaption(caption)) << session_->caption();
-    EXPECT_TRUE(session_->waitForErr("spark.pex:10: warning: startParticleSizeVariance:"))
+    EXPECT_TRUE(session_->waitForErr("spark.pex:10: warning: finishParticleSizeVariance:"))
         << session_->err();
     session_->goToFrame(kFrames);
     const std::string shot = session_->screenshot();

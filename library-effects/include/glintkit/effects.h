@@ -159,6 +159,23 @@ struct EffectEmitter {
     float orbitEndRadiusMax = 0.0f;
     float orbitSpinMin = 0.0f;  ///< degrees per frame around the centre
     float orbitSpinMax = 0.0f;
+    // Per-particle variance of the look (version 2), which imported files use: at its spawn a
+    // particle rolls an offset within +-each start variance and one within +-each end variance;
+    // its drawn value is offset by the start one at the spawn, by the end one at the end of its
+    // life and in between in proportion to its age, then clamped (colour and opacity 0 to 1,
+    // size at least 0).
+    float varianceRedStart = 0.0f;  ///< 0 to 1, added to the drawn red
+    float varianceRedEnd = 0.0f;
+    float varianceGreenStart = 0.0f;
+    float varianceGreenEnd = 0.0f;
+    float varianceBlueStart = 0.0f;
+    float varianceBlueEnd = 0.0f;
+    float varianceAlphaStart = 0.0f;  ///< 0 to 1, added to the drawn opacity before the fade
+    float varianceAlphaEnd = 0.0f;
+    float varianceSizeStart = 0.0f;  ///< drawing units, added to the drawn size
+    float varianceSizeEnd = 0.0f;
+    /// The size's start offset is kept all life (varianceSizeEnd is not used).
+    bool varianceSizeKept = false;
     // Effects in a game (version 2): the effect's time and where its particles live.
     /// Frames per second of the effect's time, the rate its frame-counted keys were made for:
     /// EffectPlayer::advance runs this many frames a second. One effect runs at one rate, so
