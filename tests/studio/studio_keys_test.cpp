@@ -2,12 +2,14 @@
 // they give, and what the keys do to a studio.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
 #include <imgui.h>
 
 #include "imgui_sdl_bridge.h"
+#include "playback.h"
 #include "prompts.h"
 #include "shortcuts.h"
 #include "studio.h"
@@ -17,11 +19,12 @@ namespace {
 
 TEST(StudioKeysTest, TheHelpLineAndTheUsageNameEveryShortcut) {
     EXPECT_EQ(helpLine(),
-              "Space pause | Right one frame | R restart | Ctrl+S save | Ctrl+O open | "
-              "Ctrl+Q quit | F12 screenshot");
+              "Space pause | Right one frame | R restart | Return fire again | T real time | "
+              "Home effect back | Ctrl+S save | Ctrl+O open | Ctrl+Q quit | F12 screenshot");
     EXPECT_EQ(keysHelp(88),
-              "Keys: Space pause, Right one frame, R restart, Ctrl+S save, Ctrl+O open, Ctrl+Q "
-              "quit,\nF12 screenshot of the preview.\n");
+              "Keys: Space pause, Right one frame, R restart, Return restart and play,\n"
+              "T real time on or off, Home the moved effect back, Ctrl+S save, Ctrl+O open,\n"
+              "Ctrl+Q quit, F12 screenshot of the preview.\n");
 }
 
 TEST(StudioKeysTest, ShortcutsWaitWhileTypingAndDuringAPromptButForTheirOwn) {
@@ -37,6 +40,9 @@ TEST(StudioKeysTest, ShortcutsWaitWhileTypingAndDuringAPromptButForTheirOwn) {
              Row{SDLK_SPACE, KMOD_NONE, true, false, nullptr},
              Row{SDLK_SPACE, KMOD_LCTRL, false, false, nullptr},
              Row{SDLK_r, KMOD_NONE, false, true, nullptr},
+             Row{SDLK_RETURN, KMOD_NONE, false, false, "Return"},
+             Row{SDLK_RETURN, KMOD_NONE, true, false, nullptr},
+             Row{SDLK_RETURN, KMOD_NONE, false, true, nullptr},
              Row{SDLK_s, KMOD_RCTRL, true, false, "Ctrl+S"},
              Row{SDLK_s, KMOD_NONE, false, false, nullptr},
              Row{SDLK_q, KMOD_LCTRL, false, true, "Ctrl+Q"},
@@ -79,6 +85,10 @@ TEST(StudioKeysTest, KeysDriveTheStudio) {
     EXPECT_NE(studio.playback().paused(), paused);
     studio.keyDown(SDLK_SPACE, KMOD_NONE, true);
     EXPECT_NE(studio.playback().paused(), paused) << "a key typed into a field paused";
+    // T switches real time.
+    EXPECT_FALSE(studio.playback().realTime());
+    studio.keyDown(SDLK_t, KMOD_NONE, false);
+    EXPECT_TRUE(studio.playback().realTime());
 
     // Quitting with unsaved changes asks; Escape cancels, D discards and ends.
     studio.document().edit().name = "edited";
@@ -93,6 +103,36 @@ TEST(StudioKeysTest, KeysDriveTheStudio) {
     studio.keyDown(SDLK_q, KMOD_LCTRL, false);
     studio.keyDown(SDLK_d, KMOD_NONE, false);
     EXPECT_TRUE(studio.finished());
+}
+
+TEST(StudioKeysTest, RealTimeRunsTheFramesTheClockGivesAtTheEffectsRate) {
+    Playback playback;
+    EXPECT_EQ(playback.takeDueFrames(1.0), 1) << "one frame per studio frame when off";
+    playback.setRealTime(true);
+    // The same second of clock in steps of 1/30, 1/60 and 1/144 runs the same 60 frames (the
+    // effect's rate: 60 a second with nothing loaded), none in a step shorter than a frame.
+    for (const int steps : {30, 60, 144}) {
+        SCOPED_TRACE(steps);
+        playback.setRealTime(true);
+        int frames = 0;
+        int most = 0;
+        for (int i = 0; i < steps; ++i) {
+            const int due = playback.takeDueFrames(1.0 / steps);
+            frames += due;
+            most = std::max(most, due);
+        }
+        EXPECT_EQ(frames, 60);
+        EXPECT_EQ(most, (60 + steps - 1) / steps);
+    }
+    // A stall runs at most the player's cap and keeps no debt of frames.
+    EXPECT_EQ(playback.takeDueFrames(5.0), Motewerk::kMaxAdvanceFrames);
+    EXPECT_EQ(playback.takeDueFrames(0.5 / 60), 0);
+    EXPECT_EQ(playback.takeDueFrames(0.5 / 60), 1);
+    // Paused, only the frames asked for run, whatever the clock.
+    playback.setPaused(true);
+    playback.stepOnce();
+    EXPECT_EQ(playback.takeDueFrames(1.0), 1);
+    EXPECT_EQ(playback.takeDueFrames(1.0), 0);
 }
 
 // On a loaded machine a frame can take longer than a typed Ctrl+A: Ctrl and A go down and up

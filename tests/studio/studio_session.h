@@ -37,6 +37,10 @@ class StudioSession {
     void openFile(const std::string& name);
     // Drags with the left button from one window point to another.
     void drag(int fromX, int fromY, int toX, int toY) { harness_.drag(fromX, fromY, toX, toY); }
+    // Drags with the right button, which moves the whole effect in the preview.
+    void rightDrag(int fromX, int fromY, int toX, int toY) {
+        harness_.drag(fromX, fromY, toX, toY, 3);
+    }
     // A left click at a window point.
     void click(int x, int y) { harness_.click(x, y); }
     // Asks the window to close as a window manager does. \returns an empty string or why not.

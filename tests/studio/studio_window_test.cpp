@@ -292,6 +292,97 @@ TEST_F(StudioWindowTest, DraggingTheOriginInThePreviewMovesTheEmitter) {
     EXPECT_EQ(emitter.origin.y, 100);
 }
 
+// Lit pixels of the preview on the screen in a box of effect units (x0 <= x < x1,
+// y0 <= y < y1; the effect's y points up from the preview's bottom row).
+int litPixels(const Screenshot& shot, int x0, int x1, int y0, int y1) {
+    int lit = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            lit += !shot.at(x, kOriginY - y).isBlack();
+    return lit;
+}
+
+// Dragging with the right button moves the whole effect: the particles of an emitter in the
+// effect's space go along, those of a world emitter born before the drag stay behind.
+TEST_F(StudioWindowTest, TheRightButtonMovesTheEffectAndAWorldEmitterLeavesATrail) {
+    // Two units a frame upwards for 60 frames, two born a frame.
+    const std::string emitter = R"("particles": 140, "life": {"min": 60, "max": 60}, "maxSize": 4,
+    "gravity": 0, "speed": {"min": {"x": 0, "y": 20}, "max": {"x": 0, "y": 20}}, "drag": 0,
+    "emission": {"rate": 2})";
+    writeText(file("trail.json"), R"({
+  "format": "glintkit-effect", "version": 2, "name": "trail",
+  "emitters": [
+    {)" + emitter + R"(, "origin": {"x": 160, "y": 260, "z": 0}, "space": "effect"},
+    {)" + emitter + R"(, "origin": {"x": 400, "y": 40, "z": 0}, "space": "world"}
+  ]
+})");
+    ASSERT_EQ(session_->start({"trail.json"}), "");
+    ASSERT_TRUE(session_->waitForCaption("trail (trail.json) - glintkit-studio"))
+        << session_->caption();
+    session_->goToFrame(40);
+    // 100 to the right, while paused; then 30 frames more.
+    session_->rightDrag(300, 300, 400, 300);
+    session_->keys(std::vector<std::string>(30, "Right"));
+    // Above each origin (its marker left out): the effect emitter's column only at its new
+    // place, the world emitter's at the old place (the older half) and the new.
+    int effectOld = 0;
+    int effectNew = 0;
+    int worldOld = 0;
+    int worldNew = 0;
+    const auto measure = [&](const Screenshot& shot) {
+        effectOld = litPixels(shot, 150, 171, 275, 380);
+        effectNew = litPixels(shot, 250, 271, 275, 380);
+        worldOld = litPixels(shot, 390, 411, 55, 160);
+        worldNew = litPixels(shot, 490, 511, 55, 160);
+        return effectOld == 0 && effectNew > 0 && worldOld > 0 && worldNew > 0;
+    };
+    Screenshot shot;
+    session_->harness().waitForScreen(measure, 30s, &shot);
+    EXPECT_EQ(effectOld, 0) << "the effect-space particles stayed behind";
+    EXPECT_GT(effectNew, 0) << "the effect-space particles are not at the new place";
+    EXPECT_GT(worldOld, 0) << "the world particles went along with the effect";
+    EXPECT_GT(worldNew, 0) << "no world particles born at the new place";
+    // A moved effect is not glintkit-render's picture; Home moves it back, and it is again.
+    EXPECT_FALSE(session_->screenshot().empty());
+    EXPECT_TRUE(session_->waitForErr("the effect is moved: press Home")) << session_->err();
+    session_->keys({"Home"});
+    EXPECT_FALSE(session_->screenshot().empty());
+    EXPECT_TRUE(session_->waitForErr("as glintkit-render")) << session_->err();
+}
+
+// A one-shot plays out and leaves the preview black; Return fires it again.
+TEST_F(StudioWindowTest, ReturnFiresAFinishedOneShotAgain) {
+    writeText(file("bang.json"), R"({
+  "format": "glintkit-effect", "version": 2, "name": "bang", "duration": 2,
+  "emitters": [{
+    "particles": 40, "life": {"min": 120, "max": 120}, "maxSize": 6, "gravity": 0,
+    "origin": {"x": 320, "y": 240, "z": 0},
+    "speed": {"min": {"x": 10, "y": 10}, "max": {"x": 20, "y": 20}}, "drag": 0,
+    "burst": {"frame": 0, "count": 40}
+  }]
+})");
+    ASSERT_EQ(session_->start({"bang.json"}), "");
+    ASSERT_TRUE(session_->waitForCaption("bang (bang.json) - glintkit-studio"))
+        << session_->caption();
+    // Lit pixels away from the origin's marker.
+    int lit = 0;
+    const auto countLit = [&](const Screenshot& shot) {
+        lit = litPixels(shot, 0, 640, 0, 480) - litPixels(shot, 309, 332, 229, 252);
+        return lit;
+    };
+    Screenshot shot;
+    ASSERT_TRUE(session_->harness().waitForScreen(
+        [&](const Screenshot& s) { return countLit(s) > 0; }, 30s, &shot))
+        << "the one-shot did not show";
+    ASSERT_TRUE(session_->harness().waitForScreen(
+        [&](const Screenshot& s) { return countLit(s) == 0; }, 30s, &shot))
+        << lit << " lit pixels: the one-shot did not end";
+    session_->keys({"Return"});
+    EXPECT_TRUE(session_->harness().waitForScreen(
+        [&](const Screenshot& s) { return countLit(s) > 0; }, 30s, &shot))
+        << "Return did not fire the one-shot again";
+}
+
 TEST_F(StudioWindowTest, ASavedEffectReopensAsItWasSaved) {
     ASSERT_NO_FATAL_FAILURE(startOnDemo());
     growMaxSize();

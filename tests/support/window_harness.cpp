@@ -189,17 +189,17 @@ void WindowHarness::click(int x, int y) {
     std::this_thread::sleep_for(kPointerStep);
 }
 
-void WindowHarness::drag(int fromX, int fromY, int toX, int toY) {
+void WindowHarness::drag(int fromX, int fromY, int toX, int toY, int button) {
     const auto step = [&](std::vector<std::string> argv) {
         argv.insert(argv.begin(), tools_.xdotool);
         tool(argv);
         std::this_thread::sleep_for(kPointerStep);
     };
     step({"mousemove", std::to_string(fromX), std::to_string(fromY)});
-    step({"mousedown", "1"});
+    step({"mousedown", std::to_string(button)});
     step({"mousemove", std::to_string((fromX + toX) / 2), std::to_string((fromY + toY) / 2)});
     step({"mousemove", std::to_string(toX), std::to_string(toY)});
-    step({"mouseup", "1"});
+    step({"mouseup", std::to_string(button)});
 }
 
 std::string WindowHarness::closeWindow() {

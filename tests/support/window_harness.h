@@ -93,9 +93,9 @@ class WindowHarness {
     bool type(const std::string& text);
     // A left click at a screen point.
     void click(int x, int y);
-    // Drags with the left button from one point to another, in steps the program sees as
+    // Drags with a button (1 left, 3 right) from one point to another, in steps the program sees as
     // separate frames.
-    void drag(int fromX, int fromY, int toX, int toY);
+    void drag(int fromX, int fromY, int toX, int toY, int button = 1);
     // Asks the window to close as a window manager does (WM_DELETE_WINDOW). \returns an empty
     // string, or what went wrong.
     std::string closeWindow();

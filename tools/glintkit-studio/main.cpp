@@ -103,15 +103,18 @@ void handleEvent(const SDL_Event& event, glintkit_studio::ImGuiSdlBridge& bridge
             studio.keyDown(event.key.keysym.sym, event.key.keysym.mod, io.WantTextInput);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT && !io.WantCaptureMouse)
-                studio.mouseDown(event.button.x, event.button.y, window.height());
+            if ((event.button.button == SDL_BUTTON_LEFT ||
+                 event.button.button == SDL_BUTTON_RIGHT) &&
+                !io.WantCaptureMouse)
+                studio.mouseDown(event.button.x, event.button.y, window.height(),
+                                 event.button.button == SDL_BUTTON_RIGHT);
             break;
         case SDL_MOUSEMOTION:
             studio.mouseMotion(event.motion.x, event.motion.y, window.height());
             break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT)
-                studio.mouseUp();
+            if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT)
+                studio.mouseUp(event.button.button == SDL_BUTTON_RIGHT);
             break;
         case SDL_VIDEORESIZE: {
             std::string error;

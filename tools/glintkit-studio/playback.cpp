@@ -2,6 +2,9 @@
 
 #include <glintkit_support/stdout_capture.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace glintkit_studio {
 
 bool Playback::load(const Motewerk::Effect& effect, const std::string& spriteFolder,
@@ -30,6 +33,7 @@ bool Playback::load(const Motewerk::Effect& effect, const std::string& spriteFol
         return false;
     spriteFolder_ = spriteFolder;
     pendingSteps_ = 0;
+    owedFrames_ = 0.0;
     replayable_ = exact;
     return exact;
 }
@@ -61,10 +65,28 @@ void Playback::moveOrigin(std::size_t i, const Motewerk::particleOrigin& origin)
     replayable_ = false;
 }
 
-int Playback::takeDueFrames() {
+void Playback::setPosition(float x, float y) {
+    Motewerk::EffectTransform transform = player_.transform();
+    transform.x = x;
+    transform.y = y;
+    player_.setTransform(transform);
+}
+
+int Playback::takeDueFrames(double seconds) {
     if (!paused_) {
         pendingSteps_ = 0;
-        return 1;
+        if (!realTime_)
+            return 1;
+        // Counted here rather than left to advance so that every frame run is drawn on a
+        // picture of its own, as glintkit-render draws it, and a studio frame with no effect
+        // frame due keeps the last picture. A long stall (the window dragged, a breakpoint)
+        // counts as the most frames one call runs; the fraction of a frame is kept either way.
+        const double most = Motewerk::kMaxAdvanceFrames / player_.frameRate();
+        if (seconds > 0.0)
+            owedFrames_ += std::min(seconds, most) * player_.frameRate();
+        const double whole = std::floor(owedFrames_ + Motewerk::kAdvanceTolerance);
+        owedFrames_ -= whole;
+        return std::min(static_cast<int>(whole), Motewerk::kMaxAdvanceFrames);
     }
     const int due = pendingSteps_;
     pendingSteps_ = 0;
@@ -72,7 +94,10 @@ int Playback::takeDueFrames() {
 }
 
 void Playback::runFrame() {
-    player_.frame(draw_);
+    if (realTime_ && !paused_)
+        player_.advance(1.0 / player_.frameRate(), draw_);
+    else
+        player_.frame(draw_);
 }
 
 }  // namespace glintkit_studio

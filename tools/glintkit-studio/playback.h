@@ -1,5 +1,6 @@
 // The effect as it plays in the preview: the player, play and pause, single frames, restart
-// from the seed, and rebuilding one emitter when its parameters change.
+// from the seed, real time at the effect's frame rate, the whole effect moved, and rebuilding
+// one emitter when its parameters change.
 #ifndef GLINTKIT_STUDIO_PLAYBACK_H
 #define GLINTKIT_STUDIO_PLAYBACK_H
 
@@ -36,12 +37,31 @@ class Playback {
     // Moves emitter i's spawn point without rebuilding.
     void moveOrigin(std::size_t i, const Motewerk::particleOrigin& origin);
 
-    // The frames to run before the next picture: one while playing, those asked for one at a
-    // time while paused (all of them, so that a screenshot asked for after them shows the
-    // last).
-    int takeDueFrames();
-    // Runs one frame of every emitter.
+    // The frames to run before the next picture, seconds after the last picture: while
+    // playing one, or in real time those whose time has come at the effect's frame rate (the
+    // fraction of a frame kept for the next call, at most Motewerk::kMaxAdvanceFrames, the
+    // whole frames beyond dropped as EffectPlayer::advance drops them); while paused those
+    // asked for one at a time (all of them, so that a screenshot asked for after them shows
+    // the last).
+    int takeDueFrames(double seconds);
+    // Runs one frame of every emitter: in real time through EffectPlayer::advance with one
+    // frame's time, so the player's own clock stays in step with the studio's.
     void runFrame();
+
+    // Whether playing follows the clock at the effect's frame rate instead of one frame per
+    // studio frame. Frame numbers, and so screenshots, are the same either way.
+    bool realTime() const { return realTime_; }
+    void setRealTime(bool realTime) {
+        realTime_ = realTime;
+        owedFrames_ = 0.0;
+    }
+    double frameRate() const { return player_.frameRate(); }
+
+    // Moves the whole effect by (x, y) from the next frame on (EffectPlayer::setTransform);
+    // (0, 0) puts it back where its file draws it. Restarts and loads keep it.
+    void setPosition(float x, float y);
+    const Motewerk::EffectTransform& transform() const { return player_.transform(); }
+    bool moved() const { return transform().x != 0.0f || transform().y != 0.0f; }
 
     bool paused() const { return paused_; }
     void setPaused(bool paused) { paused_ = paused; }
@@ -57,8 +77,9 @@ class Playback {
     // Frames since the last load or restart.
     std::int64_t frame() const { return player_.frameNumber(); }
     // Whether the frames since the last restart are exactly those a fresh build of the
-    // current effect gives (no emitter was rebuilt or moved in between).
-    bool replayable() const { return replayable_; }
+    // current effect gives (no emitter was rebuilt or moved in between, the effect not moved
+    // as a whole).
+    bool replayable() const { return replayable_ && !moved(); }
     std::size_t emitterCount() const { return player_.emitterCount(); }
     int activeParticles(std::size_t i) const { return player_.activeParticles(i); }
 
@@ -70,6 +91,9 @@ class Playback {
     std::int32_t seed_ = 0;
     std::int64_t maxParticles_ = Motewerk::kDefaultMaxParticles;
     bool paused_ = false;
+    bool realTime_ = false;
+    // Frames of effect time the clock has given in real time and no frame has run for yet.
+    double owedFrames_ = 0.0;
     int pendingSteps_ = 0;
     bool replayable_ = true;
 };

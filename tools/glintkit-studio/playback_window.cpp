@@ -1,5 +1,5 @@
-// Above the preview: play, pause, one frame, restart, screenshot, the drawing mode and seed,
-// the live figures and the help line.
+// Above the preview: play, pause, one frame, restart, screenshot, the drawing mode, real time
+// and seed, the live figures and the help line.
 #include <imgui.h>
 
 #include <string>
@@ -36,6 +36,10 @@ void drawPlaybackWindow(Studio& studio) {
         studio.setBatched(batched);
     ImGui::SameLine();
     ImGui::Checkbox("Origins", &studio.showOrigins());
+    ImGui::SameLine();
+    bool realTime = playback.realTime();
+    if (ImGui::Checkbox("Real time", &realTime))
+        studio.toggleRealTime();
 
     int seed = playback.seed();
     ImGui::SetNextItemWidth(120);
@@ -44,6 +48,14 @@ void drawPlaybackWindow(Studio& studio) {
 
     ImGui::Text("frame %lld%s", static_cast<long long>(playback.frame()),
                 playback.replayable() ? "" : "  (edited since the restart)");
+    const std::string moved =
+        playback.moved()
+            ? "   moved by (" + std::to_string(static_cast<int>(playback.transform().x)) + ", " +
+                  std::to_string(static_cast<int>(playback.transform().y)) + ")"
+            : "";
+    ImGui::Text("%s, %.0f frames a second%s",
+                playback.realTime() ? "real time" : "one frame per studio frame",
+                playback.frameRate(), moved.c_str());
     const FrameFigures& figures = studio.figures();
     ImGui::Text("effect %.2f ms   panel %.2f ms", figures.effectMs(), figures.panelMs());
 

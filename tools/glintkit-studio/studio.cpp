@@ -104,6 +104,9 @@ bool Studio::openNow(const std::string& path, bool quiet) {
     document_ = std::move(opened);
     if (previousPath != document_.path() && !previousDirty)
         recovery_.drop(previousPath);
+    // Another file starts where its file draws it; one read again stays where it was moved.
+    if (previousPath != document_.path())
+        resetPosition();
     pathField_ = document_.path();
     if (!document_.importedFrom().empty())
         tell("imported " + path + ": saved as " + document_.path() + " at the first save");
@@ -201,6 +204,11 @@ void Studio::restart() {
     emitterProblems_.assign(document_.effect().emitters.size(), "");
     if (!playback_.restart(document_.effect(), &error))
         warn(error.text());
+}
+
+void Studio::fireAgain() {
+    restart();
+    playback_.setPaused(false);
 }
 
 void Studio::togglePause() {
@@ -363,8 +371,18 @@ void Studio::keyDown(SDLKey key, SDLMod mod, bool textFieldActive) {
         shortcut->action(*this);
 }
 
-void Studio::mouseDown(int x, int y, int windowHeight) {
-    if (!showOrigins_ || !Preview::contains(windowHeight, x, y))
+void Studio::mouseDown(int x, int y, int windowHeight, bool rightButton) {
+    if (!Preview::contains(windowHeight, x, y))
+        return;
+    if (rightButton) {
+        movingEffect_ = true;
+        pressX_ = x;
+        pressY_ = y;
+        pressEffectX_ = playback_.transform().x;
+        pressEffectY_ = playback_.transform().y;
+        return;
+    }
+    if (!showOrigins_)
         return;
     const int picked =
         pickEmitter(document_.effect(), Preview::effectX(x), Preview::effectY(windowHeight, y));
@@ -373,6 +391,12 @@ void Studio::mouseDown(int x, int y, int windowHeight) {
 }
 
 void Studio::mouseMotion(int x, int y, int windowHeight) {
+    if (movingEffect_) {
+        // The effect's y points up, the window's down.
+        playback_.setPosition(pressEffectX_ + static_cast<float>(x - pressX_),
+                              pressEffectY_ - static_cast<float>(y - pressY_));
+        return;
+    }
     if (dragged_ < 0)
         return;
     const std::size_t i = static_cast<std::size_t>(dragged_);
@@ -383,8 +407,11 @@ void Studio::mouseMotion(int x, int y, int windowHeight) {
     document_.changed();
 }
 
-void Studio::mouseUp() {
-    dragged_ = -1;
+void Studio::mouseUp(bool rightButton) {
+    if (rightButton)
+        movingEffect_ = false;
+    else
+        dragged_ = -1;
 }
 
 // ---- frame --------------------------------------------------------------------------------
@@ -430,6 +457,8 @@ void Studio::writeScreenshot() {
         tell("screenshot " + name + ", as glintkit-render " + document_.path() + " --frames " +
              std::to_string(playback_.frame()) + " --seed " + std::to_string(playback_.seed()) +
              (playback_.batched() ? " --batched" : "") + " gives it once saved");
+    else if (playback_.moved())
+        tell("screenshot " + name + " (the effect is moved: press Home for frames that replay)");
     else
         tell("screenshot " + name + " (edited since the last restart: press R for frames " +
              "that replay)");
@@ -446,7 +475,12 @@ void Studio::frame(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const Clock::time_point effectStart = Clock::now();
-    const int due = playback_.takeDueFrames();
+    // The first frame has no time before it: in real time it runs nothing yet.
+    const double seconds = lastFrame_ == Clock::time_point{}
+                               ? 0.0
+                               : std::chrono::duration<double>(effectStart - lastFrame_).count();
+    lastFrame_ = effectStart;
+    const int due = playback_.takeDueFrames(seconds);
     // Every frame starts from the cleared background, as glintkit-render's do; while paused
     // the framebuffer keeps the last picture.
     for (int i = 0; i < due; ++i) {

@@ -60,10 +60,11 @@ class Studio {
     // typing, not shortcuts.
     void keyDown(SDLKey key, SDLMod mod, bool textFieldActive);
     // Mouse buttons and motion that the panel did not take, in window pixels from the top
-    // left; the left button drags emitter origins in the preview.
-    void mouseDown(int x, int y, int windowHeight);
+    // left; in the preview the left button drags emitter origins, the right button the whole
+    // effect (Playback::setPosition).
+    void mouseDown(int x, int y, int windowHeight, bool rightButton);
     void mouseMotion(int x, int y, int windowHeight);
-    void mouseUp();
+    void mouseUp(bool rightButton);
     // The window's close button, Ctrl+Q: asks first when there are unsaved changes.
     void requestQuit();
     bool finished() const { return finished_; }
@@ -81,6 +82,11 @@ class Studio {
     void save();
     void saveAs(const std::string& path);
     void restart();
+    // Restarts and plays: a one-shot fires again from its start, where the effect was moved.
+    void fireAgain();
+    // Puts the whole effect back where its file draws it.
+    void resetPosition() { playback_.setPosition(0.0f, 0.0f); }
+    void toggleRealTime() { playback_.setRealTime(!playback_.realTime()); }
     void togglePause();
     void stepFrame();
     void requestScreenshot() { screenshotWanted_ = true; }
@@ -167,6 +173,14 @@ class Studio {
     bool showCpp_ = false;
     bool showOrigins_ = true;
     int dragged_ = -1;
+    // While the right button drags the effect: where the press was (window pixels) and the
+    // effect's position then.
+    bool movingEffect_ = false;
+    int pressX_ = 0;
+    int pressY_ = 0;
+    float pressEffectX_ = 0.0f;
+    float pressEffectY_ = 0.0f;
+    Clock::time_point lastFrame_{};
 };
 
 }  // namespace glintkit_studio
