@@ -37,11 +37,14 @@ struct EffectPlayer::State {
     std::vector<std::unique_ptr<detail::EmitterLayer>> layers;
     // The layer's corners of one emitter's frame, shared by all; only ever grows.
     std::vector<detail::LayerVertex> vertices;
+    // The sub-emitters' instances; null for an effect without.
+    std::unique_ptr<detail::EffectChildren> children;
     std::int64_t frames = 0;
     // Frames of time given to advance and not yet run, a fraction (or a hair below 0 after a
     // frame run within kAdvanceTolerance of its time).
     double owedFrames = 0.0;
     bool stopped = false;
+    std::int64_t capacity = 0;
 
     State() = default;
     State(const State&) = delete;
@@ -93,9 +96,9 @@ bool refusesPerParticle(std::size_t i, const EffectEmitter& emitter,
 // each prewarms in the effect's order.
 void prewarm(const std::vector<std::unique_ptr<Particles>>& emitters,
              const std::vector<std::unique_ptr<detail::EmitterLayer>>& layers,
-             std::vector<detail::LayerVertex>* scratch) {
+             std::vector<detail::LayerVertex>* scratch, const detail::EffectChildren* children) {
     for (std::size_t i = 0; i < emitters.size(); ++i) {
-        if (layers[i])
+        if (layers[i] && (children == nullptr || !children->isChild(i)))
             layers[i]->prewarm(emitters[i].get(), scratch);
     }
 }
@@ -124,6 +127,37 @@ bool sheetFitsSprite(std::size_t i, const EffectEmitter& emitter, unsigned int t
     return false;
 }
 
+// An effect's sub-emitters, made from the child emitters' pools as just built; null without.
+std::unique_ptr<detail::EffectChildren> makeChildren(
+    const Effect& effect, const std::vector<std::unique_ptr<Particles>>& emitters,
+    std::int32_t seed) {
+    if (!detail::usesChildren(effect))
+        return nullptr;
+    std::vector<const Particles*> built;
+    for (const auto& emitter : emitters)
+        built.push_back(emitter.get());
+    return std::make_unique<detail::EffectChildren>(effect, built, seed);
+}
+
+// The parents' triggers go to the children's queue; prewarm frames (run before) start none.
+void connectChildren(const std::vector<std::unique_ptr<detail::EmitterLayer>>& layers,
+                     detail::EffectChildren* children) {
+    for (const auto& layer : layers) {
+        if (layer && layer->reactions() != nullptr)
+            layer->reactions()->setSink(children != nullptr ? children->events() : nullptr);
+    }
+}
+
+bool childProblem(const Effect& effect, EffectError* error) {
+    detail::ChildProblem problem;
+    if (!detail::findChildProblem(effect, &problem))
+        return false;
+    setError(error, "",
+             emitterLabel(problem.emitter, effect.emitters[problem.emitter]) + ": " +
+                 problem.cause);
+    return true;
+}
+
 std::unique_ptr<detail::EmitterLayer> makeLayer(const EffectEmitter& emitter, Particles* particles,
                                                 std::int32_t seed, std::size_t i) {
     if (!detail::usesLayer(emitter))
@@ -149,7 +183,9 @@ bool EffectPlayer::load(const Effect& effect, const EffectPlayerOptions& options
         if (refusesPerParticle(i, effect.emitters[i], options, error))
             return false;
     }
-    const std::int64_t particles = detail::totalParticles(effect);
+    if (childProblem(effect, error))
+        return false;
+    const std::int64_t particles = measureParticleCapacity(effect);
     if (particles > options.maxParticles) {
         setError(error, "", overPlayerBudget(particles, options.maxParticles),
                  EffectErrorKind::ParticleBudget);
@@ -186,7 +222,10 @@ bool EffectPlayer::loadChecked(const Effect& effect, const EffectPlayerOptions& 
                 makeLayer(effect.emitters[i], next->emitters.back().get(), options.seed, i));
         }
     }
-    prewarm(next->emitters, next->layers, &next->vertices);
+    next->children = makeChildren(effect, next->emitters, options.seed);
+    next->capacity = measureParticleCapacity(effect);
+    prewarm(next->emitters, next->layers, &next->vertices, next->children.get());
+    connectChildren(next->layers, next->children.get());
 
     next->textures.assign(effect.emitters.size(), 0);
     if (options.loadSprites) {
@@ -236,7 +275,9 @@ bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter, E
         return false;
     Effect edited = state_->effect;
     edited.emitters[i] = emitter;
-    const std::int64_t particles = detail::totalParticles(edited);
+    if (childProblem(edited, error))
+        return false;
+    const std::int64_t particles = measureParticleCapacity(edited);
     if (particles > state_->options.maxParticles) {
         setError(error, "", overPlayerBudget(particles, state_->options.maxParticles),
                  EffectErrorKind::ParticleBudget);
@@ -252,11 +293,28 @@ bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter, E
         if (!buildEmitter(emitter, rebuilt.get(), nullptr))
             throw std::bad_alloc();  // the emitter was checked: memory ran out
         auto layer = makeLayer(emitter, rebuilt.get(), state_->options.seed, i);
-        if (layer)
+        // Sub-emitters are made again; a child's own pool never plays, so it is as built.
+        std::unique_ptr<detail::EffectChildren> children;
+        if (detail::usesChildren(edited)) {
+            std::unique_ptr<Particles> old = std::move(state_->emitters[i]);
+            state_->emitters[i] = std::move(rebuilt);
+            try {
+                children = makeChildren(edited, state_->emitters, state_->options.seed);
+            } catch (const std::bad_alloc&) {
+                state_->emitters[i] = std::move(old);
+                throw;
+            }
+            rebuilt = std::move(state_->emitters[i]);
+            state_->emitters[i] = std::move(old);
+        }
+        if (layer && (children == nullptr || !children->isChild(i)))
             layer->prewarm(rebuilt.get(), &state_->vertices);
         state_->effect.emitters[i] = emitter;
         state_->emitters[i] = std::move(rebuilt);
         state_->layers[i] = std::move(layer);
+        state_->children = std::move(children);
+        state_->capacity = particles;
+        connectChildren(state_->layers, state_->children.get());
     } catch (const std::bad_alloc&) {
         setError(error, "",
                  emitterLabel(i, emitter) + ": not enough memory for " +
@@ -270,10 +328,18 @@ bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter, E
 void EffectPlayer::frame(EffectDraw draw) {
     if (!state_)
         return;
+    detail::EffectChildren* children = state_->children.get();
     for (std::size_t i = 0; i < state_->emitters.size(); ++i) {
         Particles* emitter = state_->emitters[i].get();
         unsigned int* texture = &state_->textures[i];
-        if (detail::EmitterLayer* layer = state_->layers[i].get()) {
+        if (children != nullptr && children->isChild(i)) {
+            // A child plays only through its instances, drawn at its place in the order.
+            children->frameChild(i, &state_->vertices,
+                                 [&](const detail::EmitterLayer& layer, std::size_t corners) {
+                                     detail::drawLayerVertices(*texture, layer.blend(),
+                                                               state_->vertices.data(), corners);
+                                 });
+        } else if (detail::EmitterLayer* layer = state_->layers[i].get()) {
             const std::size_t corners = layer->frame(emitter, &state_->vertices);
             detail::drawLayerVertices(*texture, layer->blend(), state_->vertices.data(), corners);
         } else if (draw == EffectDraw::Batched)
@@ -281,6 +347,8 @@ void EffectPlayer::frame(EffectDraw draw) {
         else
             GenerateParticle(texture, emitter);
     }
+    if (children != nullptr)
+        children->release();
     ++state_->frames;
 }
 
@@ -313,6 +381,8 @@ void EffectPlayer::stop() {
     state_->stopped = true;
     for (std::size_t i = 0; i < state_->emitters.size(); ++i) {
         Particles* emitter = state_->emitters[i].get();
+        if (state_->children && state_->children->isChild(i))
+            continue;  // its instances never respawn
         // An emitter that played through the core alone goes through a layer of its own from
         // now on: the layer is what retires the core's respawns.
         if (!state_->layers[i]) {
@@ -332,6 +402,11 @@ bool EffectPlayer::finished() const {
     if (!state_)
         return false;
     for (std::size_t i = 0; i < state_->emitters.size(); ++i) {
+        if (state_->children && state_->children->isChild(i)) {
+            if (state_->children->liveInstances(i) > 0)
+                return false;
+            continue;
+        }
         if (!state_->layers[i] || !state_->layers[i]->ended() || activeParticles(i) > 0)
             return false;
     }
@@ -356,7 +431,14 @@ void EffectPlayer::restart() {
         // A fresh layer, or none: stop() may have given this emitter one it had not.
         state_->layers[i] = makeLayer(state_->effect.emitters[i], emitter, state_->options.seed, i);
     }
-    prewarm(state_->emitters, state_->layers, &state_->vertices);
+    if (state_->children) {
+        std::vector<const Particles*> built;
+        for (const auto& emitter : state_->emitters)
+            built.push_back(emitter.get());
+        state_->children->restart(built);
+    }
+    prewarm(state_->emitters, state_->layers, &state_->vertices, state_->children.get());
+    connectChildren(state_->layers, state_->children.get());
     state_->frames = 0;
     state_->owedFrames = 0.0;
     state_->stopped = false;
@@ -386,10 +468,37 @@ unsigned int* EffectPlayer::texture(std::size_t i) {
 int EffectPlayer::activeParticles(std::size_t i) const {
     if (i >= emitterCount())
         return 0;
+    if (state_->children && state_->children->isChild(i))
+        return state_->children->activeParticles(i);
     int count = 0;
     for (const Particle* p = state_->emitters[i]->head; p != nullptr; p = p->next)
         count += p->active ? 1 : 0;
     return count;
+}
+
+int EffectPlayer::liveChildInstances(std::size_t i) const {
+    if (i >= emitterCount() || !state_->children || !state_->children->isChild(i))
+        return 0;
+    return state_->children->liveInstances(i);
+}
+
+const Particles* EffectPlayer::childInstance(std::size_t i, std::size_t k) const {
+    if (i >= emitterCount() || !state_->children || !state_->children->isChild(i))
+        return nullptr;
+    return state_->children->instance(i, k);
+}
+
+std::int64_t EffectPlayer::particleCapacity() const {
+    return state_ ? state_->capacity : 0;
+}
+
+std::vector<EffectTrailPoint> EffectPlayer::trailPoints(std::size_t i, std::size_t particle) const {
+    std::vector<EffectTrailPoint> points;
+    if (i >= emitterCount() || !state_->layers[i] || state_->layers[i]->reactions() == nullptr)
+        return points;
+    for (const detail::TrailPoint& p : state_->layers[i]->reactions()->trails().points(particle))
+        points.push_back(EffectTrailPoint{p.x, p.y});
+    return points;
 }
 
 void EffectPlayer::moveOrigin(std::size_t i, std::int32_t x, std::int32_t y, std::int32_t z) {

@@ -170,7 +170,10 @@ bool usesLayer(const EffectEmitter& emitter) {
 }
 
 EmitterLayer::EmitterLayer(const EffectEmitter& emitter, std::int32_t seed, std::size_t index)
-    : settings_(readLayerSettings(emitter)), randomKey_(emitterRandomKey(seed, index)) {}
+    : settings_(readLayerSettings(emitter)), randomKey_(emitterRandomKey(seed, index)) {
+    if (ParticleReactions::wanted(emitter))
+        reactions_ = std::make_unique<ParticleReactions>(emitter, index);
+}
 
 void EmitterLayer::restart(Particles* particles) {
     spawns_ = 0;
@@ -187,6 +190,8 @@ void EmitterLayer::restart(Particles* particles) {
         spin_.assign(length, 0.0f);
         sheetFrame_.assign(length, 0);
     }
+    if (reactions_)
+        reactions_->resize(length);
     // The core releases when its count of frames equals emitInterval exactly; the count is an
     // int32, which never equals infinity.
     if (settings_.emits)
@@ -386,12 +391,22 @@ std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* 
             }
             p->active = true;
             spawn(p, i);
+            if (reactions_) {
+                reactions_->born(*particles, *p, i);
+                reactions_->record(*p, i);
+            }
             // Active after this frame: the core updates it in the next one.
             wasActive_[i] = 1;
             continue;
         }
         // A respawn by the core, or a release: the life it was rolled, not yet counted down.
-        if (p->life == p->lifeSpan) {
+        bool respawned = p->life == p->lifeSpan;
+        if (!respawned && settings_.moves)
+            move(p);
+        // A death fires its trigger; a crossing of the bounds may kill (a respawn now).
+        if (reactions_)
+            respawned = reactions_->afterMove(particles, p, i, respawned, wasActive_[i] != 0);
+        if (respawned) {
             if (spawnsLeft <= 0) {
                 // Not a spawn the emission allows: retired, its seed spent as without the keys.
                 p->active = false;
@@ -401,9 +416,13 @@ std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* 
             }
             --spawnsLeft;
             spawn(p, i);
-        } else if (settings_.moves) {
-            move(p);
+            if (reactions_)
+                reactions_->born(*particles, *p, i);
+        } else if (reactions_) {
+            reactions_->lived(*particles, *p, i);
         }
+        if (reactions_)
+            reactions_->record(*p, i);
         if (wasActive_[i] != 0 && settings_.shaped) {
             writeShapedQuad(*p, i, particles->gravity, out);
             out += kVerticesPerQuad;
@@ -422,7 +441,50 @@ std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* 
         }
         wasActive_[i] = 1;
     }
-    return static_cast<std::size_t>(out - scratch->data());
+    std::size_t corners = static_cast<std::size_t>(out - scratch->data());
+    if (reactions_)
+        reactions_->writeTrails(scratch, &corners);
+    return corners;
+}
+
+std::int64_t EmitterLayer::burst(Particles* particles, std::int64_t count, std::uint64_t randomKey,
+                                 float dx, float dy, float vx, float vy) {
+    randomKey_ = randomKey;
+    spawns_ = 0;
+    std::int64_t released = 0;
+    std::size_t i = 0;
+    for (Particle* p = particles->head; p != nullptr && i < wasActive_.size() && released < count;
+         p = p->next, ++i) {
+        if (p->active)
+            continue;
+        particles->current = p;
+        initialise(particles, kSpawnKeepActive);
+        retired_[i] = 0;
+        p->active = true;
+        p->x += dx;
+        p->y += dy;
+        spawn(p, i);
+        p->vx += vx;
+        p->vy += vy;
+        if (reactions_) {
+            reactions_->born(*particles, *p, i);
+            reactions_->record(*p, i);
+        }
+        wasActive_[i] = 1;
+        ++released;
+    }
+    return released;
+}
+
+void EmitterLayer::empty(Particles* particles) {
+    std::size_t i = 0;
+    for (Particle* p = particles->head; p != nullptr && i < wasActive_.size(); p = p->next, ++i) {
+        p->active = false;
+        wasActive_[i] = 0;
+        retired_[i] = 1;
+        if (reactions_)
+            reactions_->drop(i);
+    }
 }
 
 }  // namespace detail

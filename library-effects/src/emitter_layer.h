@@ -15,7 +15,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "emitter_children.h"
 
 namespace Motewerk {
 namespace detail {
@@ -121,6 +124,22 @@ class EmitterLayer {
 
     BlendMode blend() const { return settings_.blend; }
 
+    // Bounds, triggers and trails (emitter_children.h); null when the emitter has none.
+    ParticleReactions* reactions() const { return reactions_.get(); }
+
+    // A child instance's burst: up to count inactive particles, in list order, spawned afresh
+    // at the origin (initialise), moved by (dx, dy), given the spawn modifiers with values
+    // drawn from randomKey and the spawn's number in the burst, then (vx, vy) added to their
+    // speed; first drawn next frame. \returns the particles released.
+    std::int64_t burst(Particles* particles, std::int64_t count, std::uint64_t randomKey, float dx,
+                       float dy, float vx, float vy);
+
+    // Every particle made inactive at once and every trail dropped: a recycled instance.
+    void empty(Particles* particles);
+
+    // Whether a trail of this emitter's particles still has points to draw.
+    bool trailsLeft() const { return reactions_ && reactions_->trailsLeft(); }
+
   private:
     void spawn(Particle* p, std::size_t i);
     void move(Particle* p) const;
@@ -144,6 +163,7 @@ class EmitterLayer {
     std::vector<float> angle_;
     std::vector<float> spin_;
     std::vector<std::uint32_t> sheetFrame_;
+    std::unique_ptr<ParticleReactions> reactions_;
 };
 
 // Draws the quads with GL 1.1 client arrays in one glDrawArrays(GL_QUADS), bound to texture,
