@@ -45,6 +45,8 @@ struct EffectPlayer::State {
     double owedFrames = 0.0;
     bool stopped = false;
     std::int64_t capacity = 0;
+    // Quads the last frame drew through the layer: particles and trail segments.
+    std::int64_t drawnQuads = 0;
 
     State() = default;
     State(const State&) = delete;
@@ -329,6 +331,7 @@ void EffectPlayer::frame(EffectDraw draw) {
     if (!state_)
         return;
     detail::EffectChildren* children = state_->children.get();
+    std::int64_t quads = 0;
     for (std::size_t i = 0; i < state_->emitters.size(); ++i) {
         Particles* emitter = state_->emitters[i].get();
         unsigned int* texture = &state_->textures[i];
@@ -338,10 +341,12 @@ void EffectPlayer::frame(EffectDraw draw) {
                                  [&](const detail::EmitterLayer& layer, std::size_t corners) {
                                      detail::drawLayerVertices(*texture, layer.blend(),
                                                                state_->vertices.data(), corners);
+                                     quads += static_cast<std::int64_t>(corners);
                                  });
         } else if (detail::EmitterLayer* layer = state_->layers[i].get()) {
             const std::size_t corners = layer->frame(emitter, &state_->vertices);
             detail::drawLayerVertices(*texture, layer->blend(), state_->vertices.data(), corners);
+            quads += static_cast<std::int64_t>(corners);
         } else if (draw == EffectDraw::Batched)
             GenerateBatchedParticleThreaded(texture, emitter, state_->options.threads);
         else
@@ -349,6 +354,7 @@ void EffectPlayer::frame(EffectDraw draw) {
     }
     if (children != nullptr)
         children->release();
+    state_->drawnQuads = quads / kVerticesPerQuad;
     ++state_->frames;
 }
 
@@ -486,6 +492,10 @@ const Particles* EffectPlayer::childInstance(std::size_t i, std::size_t k) const
     if (i >= emitterCount() || !state_->children || !state_->children->isChild(i))
         return nullptr;
     return state_->children->instance(i, k);
+}
+
+std::int64_t EffectPlayer::layerQuads() const {
+    return state_ ? state_->drawnQuads : 0;
 }
 
 std::int64_t EffectPlayer::particleCapacity() const {

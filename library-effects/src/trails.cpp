@@ -63,46 +63,51 @@ const TrailPoint& ParticleTrails::at(const std::vector<TrailPoint>& store, std::
 // a trail that is still growing, or fading, keeps its look where its points are.
 void ParticleTrails::writeRibbon(const std::vector<TrailPoint>& store, std::size_t i,
                                  const TrailRing& ring, LayerVertex* out) const {
-    const float last = length_ > 1 ? static_cast<float>(length_ - 1) : 1.0f;
-    // Each point's side offset: half its width across the direction of the path there.
-    float sideX[2] = {0.0f, 0.0f};
-    float sideY[2] = {0.0f, 0.0f};
-    float alpha[2] = {0.0f, 0.0f};
-    const auto side = [&](std::uint32_t k, int slot) {
-        const TrailPoint& p = at(store, i, ring, k);
-        const TrailPoint& before = at(store, i, ring, k == 0 ? 0 : k - 1);
-        const TrailPoint& after = at(store, i, ring, k + 1 < ring.count ? k + 1 : k);
+    const TrailPoint* base = store.data() + i * length_;
+    const std::uint32_t n = static_cast<std::uint32_t>(length_);
+    // Point k, stepping back round the ring without a division.
+    const auto point = [&](std::uint32_t k) {
+        return base + (ring.head >= k ? ring.head - k : ring.head + n - k);
+    };
+    const float step = 1.0f / (length_ > 1 ? static_cast<float>(length_ - 1) : 1.0f);
+    const float widthStep = (widthEnd_ - widthStart_) * step;
+    const float alphaStep = (alphaEnd_ - alphaStart_) * step;
+    // Each point's side offset: half its width across the direction of the path there (from
+    // the point before to the point after), and its opacity.
+    struct Side {
+        float x, y, a;
+    };
+    const auto side = [&](std::uint32_t k, const TrailPoint& p, const TrailPoint& before,
+                          const TrailPoint& after) {
         float dx = before.x - after.x;
         float dy = before.y - after.y;
-        const float length = std::sqrt(dx * dx + dy * dy);
-        const float share = static_cast<float>(k) / last;
-        const float half = p.width * (widthStart_ + (widthEnd_ - widthStart_) * share) / 2.0f;
-        if (length > 0.0f) {
-            dx /= length;
-            dy /= length;
-        } else {
-            dx = 0.0f;
-            dy = 1.0f;
+        const float squared = dx * dx + dy * dy;
+        const float half =
+            p.width * (widthStart_ + widthStep * static_cast<float>(k)) * 0.5f;
+        Side s{0.0f, half, p.a * (alphaStart_ + alphaStep * static_cast<float>(k))};
+        if (squared > 0.0f) {
+            const float scale = half / std::sqrt(squared);
+            s.x = -dy * scale;
+            s.y = dx * scale;
         }
-        sideX[slot] = -dy * half;
-        sideY[slot] = dx * half;
-        alpha[slot] = p.a * (alphaStart_ + (alphaEnd_ - alphaStart_) * share);
+        return s;
     };
-    side(0, 0);
-    for (std::uint32_t k = 0; k + 1 < ring.count; ++k) {
-        side(k + 1, 1);
-        const TrailPoint& a = at(store, i, ring, k);
-        const TrailPoint& b = at(store, i, ring, k + 1);
+    const TrailPoint* a = point(0);
+    const TrailPoint* b = point(1);
+    Side sa = side(0, *a, *a, *b);
+    for (std::uint32_t k = 1; k < ring.count; ++k) {
+        const TrailPoint* c = k + 1 < ring.count ? point(k + 1) : b;
+        const Side sb = side(k, *b, *a, *c);
         // Across the ribbon the texture runs 0 to 1 through the sprite's middle row, so a
         // round sprite gives a soft-edged band.
-        out[0] = {a.x - sideX[0], a.y - sideY[0], a.z, 0.0f, 0.5f, a.r, a.g, a.b, alpha[0]};
-        out[1] = {a.x + sideX[0], a.y + sideY[0], a.z, 1.0f, 0.5f, a.r, a.g, a.b, alpha[0]};
-        out[2] = {b.x + sideX[1], b.y + sideY[1], b.z, 1.0f, 0.5f, b.r, b.g, b.b, alpha[1]};
-        out[3] = {b.x - sideX[1], b.y - sideY[1], b.z, 0.0f, 0.5f, b.r, b.g, b.b, alpha[1]};
+        out[0] = {a->x - sa.x, a->y - sa.y, a->z, 0.0f, 0.5f, a->r, a->g, a->b, sa.a};
+        out[1] = {a->x + sa.x, a->y + sa.y, a->z, 1.0f, 0.5f, a->r, a->g, a->b, sa.a};
+        out[2] = {b->x + sb.x, b->y + sb.y, b->z, 1.0f, 0.5f, b->r, b->g, b->b, sb.a};
+        out[3] = {b->x - sb.x, b->y - sb.y, b->z, 0.0f, 0.5f, b->r, b->g, b->b, sb.a};
         out += kVerticesPerQuad;
-        sideX[0] = sideX[1];
-        sideY[0] = sideY[1];
-        alpha[0] = alpha[1];
+        a = b;
+        b = c;
+        sa = sb;
     }
 }
 

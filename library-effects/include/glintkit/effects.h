@@ -435,6 +435,10 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
     /// load, rebuildEmitter or the player's end.
     const Particles* childInstance(std::size_t i, std::size_t k) const;
 
+    /// Quads the last frame drew through the effects layer: particles and trail segments (the
+    /// emitters that play through the core alone are not counted). 0 when nothing is loaded.
+    std::int64_t layerQuads() const;
+
     /// The most particles the loaded effect can hold at once (measureParticleCapacity); the
     /// memory it takes is reserved at load. 0 when nothing is loaded.
     std::int64_t particleCapacity() const;
