@@ -63,8 +63,7 @@ int firework(const char* path, int frames) {
     options.loadSprites = false;
     options.draw = Motewerk::EffectDraw::Batched;
     options.quietStdout = true;
-    if (!Motewerk::loadEffectFile(path, &effect, &error) ||
-        !player.load(effect, options, &error)) {
+    if (!Motewerk::loadEffectFile(path, &effect, &error) || !player.load(effect, options, &error)) {
         std::fprintf(stderr, "%s\n", error.text().c_str());
         return 1;
     }

@@ -28,6 +28,9 @@ runs=(
   "sparks 200 000000"
   "fountain 400 000000"
   "dust 800 000000"
+  "firework 400 000000"
+  "meteors 300 000000"
+  "downpour 300 0a1020"
 )
 for run in "${runs[@]}"; do
   read -r name frames background <<<"$run"

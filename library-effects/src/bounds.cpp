@@ -143,8 +143,9 @@ bool findBoundsProblem(const EffectEmitter& e, const char** field, std::string* 
     }
     if (shape == BoundsShape::Floor && actionNamed(e.boundsAction) == BoundsAction::Wrap) {
         *field = "bounds.action";
-        *cause = "\"bounds.action\" \"wrap\" needs an opposite line: walls or a rectangle, not a "
-                 "floor";
+        *cause =
+            "\"bounds.action\" \"wrap\" needs an opposite line: walls or a rectangle, not a "
+            "floor";
         return true;
     }
     return false;

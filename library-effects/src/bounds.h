@@ -34,9 +34,8 @@ enum class BoundsOutcome { Inside, Bounced, Wrapped, Killed };
 // frame, (vx, vy - gravity), scaled by the restitution, the part along the line further by
 // 1 - friction; a wrap moves the particle by the distance between the lines. A kill changes
 // nothing and gives the point where the path first crossed a line in *atX, *atY.
-BoundsOutcome applyBounds(const BoundsSettings& bounds, float originX, float originY,
-                          float gravity, float fromX, float fromY, Particle* p, float* atX,
-                          float* atY);
+BoundsOutcome applyBounds(const BoundsSettings& bounds, float originX, float originY, float gravity,
+                          float fromX, float fromY, Particle* p, float* atX, float* atY);
 
 // Why the bounds keys cannot work together: the key path in *field and the cause; false when
 // they can.

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "effect_keys.h"
+#include "emitter_children.h"
 #include "emitter_rules.h"
 #include "json_document.h"
-#include "emitter_children.h"
 #include "json_places.h"
 #include "key_suggestion.h"
 #include "particle_budget.h"

@@ -154,9 +154,9 @@ bool childProblem(const Effect& effect, EffectError* error) {
     detail::ChildProblem problem;
     if (!detail::findChildProblem(effect, &problem))
         return false;
-    setError(error, "",
-             emitterLabel(problem.emitter, effect.emitters[problem.emitter]) + ": " +
-                 problem.cause);
+    setError(
+        error, "",
+        emitterLabel(problem.emitter, effect.emitters[problem.emitter]) + ": " + problem.cause);
     return true;
 }
 

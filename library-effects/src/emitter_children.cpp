@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "emitter_layer.h"
@@ -117,8 +117,9 @@ bool findChildProblem(const Effect& effect, ChildProblem* problem) {
             const TriggerKeys keys = triggerKeys(effect.emitters[i], t);
             if (!keys.emitter->empty() && names.count(*keys.emitter) == 0) {
                 return refuse(i, keys.field,
-                              "\"" + std::string(keys.field) + "\" names no emitter: there is no \"" +
-                                  *keys.emitter + "\" in this effect");
+                              "\"" + std::string(keys.field) +
+                                  "\" names no emitter: there is no \"" + *keys.emitter +
+                                  "\" in this effect");
             }
         }
     }
@@ -138,9 +139,9 @@ bool findChildProblem(const Effect& effect, ChildProblem* problem) {
                 chain += "\"" + effect.emitters[step].name + "\" -> ";
             chain += "\"" + *keys.emitter + "\"";
             if (std::find(path.begin(), path.end(), child) != path.end()) {
-                return refuse(i, keys.field,
-                              "\"" + std::string(keys.field) + "\" makes a cycle of sub-emitters: " +
-                                  chain);
+                return refuse(
+                    i, keys.field,
+                    "\"" + std::string(keys.field) + "\" makes a cycle of sub-emitters: " + chain);
             }
             if (path.size() > static_cast<std::size_t>(kMaxChildDepth)) {
                 return refuse(i, keys.field,
@@ -228,8 +229,8 @@ void ParticleReactions::fire(const Particles& particles, int trigger, float x, f
                                 (vy - particles.gravity) * share, rootX, rootY});
 }
 
-bool ParticleReactions::afterMove(Particles* particles, Particle* p, std::size_t i,
-                                  bool respawned, bool wasActive) {
+bool ParticleReactions::afterMove(Particles* particles, Particle* p, std::size_t i, bool respawned,
+                                  bool wasActive) {
     if (respawned) {
         if (wasActive) {
             const Snapshot& s = snapshot_[i];
@@ -295,8 +296,7 @@ struct EffectChildren::Pool {
 
 EffectChildren::EffectChildren(const Effect& effect, const std::vector<const Particles*>& built,
                                std::int32_t seed)
-    : isChild_(childEmitters(effect)),
-      poolOf_(effect.emitters.size() * kTriggerKinds, -1) {
+    : isChild_(childEmitters(effect)), poolOf_(effect.emitters.size() * kTriggerKinds, -1) {
     const std::map<std::string, std::size_t> names = namesOf(effect);
     for (std::size_t i = 0; i < effect.emitters.size(); ++i) {
         for (int t = 0; t < kTriggerKinds; ++t) {

@@ -82,8 +82,7 @@ void ParticleTrails::writeRibbon(const std::vector<TrailPoint>& store, std::size
         float dx = before.x - after.x;
         float dy = before.y - after.y;
         const float squared = dx * dx + dy * dy;
-        const float half =
-            p.width * (widthStart_ + widthStep * static_cast<float>(k)) * 0.5f;
+        const float half = p.width * (widthStart_ + widthStep * static_cast<float>(k)) * 0.5f;
         Side s{0.0f, half, p.a * (alphaStart_ + alphaStep * static_cast<float>(k))};
         if (squared > 0.0f) {
             const float scale = half / std::sqrt(squared);

@@ -234,7 +234,7 @@ TEST_F(EffectReactTest, TriggersKeepTheirCountsAndCapsFrameByFrameRecyclingTheOl
     ASSERT_TRUE(load(&player, Effect{"", "", {walker, puff}}, &why)) << why;
     EXPECT_EQ(player.particleCapacity(), 1 + 5 + 4 * 5);
     release(&player);
-    std::vector<float> places;          // where each puff began
+    std::vector<float> places;  // where each puff began
     for (int f = 1; f <= 20; ++f) {
         player.frame(EffectDraw::Batched);
         // Every second frame of the walker's life a puff of 3, at most 4 of them live.
@@ -445,8 +445,7 @@ struct FileCase {
 
 TEST(EffectReactFileTest, NamesCyclesDepthAndBoundsAreErrorsAtTheirPlace) {
     const std::vector<FileCase> cases = {
-        {"missing child",
-         R"([{"name": "a", "particles": 1, "onDeath": {"emitter": "b"}}])",
+        {"missing child", R"([{"name": "a", "particles": 1, "onDeath": {"emitter": "b"}}])",
          "t.json:3:67: error: \"onDeath.emitter\" names no emitter: there is no \"b\" in this "
          "effect"},
         {"duplicate name",
@@ -469,8 +468,7 @@ TEST(EffectReactFileTest, NamesCyclesDepthAndBoundsAreErrorsAtTheirPlace) {
   {"name": "e", "particles": 1, "onDeath": {"emitter": "f"}}, {"name": "f", "particles": 1}])",
          "t.json:7:56: error: \"onDeath.emitter\" makes a chain of 5 sub-emitters below a top "
          "emitter, more than 4: \"a\" -> \"b\" -> \"c\" -> \"d\" -> \"e\" -> \"f\""},
-        {"wrap on a floor",
-         R"([{"particles": 1, "bounds": {"shape": "floor", "action": "wrap"}}])",
+        {"wrap on a floor", R"([{"particles": 1, "bounds": {"shape": "floor", "action": "wrap"}}])",
          "t.json:3:70: error: \"bounds.action\" \"wrap\" needs an opposite line: walls or a "
          "rectangle, not a floor"},
         {"walls the wrong way",
@@ -487,8 +485,9 @@ TEST(EffectReactFileTest, NamesCyclesDepthAndBoundsAreErrorsAtTheirPlace) {
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string text = std::string("{\"format\": \"glintkit-effect\", \"version\": 2,\n") +
-                                 "\"name\": \"t\",\n\"emitters\": " + c.emitters + "}\n";
+        const std::string text =
+            std::string("{\"format\": \"glintkit-effect\", \"version\": 2,\n") +
+            "\"name\": \"t\",\n\"emitters\": " + c.emitters + "}\n";
         Effect effect;
         EffectError error;
         ASSERT_FALSE(Motewerk::parseEffect(text, "t.json", &effect, &error)) << text;

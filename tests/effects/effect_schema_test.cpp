@@ -87,8 +87,8 @@ TEST(EffectSchemaTest, EachKeyIsReadIntoItsOwnMemberAndWrittenBack) {
         const std::string particles =
             key.path == std::string("particles") ? "" : "\"particles\": 50, ";
         // A sub-emitter's name needs the emitter it names.
-        const bool namesChild = key.kind == EffectValueKind::Text && key.version == 2 &&
-                                choices.empty();
+        const bool namesChild =
+            key.kind == EffectValueKind::Text && key.version == 2 && choices.empty();
         const std::string child = namesChild ? ", {\"name\": \"odd\", \"particles\": 1}" : "";
         const std::string text =
             "{\"format\": \"glintkit-effect\", \"version\": " + std::to_string(key.version) +
@@ -105,9 +105,10 @@ TEST(EffectSchemaTest, EachKeyIsReadIntoItsOwnMemberAndWrittenBack) {
         EffectEmitter odd;
         odd.name = "odd";
         odd.particles = 1;
-        const std::string saved = Motewerk::formatEffect(
-            {"", "", namesChild ? std::vector<EffectEmitter>{expected, odd}
-                                : std::vector<EffectEmitter>{expected}});
+        const std::string saved =
+            Motewerk::formatEffect({"", "",
+                                    namesChild ? std::vector<EffectEmitter>{expected, odd}
+                                               : std::vector<EffectEmitter>{expected}});
         EXPECT_EQ(Motewerk::formatEffect(effect), saved);
         EXPECT_NE(saved, Motewerk::formatEffect({"", "", {EffectEmitter()}}));
     }

@@ -121,10 +121,10 @@ struct EffectEmitter {
     /// What a crossing does: "kill" (respawned at once, a death), "bounce" or "wrap" (walls
     /// and rectangles: in again from the opposite side).
     std::string boundsAction = "kill";
-    float boundsLeft = 0.0f;    ///< units from the origin, across
-    float boundsRight = 0.0f;   ///< units from the origin, across
-    float boundsBottom = 0.0f;  ///< units from the origin, upward
-    float boundsTop = 0.0f;     ///< units from the origin, upward
+    float boundsLeft = 0.0f;         ///< units from the origin, across
+    float boundsRight = 0.0f;        ///< units from the origin, across
+    float boundsBottom = 0.0f;       ///< units from the origin, upward
+    float boundsTop = 0.0f;          ///< units from the origin, upward
     float boundsRestitution = 0.5f;  ///< bounce: the reflected movement is scaled by this
     float boundsFriction = 0.0f;     ///< bounce: share of the movement along the line lost
 
@@ -146,11 +146,11 @@ struct EffectEmitter {
     float onIntervalInherit = 0.0f;
 
     // Trails (version 2): the last trailLength positions of each particle drawn as a ribbon.
-    std::int32_t trailLength = 0;   ///< points; 0: no trail
-    float trailWidthStart = 1.0f;   ///< the ribbon's width at the particle, times its size
-    float trailWidthEnd = 0.0f;     ///< the ribbon's width at the tail, times the size then
-    float trailAlphaStart = 1.0f;   ///< opacity factor at the particle
-    float trailAlphaEnd = 0.0f;     ///< opacity factor at the tail
+    std::int32_t trailLength = 0;  ///< points; 0: no trail
+    float trailWidthStart = 1.0f;  ///< the ribbon's width at the particle, times its size
+    float trailWidthEnd = 0.0f;    ///< the ribbon's width at the tail, times the size then
+    float trailAlphaStart = 1.0f;  ///< opacity factor at the particle
+    float trailAlphaEnd = 0.0f;    ///< opacity factor at the tail
 };
 
 /// A whole effect.
