@@ -217,6 +217,32 @@ TEST_F(EffectReactTest, ADeathStartsItsChildWhereTheDyingParticleWasWithItsMovem
     EXPECT_TRUE(burst);
 }
 
+TEST_F(EffectReactTest, ADropKilledByAFloorSplashesWhereItsPathCrossedTheFloor) {
+    EffectEmitter drop = oneParticle(10, -30);  // 1 across and 3 down a frame
+    drop.name = "drop";
+    drop.boundsShape = "floor";
+    drop.boundsBottom = -16.0f;  // y = 224: crossed a third of the way through the sixth frame
+    drop.onDeathEmitter = "splash";
+    drop.onDeathCount = 4;
+    EffectEmitter splash;
+    splash.name = "splash";
+    splash.particles = 4;
+    splash.minLife = 20;
+    splash.maxLife = 20;
+    EffectPlayer player;
+    std::string why;
+    ASSERT_TRUE(load(&player, Effect{"", "", {drop, splash}}, &why)) << why;
+    release(&player);
+    for (int f = 0; f < 6; ++f)
+        player.frame(EffectDraw::Batched);
+    ASSERT_EQ(player.activeParticles(1), 4);
+    for (const Particle* p = player.childInstance(1, 0)->head; p != nullptr; p = p->next) {
+        EXPECT_NEAR(p->x, 320.0f + 5.0f + 1.0f / 3.0f, 1e-4);
+        EXPECT_NEAR(p->y, 224.0f, 1e-4);
+    }
+    EXPECT_EQ(first(&player).y, 240.0f);  // the drop itself respawned at once
+}
+
 TEST_F(EffectReactTest, TriggersKeepTheirCountsAndCapsFrameByFrameRecyclingTheOldest) {
     EffectEmitter walker = oneParticle(10, 0);
     walker.name = "walker";
