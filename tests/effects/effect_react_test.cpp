@@ -283,6 +283,30 @@ TEST_F(EffectReactTest, TriggersKeepTheirCountsAndCapsFrameByFrameRecyclingTheOl
         EXPECT_EQ(seen[k], std::round(places[places.size() - 4 + k]));
 }
 
+TEST_F(EffectReactTest, AStoppedEffectFinishesOnlyOnceItsChildInstancesAreGone) {
+    Effect effect = shellAndSparks();
+    effect.emitters[1].trailLength = 5;
+    EffectPlayer player;
+    ASSERT_TRUE(load(&player, effect));
+    release(&player);
+    int f = 0;
+    while (player.liveChildInstances(1) == 0 && f++ < 100)
+        player.frame(EffectDraw::Batched);
+    ASSERT_GT(player.liveChildInstances(1), 0);
+    player.stop();
+    // A shell still in flight bursts when it dies; the sparks live 30 frames, fade for 10 and
+    // their trails for 5 more.
+    bool finished = false;
+    for (f = 0; f < 300 && !finished; ++f) {
+        player.frame(EffectDraw::Batched);
+        finished = player.finished();
+        ASSERT_EQ(finished, player.liveChildInstances(1) == 0 && player.activeParticles(0) == 0)
+            << "frame " << f;
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_GE(f, 45);
+}
+
 TEST_F(EffectReactTest, AChildPlaysOnlyThroughItsTriggers) {
     Effect effect = shellAndSparks();
     effect.emitters[0].minLife = effect.emitters[0].maxLife = 1000;  // never dies here
