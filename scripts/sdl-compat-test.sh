@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds glintkit against SDL 1.2 over SDL 2 (Debian's libsdl1.2-compat-dev) and runs the whole
-# test suite with it, window tests included, without touching the SDL 1.2 installed on the
+# Builds glintkit against SDL 1.2 over SDL 2 (Debian's libsdl1.2-compat-dev) and runs the
+# suites that use SDL with it, window tests included, without touching the SDL 1.2 installed on the
 # machine: the compatibility packages conflict with the classic libsdl1.2-dev, so they are
 # downloaded and unpacked into the build tree instead of installed. The SDL 2 runtime they load
 # (libsdl2-2.0-0) is installed normally.
@@ -95,8 +95,11 @@ loaded="$(
 grep -q 'file=libSDL2-2.0.so.0' <<<"$loaded" || fail "the demo did not load SDL 2"
 echo "libSDL2-2.0.so.0: loaded by the demo"
 
-echo "== the test suite, window tests included (scripts/test.sh)"
-"$root/scripts/test.sh" "$build" "-DCMAKE_PREFIX_PATH=$compat_usr" "$@"
+# The suites that link SDL 1.2 (labelled sdl): the demonstration's and the studio's, window
+# tests included. The rest of the suite does not touch SDL and runs in the other builds.
+echo "== the suites that use SDL, window tests included (scripts/test.sh)"
+GLINTKIT_TEST_TARGETS="demo_window_test studio_window_test studio_files_test studio_keys_test" \
+  GLINTKIT_TEST_LABEL=sdl "$root/scripts/test.sh" "$build" "-DCMAKE_PREFIX_PATH=$compat_usr" "$@"
 check_sdl_paths
 
 after="$(sdl_state)"

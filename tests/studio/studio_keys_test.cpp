@@ -98,29 +98,37 @@ TEST(StudioKeysTest, KeysDriveTheStudio) {
 // On a loaded machine a frame can take longer than a typed Ctrl+A: Ctrl and A go down and up
 // again before the next frame, and that frame must still see A pressed with Ctrl.
 TEST(StudioKeysTest, AShortcutPressedAndReleasedWithinOneFrameKeepsItsModifier) {
-    ImGui::CreateContext();
-    ImGuiSdlBridge bridge;
-    bridge.install();
-    const auto key = [&](Uint8 type, SDLKey sym, SDLMod mod) {
-        SDL_SetModState(mod);
-        SDL_Event event{};
-        event.type = type;
-        event.key.keysym.sym = sym;
-        event.key.keysym.mod = mod;
-        bridge.handle(event);
-    };
-    key(SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL);
-    key(SDL_KEYDOWN, SDLK_a, KMOD_LCTRL);
-    key(SDL_KEYUP, SDLK_a, KMOD_LCTRL);
-    key(SDL_KEYUP, SDLK_LCTRL, KMOD_NONE);
-    bridge.newFrame(640, 480);
-    EXPECT_TRUE(ImGui::GetIO().KeyCtrl);
-    EXPECT_TRUE(ImGui::GetIO().KeysDown[SDLK_a]);
-    // The next frame sees the keys as they are.
-    bridge.newFrame(640, 480);
-    EXPECT_FALSE(ImGui::GetIO().KeyCtrl);
-    EXPECT_FALSE(ImGui::GetIO().KeysDown[SDLK_a]);
-    ImGui::DestroyContext();
+    // Either the modifier state follows each event as it is handled, or, when a slow frame
+    // let SDL pump all four events at once, it already shows Ctrl released for all of them:
+    // each event's own modifiers count.
+    for (const bool pumpedTogether : {false, true}) {
+        SCOPED_TRACE(pumpedTogether ? "pumped together" : "pumped one by one");
+        ImGui::CreateContext();
+        ImGuiSdlBridge bridge;
+        bridge.install();
+        const auto key = [&](Uint8 type, SDLKey sym, SDLMod mod) {
+            SDL_SetModState(pumpedTogether ? KMOD_NONE : mod);
+            SDL_Event event{};
+            event.type = type;
+            event.key.keysym.sym = sym;
+            event.key.keysym.mod = mod;
+            event.key.keysym.unicode = type == SDL_KEYDOWN && sym == SDLK_a ? 'a' : 0;
+            bridge.handle(event);
+        };
+        key(SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL);
+        key(SDL_KEYDOWN, SDLK_a, KMOD_LCTRL);
+        key(SDL_KEYUP, SDLK_a, KMOD_LCTRL);
+        key(SDL_KEYUP, SDLK_LCTRL, KMOD_NONE);
+        bridge.newFrame(640, 480);
+        EXPECT_TRUE(ImGui::GetIO().KeyCtrl);
+        EXPECT_TRUE(ImGui::GetIO().KeysDown[SDLK_a]);
+        EXPECT_EQ(ImGui::GetIO().InputQueueCharacters.Size, 0) << "Ctrl+A typed an a";
+        // The next frame sees the keys as they are.
+        bridge.newFrame(640, 480);
+        EXPECT_FALSE(ImGui::GetIO().KeyCtrl);
+        EXPECT_FALSE(ImGui::GetIO().KeysDown[SDLK_a]);
+        ImGui::DestroyContext();
+    }
 }
 
 }  // namespace

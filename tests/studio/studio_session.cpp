@@ -63,6 +63,17 @@ void StudioSession::type(const std::string& text) {
     std::this_thread::sleep_for(kKeysSettle);
 }
 
+void StudioSession::openFile(const std::string& name) {
+    keys({"ctrl+o"});
+    // The path field takes the keyboard in the frame after the one that handled Ctrl+O: keys
+    // sent before then would go nowhere, however long a frame takes under load.
+    for (int frame = 0; frame < 2; ++frame)
+        harness_.waitForAnotherFrame(kWaitTimeout);
+    keys({"ctrl+a", "BackSpace"});
+    type(name);
+    keys({"Return"});
+}
+
 void StudioSession::goToFrame(int n) {
     std::vector<std::string> names = {"Right", "r"};
     names.insert(names.end(), static_cast<std::size_t>(n), "Right");

@@ -33,6 +33,8 @@ class StudioSession {
     void keys(const std::vector<std::string>& names);
     // Types text into whatever field has the keyboard.
     void type(const std::string& text);
+    // Opens a file as a user does: Ctrl+O, the path field's text replaced by name, Return.
+    void openFile(const std::string& name);
     // Drags with the left button from one window point to another.
     void drag(int fromX, int fromY, int toX, int toY) { harness_.drag(fromX, fromY, toX, toY); }
     // A left click at a window point.

@@ -245,10 +245,7 @@ TEST_F(StudioWindowTest, AMalformedFileShowsItsMessageAndKeepsTheCurrentEffect) 
     ASSERT_NO_FATAL_FAILURE(startOnDemo());
     const std::string before = pictureAtFrame();
 
-    session_->keys({"ctrl+o"});
-    session_->keys({"ctrl+a", "BackSpace"});
-    session_->type("broken.json");
-    session_->keys({"Return"});
+    session_->openFile("broken.json");
     EXPECT_TRUE(session_->waitForErr(
         "broken.json:4:33: error: unknown key \"gravty\" (did you mean \"gravity\"?)"))
         << session_->err();
@@ -273,13 +270,7 @@ TEST_F(StudioWindowTest, AFileOverTheBudgetKeepsTheCurrentEffectAndSpeedsThatCan
     ASSERT_EQ(session_->start({"--max-particles", "1000", "demo.json"}), "");
     ASSERT_TRUE(session_->waitForCaption(kCaption)) << session_->caption();
     const std::string before = pictureAtFrame();
-    const auto open = [&](const std::string& name) {
-        session_->keys({"ctrl+o"});
-        session_->keys({"ctrl+a", "BackSpace"});
-        session_->type(name);
-        session_->keys({"Return"});
-    };
-    open("big.json");
+    session_->openFile("big.json");
     const std::string refused =
         "big.json:3:17: error: \"particles\" brings the effect to 1200 particles (about 93.8 "
         "KiB), more than the budget of 1000 (about 78.1 KiB) (--max-particles N raises the "
@@ -290,7 +281,7 @@ TEST_F(StudioWindowTest, AFileOverTheBudgetKeepsTheCurrentEffectAndSpeedsThatCan
     EXPECT_EQ(session_->caption(), kCaption);
     EXPECT_EQ(pictureAtFrame(), before) << "the current effect changed";
 
-    open("spread.json");
+    session_->openFile("spread.json");
     const std::string warning =
         "glintkit-studio: spread.json:2:43: warning: \"speed.min.x\" -8 and \"speed.max.x\" 8 "
         "lie on both sides of zero";

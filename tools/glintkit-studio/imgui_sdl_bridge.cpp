@@ -109,7 +109,9 @@ void ImGuiSdlBridge::handle(const SDL_Event& event) {
                 keyHeld_[sym] = down;
                 keyPressed_[sym] = keyPressed_[sym] || down;
             }
-            const SDLMod mod = SDL_GetModState();
+            // The modifiers as they were at this event: SDL's current state is that after the
+            // last event pumped, which after a slow frame may already show Ctrl released.
+            const SDLMod mod = event.key.keysym.mod;
             if (down)
                 pressedMods_ |= mod;
             setModifiers(mod);
