@@ -307,6 +307,33 @@ TEST_F(EffectReactTest, AStoppedEffectFinishesOnlyOnceItsChildInstancesAreGone) 
     EXPECT_GE(f, 45);
 }
 
+TEST_F(EffectReactTest, RebuildingAParentOrAChildMakesTheInstancesAgainWithinTheBudget) {
+    Effect effect = shellAndSparks();
+    EffectPlayer player;
+    ASSERT_TRUE(load(&player, effect, nullptr, 28));
+    EffectEmitter sparks = effect.emitters[1];
+    sparks.particles = 10;
+    sparks.minLife = sparks.maxLife = 50;
+    EffectError error;
+    // 1 + 10 + 2 x 10 passes the budget of the load, 28; 1 + 9 + 2 x 9 does not.
+    EXPECT_FALSE(player.rebuildEmitter(1, sparks, &error));
+    EXPECT_EQ(error.kind, EffectErrorKind::ParticleBudget);
+    sparks.particles = 9;
+    ASSERT_TRUE(player.rebuildEmitter(1, sparks, &error)) << error.text();
+    EXPECT_EQ(player.particleCapacity(), 1 + 9 + 2 * 9);
+    EffectEmitter shell = effect.emitters[0];
+    shell.onDeathCap = 1;
+    ASSERT_TRUE(player.rebuildEmitter(0, shell, &error)) << error.text();
+    EXPECT_EQ(player.particleCapacity(), 1 + 9 + 9);
+    release(&player);
+    int f = 0;
+    while (player.liveChildInstances(1) == 0 && f++ < 100)
+        player.frame(EffectDraw::Batched);
+    EXPECT_EQ(player.activeParticles(1), 6);
+    EXPECT_EQ(player.childInstance(1, 1), nullptr);  // one instance only now
+    EXPECT_EQ(player.childInstance(1, 0)->head->lifeSpan, 50);
+}
+
 TEST_F(EffectReactTest, AChildPlaysOnlyThroughItsTriggers) {
     Effect effect = shellAndSparks();
     effect.emitters[0].minLife = effect.emitters[0].maxLife = 1000;  // never dies here
