@@ -33,10 +33,10 @@ set(glintkit_deb_packages
   "frame-driven 2-D particle effects for OpenGL - shared library"
   "This package contains the shared library libglintkit.so.1."
 
-  # glintkit-effects.pc names the import's pugixml, zlib and libpng among its private
+  # glintkit-effects.pc names the import's pugixml, zlib, libpng and libtiff among its private
   # requirements, which pkg-config reads.
   effects_runtime libglintkit-effects${GLINTKIT_EFFECTS_SOVERSION} libs runtime
-  "libpugixml-dev, zlib1g-dev, libpng-dev"
+  "libpugixml-dev, zlib1g-dev, libpng-dev, libtiff-dev"
   "frame-driven 2-D particle effects for OpenGL - effect files"
   "This package contains libglintkit-effects.so.${GLINTKIT_EFFECTS_SOVERSION}, which reads and writes\neffect files and plays the effects they describe."
 

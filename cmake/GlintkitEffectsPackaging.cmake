@@ -1,14 +1,15 @@
 # Installs libglintkit-effects as the "effects" component of the glintkit CMake package, its
 # header and glintkit-effects.pc. Its only public dependency is glintkit itself, which the
 # package's config file loads first; a static archive also hands its private nlohmann_json,
-# pugixml, zlib and libpng on.
+# pugixml, zlib, libpng and libtiff on.
 include(GlintkitInstallHelpers)
 glintkit_install_further_library(effects glintkit_effects
   "${PROJECT_SOURCE_DIR}/library-effects/include/glintkit/effects.h"
   STATIC_DEPENDENCIES "find_dependency(nlohmann_json 3)
 find_dependency(pugixml)
 find_dependency(ZLIB)
-find_dependency(PNG)")
+find_dependency(PNG)
+find_dependency(TIFF)")
 # The table of an emitter's keys, for editors built on the library, and the import of .pex and
 # particle .plist files.
 install(FILES "${PROJECT_SOURCE_DIR}/library-effects/include/glintkit/effect_schema.h"

@@ -12,12 +12,12 @@ set -euo pipefail
 declare -A purposes=(
   [build]="build-essential cmake pkg-config libgl-dev libopengl-dev"
   [demo]="libsdl1.2-dev libgl1-mesa-dri libglx-mesa0 xvfb xauth xfonts-base xdotool imagemagick"
-  [tests]="libimgui-dev nlohmann-json3-dev libpng-dev libgif-dev libimagequant-dev libwebp-dev libepoxy-dev libsdl2-dev libgtest-dev libgmock-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0 libsdl1.2-dev libx11-dev xvfb xauth xfonts-base xdotool imagemagick libpugixml-dev zlib1g-dev"
-  [bench]="libimgui-dev libsdl1.2-dev nlohmann-json3-dev libpng-dev libgif-dev libimagequant-dev libwebp-dev libepoxy-dev libbenchmark-dev libegl-dev libegl-mesa0 libgl1-mesa-dri python3 python3-matplotlib valgrind libpugixml-dev zlib1g-dev"
-  [fuzz]="nlohmann-json3-dev clang libclang-rt-dev python3 libpugixml-dev zlib1g-dev libpng-dev"
+  [tests]="libimgui-dev nlohmann-json3-dev libpng-dev libgif-dev libimagequant-dev libwebp-dev libepoxy-dev libsdl2-dev libgtest-dev libgmock-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0 libsdl1.2-dev libx11-dev xvfb xauth xfonts-base xdotool imagemagick libpugixml-dev zlib1g-dev libtiff-dev"
+  [bench]="libimgui-dev libsdl1.2-dev nlohmann-json3-dev libpng-dev libgif-dev libimagequant-dev libwebp-dev libepoxy-dev libbenchmark-dev libegl-dev libegl-mesa0 libgl1-mesa-dri python3 python3-matplotlib valgrind libpugixml-dev zlib1g-dev libtiff-dev"
+  [fuzz]="nlohmann-json3-dev clang libclang-rt-dev python3 libpugixml-dev zlib1g-dev libpng-dev libtiff-dev"
   [lint]="clang-format shellcheck git"
-  [tools]="nlohmann-json3-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libpng-dev libgif-dev libimagequant-dev libwebp-dev libpugixml-dev zlib1g-dev"
-  [package]="libimgui-dev libsdl1.2-dev dpkg-dev file binutils lintian nlohmann-json3-dev libepoxy-dev libegl-dev libpng-dev libgif-dev libimagequant-dev libwebp-dev libpugixml-dev zlib1g-dev"
+  [tools]="nlohmann-json3-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libpng-dev libgif-dev libimagequant-dev libwebp-dev libpugixml-dev zlib1g-dev libtiff-dev"
+  [package]="libimgui-dev libsdl1.2-dev dpkg-dev file binutils lintian nlohmann-json3-dev libepoxy-dev libegl-dev libpng-dev libgif-dev libimagequant-dev libwebp-dev libpugixml-dev zlib1g-dev libtiff-dev"
   [sdl-compat]="libsdl2-2.0-0"
   [playground]="emscripten node-acorn nodejs npm chromium python3 gzip"
 )

@@ -29,8 +29,22 @@ std::string member(const char* key, const std::string& value) {
     return std::string("\"") + key + "\": " + value;
 }
 
+// Stops on one line: [[0, 2], [0.5, 8], [1, 0]].
+std::string stopsText(const EffectKey& key, const EffectStops& stops) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        out += (i == 0 ? "[" : ", [") + jsonFloat(stops[i].at);
+        for (int c = 0; c < key.components && c < 3; ++c)
+            out += ", " + jsonFloat(stops[i].value[static_cast<std::size_t>(c)]);
+        out += "]";
+    }
+    return out + "]";
+}
+
 std::string keyText(const EffectKey& key, const EffectEmitter& e) {
     switch (key.kind) {
+        case EffectValueKind::Stops:
+            return stopsText(key, *key.stops(const_cast<EffectEmitter&>(e)));
         case EffectValueKind::Text:
             return jsonString(*key.text(const_cast<EffectEmitter&>(e)));
         case EffectValueKind::Integer:
@@ -43,22 +57,25 @@ std::string keyText(const EffectKey& key, const EffectEmitter& e) {
     return "null";
 }
 
-// Whether a file of this version holds the key or object at path below the emitter.
-bool writtenIn(int version, const std::string& path) {
-    if (const EffectKey* key = findEmitterKey(path))
-        return key->version <= version;
+// Whether a file of this version holds the key or object at path below the emitter: every key
+// of its version, but a key of stops only when it has some (a file cannot hold none).
+bool writtenIn(int version, const std::string& path, const EffectEmitter& e) {
+    if (const EffectKey* key = findEmitterKey(path)) {
+        return key->version <= version && (key->kind != EffectValueKind::Stops ||
+                                           !key->stops(const_cast<EffectEmitter&>(e))->empty());
+    }
     for (const std::string& inner : listObjectKeys(path)) {
-        if (writtenIn(version, path + "." + inner))
+        if (writtenIn(version, path + "." + inner, e))
             return true;
     }
     return false;
 }
 
 // The keys of the object at path that a file of this version writes, in the table's order.
-std::vector<std::string> keysWritten(int version, const std::string& path) {
+std::vector<std::string> keysWritten(int version, const std::string& path, const EffectEmitter& e) {
     std::vector<std::string> keys;
     for (const std::string& inner : listObjectKeys(path)) {
-        if (writtenIn(version, path.empty() ? inner : path + "." + inner))
+        if (writtenIn(version, path.empty() ? inner : path + "." + inner, e))
             keys.push_back(inner);
     }
     return keys;
@@ -69,7 +86,7 @@ std::string valueText(int version, const std::string& path, const EffectEmitter&
     if (const EffectKey* key = findEmitterKey(path))
         return keyText(*key, e);
     std::string out = "{";
-    for (const std::string& inner : keysWritten(version, path)) {
+    for (const std::string& inner : keysWritten(version, path, e)) {
         out += (out.size() > 1 ? ", " : "") +
                member(inner.c_str(), valueText(version, path + "." + inner, e));
     }
@@ -81,7 +98,7 @@ std::string valueText(int version, const std::string& path, const EffectEmitter&
 std::string emitterText(int version, const EffectEmitter& e) {
     const std::string in = "      ";
     std::string out = "    {\n";
-    const std::vector<std::string> keys = keysWritten(version, "");
+    const std::vector<std::string> keys = keysWritten(version, "", e);
     for (std::size_t i = 0; i < keys.size(); ++i) {
         out += in + member(keys[i].c_str(), valueText(version, keys[i], e)) +
                (i + 1 < keys.size() ? ",\n" : "\n");
@@ -98,6 +115,10 @@ std::string formatEffect(const Effect& effect) {
     out += "  " + member("version", std::to_string(version)) + ",\n";
     out += "  " + member("name", jsonString(effect.name)) + ",\n";
     out += "  " + member("sprite", jsonString(effect.sprite)) + ",\n";
+    if (version >= 2) {
+        out += "  " + member("duration", std::to_string(effect.duration)) + ",\n";
+        out += "  " + member("loop", effect.loop ? "true" : "false") + ",\n";
+    }
     if (effect.emitters.empty())
         return out + "  \"emitters\": []\n}\n";
     out += "  \"emitters\": [\n";

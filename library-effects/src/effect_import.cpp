@@ -16,6 +16,7 @@
 #include "import_readers.h"
 #include "import_xml.h"
 #include "png_pixels.h"
+#include "tiff_pixels.h"
 
 namespace Motewerk {
 
@@ -53,26 +54,23 @@ EffectError warningOf(const std::string& fileName, const detail::ImportQuantity*
                        EffectErrorKind::Warning};
 }
 
-// Decodes image bytes into the sprite; anything but a PNG is a warning and no sprite.
+// Decodes image bytes into the sprite; anything but a PNG or a TIFF is a warning and no sprite.
 void decodeSprite(const std::string& bytes, const std::string& fileName,
                   const detail::ImportQuantity* quantity, ImportedSprite* sprite,
                   std::vector<EffectError>* warnings) {
     std::string why;
-    const bool tiff = bytes.compare(0, 4, std::string("II*\0", 4)) == 0 ||
-                      bytes.compare(0, 4, std::string("MM\0*", 4)) == 0;
-    if (tiff) {
-        warnings->push_back(warningOf(fileName, quantity,
-                                      "a TIFF image is not read yet; the particles are plain "
-                                      "squares"));
+    const bool png = detail::isPng(bytes);
+    if (!png && !detail::isTiff(bytes)) {
+        warnings->push_back(
+            warningOf(fileName, quantity,
+                      "the image is neither PNG nor TIFF; the particles are plain squares"));
         return;
     }
-    if (!detail::isPng(bytes)) {
-        warnings->push_back(warningOf(fileName, quantity,
-                                      "the image is not a PNG; the particles are plain squares"));
-        return;
-    }
-    if (!detail::decodePng(bytes, kMaxImportedSpritePixels, &sprite->width, &sprite->height,
-                           &sprite->rgba, &why)) {
+    const bool decoded = png ? detail::decodePng(bytes, kMaxImportedSpritePixels, &sprite->width,
+                                                 &sprite->height, &sprite->rgba, &why)
+                             : detail::decodeTiff(bytes, kMaxImportedSpritePixels, &sprite->width,
+                                                  &sprite->height, &sprite->rgba, &why);
+    if (!decoded) {
         warnings->push_back(
             warningOf(fileName, quantity, why + "; the particles are plain squares"));
         sprite->width = sprite->height = 0;

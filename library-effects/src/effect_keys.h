@@ -11,12 +11,18 @@ namespace Motewerk {
 namespace detail {
 
 inline const char* const kEffectFormat = "glintkit-effect";
+// The keys of the effect's own timeline, which need version 2.
+inline bool isVersion2EffectKey(const std::string& key) {
+    return key == "duration" || key == "loop";
+}
+
 // The newest version this library reads and writes; a file that uses no version-2 key is
 // written as version 1.
 constexpr int kEffectVersion = 2;
 
 inline const std::vector<std::string>& effectKeys() {
-    static const std::vector<std::string> keys{"format", "version", "name", "sprite", "emitters"};
+    static const std::vector<std::string> keys{"format",   "version", "name",    "sprite",
+                                               "duration", "loop",    "emitters"};
     return keys;
 }
 

@@ -142,6 +142,8 @@ class EffectReader {
                                                        return readString(value, &read.name);
                                                    if (key == "sprite")
                                                        return readString(value, &read.sprite);
+                                                   if (detail::isVersion2EffectKey(key))
+                                                       return readTimeline(key, value, &read);
                                                    if (key == "emitters") {
                                                        haveEmitters = true;
                                                        return readEmitters(value, &read.emitters);
@@ -277,6 +279,24 @@ class EffectReader {
             version_ = version;
             return true;
         });
+    }
+
+    // The effect's own duration (whole frames, at least 0) and loop.
+    bool readTimeline(const std::string& key, const JsonValue& value, Effect* effect) {
+        if (version_ < 2) {
+            return fail(keyText(key) + " needs \"version\": 2 (the file says " +
+                            std::to_string(version_) + ")",
+                        true);
+        }
+        if (key == "loop")
+            return readBool(value, &effect->loop);
+        if (!readInt(value, &effect->duration))
+            return false;
+        if (effect->duration < 0) {
+            return fail(keyText(key) + " must be at least 0, not " +
+                        std::to_string(effect->duration));
+        }
+        return true;
     }
 
     bool readString(const JsonValue& value, std::string* out) {
@@ -419,7 +439,48 @@ class EffectReader {
                 return readFloat(v, key.number(*e));
             case EffectValueKind::Flag:
                 return readBool(v, key.flag(*e));
+            case EffectValueKind::Stops:
+                return readStops(key, v, key.stops(*e));
         }
+        return true;
+    }
+
+    // An array of stops, each an array of the age and the value's numbers; a stop that breaks
+    // a rule of checkStops is the place of the error.
+    bool readStops(const EffectKey& key, const JsonValue& value, EffectStops* out) {
+        if (!value.is_array())
+            return wrongType("an array of stops", value);
+        const std::size_t numbers = 1 + static_cast<std::size_t>(key.components);
+        const std::string parts =
+            key.components == 3 ? "the age, red, green and blue" : "the age and the value";
+        EffectStops stops;
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            steps_.push_back(Step{i, false});
+            const JsonValue& item = value[i];
+            if (!item.is_array() || item.size() != numbers) {
+                return fail(
+                    keyText(fieldName()) + " stop " + std::to_string(i + 1) +
+                    " must be an array of " + std::to_string(numbers) + " numbers (" + parts +
+                    "), not " +
+                    (item.is_array() ? "one of " + std::to_string(item.size()) : kindOf(item)));
+            }
+            EffectStop stop;
+            for (std::size_t n = 0; n < numbers; ++n) {
+                steps_.push_back(Step{n, false});
+                if (!readFloat(item[n], n == 0 ? &stop.at : &stop.value[n - 1]))
+                    return false;
+                steps_.pop_back();
+            }
+            stops.push_back(stop);
+            std::string why;
+            if (!checkStops(key, stops, &why, nullptr))
+                return fail(why);
+            steps_.pop_back();
+        }
+        std::string why;
+        if (!checkStops(key, stops, &why, nullptr))
+            return fail(why);  // no stops at all
+        *out = std::move(stops);
         return true;
     }
 

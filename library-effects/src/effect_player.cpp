@@ -330,6 +330,16 @@ bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter, E
 void EffectPlayer::frame(EffectDraw draw) {
     if (!state_)
         return;
+    // The effect's own timeline: at the end of its duration it stops, or starts over.
+    const Effect& effect = state_->effect;
+    if (effect.duration > 0 && state_->frames > 0 && state_->frames % effect.duration == 0) {
+        if (!effect.loop && state_->frames == effect.duration)
+            stop();
+        for (std::size_t i = 0; effect.loop && i < state_->layers.size(); ++i) {
+            if (state_->layers[i])
+                state_->layers[i]->startOver();
+        }
+    }
     detail::EffectChildren* children = state_->children.get();
     std::int64_t quads = 0;
     for (std::size_t i = 0; i < state_->emitters.size(); ++i) {

@@ -24,6 +24,15 @@ const char* firstNonFinite(const Effect& effect) {
         for (const EffectKey& key : listEmitterKeys()) {
             if (key.kind == EffectValueKind::Number && !std::isfinite(readKeyNumber(key, e)))
                 return key.path;
+            if (key.kind != EffectValueKind::Stops)
+                continue;
+            for (const EffectStop& stop : *key.stops(const_cast<EffectEmitter&>(e))) {
+                bool finite = std::isfinite(stop.at);
+                for (float v : stop.value)
+                    finite = finite && std::isfinite(v);
+                if (!finite)
+                    return key.path;
+            }
         }
     }
     return nullptr;

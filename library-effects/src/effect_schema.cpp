@@ -137,6 +137,34 @@ EffectKey childName(const char* path, const char* member, const char* label, con
     return key;
 }
 
+// A version-2 key of stops over the life axis, each value components numbers from lowest to
+// highest.
+EffectKey stopsKey(const char* path, const char* member, int components, double lowest,
+                   double highest, const char* unit, const char* label, const char* meaning,
+                   double step, EffectStops* (*access)(EffectEmitter&)) {
+    EffectKey key{path,
+                  member,
+                  EffectValueKind::Stops,
+                  0.0,
+                  lowest,
+                  highest,
+                  unit,
+                  label,
+                  meaning,
+                  step,
+                  static_cast<float>(step),
+                  EffectWidget::Field,
+                  EffectEditNeeds::Rebuild,
+                  nullptr,
+                  nullptr,
+                  nullptr,
+                  nullptr};
+    key.version = 2;
+    key.stops = access;
+    key.components = components;
+    return key;
+}
+
 std::vector<EffectKey> makeTable() {
     using W = EffectWidget;
     const W channel = W::ColourChannel;
@@ -297,6 +325,72 @@ std::vector<EffectKey> makeTable() {
         ranged("sheet.rate", "sheetRate", 1.0, 0.0, kLargestFloat, "frames / frame", "sheet rate",
                "rate: frames of the sheet per core frame", 0.05,
                GLINTKIT_ACCESS(float, e.sheetRate)),
+        // Version 2: the look over life, as stops over the particle's age.
+        stopsKey("overLife.colour", "colourOverLife", 3, 0.0, 1.0, "0 to 1", "colour over life",
+                 "red, green and blue by age, in place of the drawn colour", 0.01,
+                 GLINTKIT_ACCESS(EffectStops, e.colourOverLife)),
+        stopsKey("overLife.alpha", "alphaOverLife", 1, 0.0, 1.0, "0 to 1", "alpha over life",
+                 "opacity by age, in place of the drawn opacity (the fade at the end still "
+                 "applies)",
+                 0.01, GLINTKIT_ACCESS(EffectStops, e.alphaOverLife)),
+        stopsKey("overLife.size", "sizeOverLife", 1, 0.0, kLargestFloat, "units", "size over life",
+                 "the quad's size by age, in place of the rolled size", 0.1,
+                 GLINTKIT_ACCESS(EffectStops, e.sizeOverLife)),
+        stopsKey("overLife.sizeFactor", "sizeFactorOverLife", 1, 0.0, kLargestFloat, "factor",
+                 "size factor over life", "the rolled size (or the size over life) scaled by age",
+                 0.01, GLINTKIT_ACCESS(EffectStops, e.sizeFactorOverLife)),
+        // Version 2, for imported files: radial and tangential acceleration, and orbits.
+        ranged("acceleration.radial.min", "radialAccelerationMin", 0.0, -kLargestFloat,
+               kLargestFloat, "units / frame / frame", "radial acceleration min",
+               "each frame, added to the speed away from the origin the particle spawned at; "
+               "rolled at each spawn",
+               0.005, GLINTKIT_ACCESS(float, e.radialAccelerationMin)),
+        ranged("acceleration.radial.max", "radialAccelerationMax", 0.0, -kLargestFloat,
+               kLargestFloat, "units / frame / frame", "radial acceleration max",
+               "each frame, added to the speed away from the origin the particle spawned at; "
+               "rolled at each spawn",
+               0.005, GLINTKIT_ACCESS(float, e.radialAccelerationMax)),
+        ranged("acceleration.tangential.min", "tangentialAccelerationMin", 0.0, -kLargestFloat,
+               kLargestFloat, "units / frame / frame", "tangential acceleration min",
+               "added to the speed across the radius each frame (positive: counter-clockwise), "
+               "rolled between min and max at each spawn",
+               0.005, GLINTKIT_ACCESS(float, e.tangentialAccelerationMin)),
+        ranged("acceleration.tangential.max", "tangentialAccelerationMax", 0.0, -kLargestFloat,
+               kLargestFloat, "units / frame / frame", "tangential acceleration max",
+               "added to the speed across the radius each frame (positive: counter-clockwise), "
+               "rolled between min and max at each spawn",
+               0.005, GLINTKIT_ACCESS(float, e.tangentialAccelerationMax)),
+        layerKey(
+            flag("orbit.enabled", "orbit", false, "orbit",
+                 "circle the origin it spawned at instead of moving by the speed, starting in the "
+                 "speed's direction",
+                 GLINTKIT_ACCESS(bool, e.orbit))),
+        ranged("orbit.startRadius.min", "orbitStartRadiusMin", 0.0, -kLargestFloat, kLargestFloat,
+               "units", "orbit start radius min", "the radius at spawn, rolled between min and max",
+               1.0, GLINTKIT_ACCESS(float, e.orbitStartRadiusMin)),
+        ranged("orbit.startRadius.max", "orbitStartRadiusMax", 0.0, -kLargestFloat, kLargestFloat,
+               "units", "orbit start radius max", "the radius at spawn, rolled between min and max",
+               1.0, GLINTKIT_ACCESS(float, e.orbitStartRadiusMax)),
+        ranged("orbit.endRadius.min", "orbitEndRadiusMin", 0.0, -kLargestFloat, kLargestFloat,
+               "units", "orbit end radius min",
+               "the radius at the end of the life, rolled between min and max", 1.0,
+               GLINTKIT_ACCESS(float, e.orbitEndRadiusMin)),
+        ranged("orbit.endRadius.max", "orbitEndRadiusMax", 0.0, -kLargestFloat, kLargestFloat,
+               "units", "orbit end radius max",
+               "the radius at the end of the life, rolled between min and max", 1.0,
+               GLINTKIT_ACCESS(float, e.orbitEndRadiusMax)),
+        ranged(
+            "orbit.spin.min", "orbitSpinMin", 0.0, -kLargestFloat, kLargestFloat, "degrees / frame",
+            "orbit spin min",
+            "turn around the origin it spawned at per frame (positive: counter-clockwise), rolled "
+            "between min and max",
+            0.5, GLINTKIT_ACCESS(float, e.orbitSpinMin)),
+        ranged(
+            "orbit.spin.max", "orbitSpinMax", 0.0, -kLargestFloat, kLargestFloat, "degrees / frame",
+            "orbit spin max",
+            "turn around the origin it spawned at per frame (positive: counter-clockwise), rolled "
+            "between min and max",
+            0.5, GLINTKIT_ACCESS(float, e.orbitSpinMax)),
         // Version 2: bounds, sub-emitters and trails (effects that react).
         choice("bounds.shape", "boundsShape", "none|floor|walls|rectangle", "bounds",
                "lines a particle may not cross: a floor, two walls or a rectangle",
@@ -389,6 +483,8 @@ const char* kindName(EffectValueKind kind) {
             return "number";
         case EffectValueKind::Flag:
             return "flag";
+        case EffectValueKind::Stops:
+            return "stops";
     }
     return "text";
 }
@@ -451,6 +547,7 @@ double readKeyNumber(const EffectKey& key, const EffectEmitter& emitter) {
         case EffectValueKind::Flag:
             return *key.flag(e) ? 1.0 : 0.0;
         case EffectValueKind::Text:
+        case EffectValueKind::Stops:
             break;
     }
     return 0.0;
@@ -464,6 +561,8 @@ bool writeKeyNumber(const EffectKey& key, EffectEmitter* emitter, double value, 
     };
     if (key.kind == EffectValueKind::Text)
         return refuse(std::string(key.path) + " takes text, not a number");
+    if (key.kind == EffectValueKind::Stops)
+        return refuse(std::string(key.path) + " takes stops, not a number");
     if (!std::isfinite(value))
         return refuse(std::string(key.path) + " must be a number");
     switch (key.kind) {
@@ -485,6 +584,7 @@ bool writeKeyNumber(const EffectKey& key, EffectEmitter* emitter, double value, 
             *key.flag(*emitter) = value == 1.0;
             return true;
         case EffectValueKind::Text:
+        case EffectValueKind::Stops:
             break;
     }
     return false;
@@ -496,15 +596,78 @@ std::vector<std::string> listKeyChoices(const EffectKey& key) {
     return detail::splitText(key.choices, '|');
 }
 
+namespace {
+
+// "from 0 to 1", "at least 0": a row's range in words, for its whole-number bounds.
+std::string rangeText(const EffectKey& key) {
+    const auto whole = [](double v) { return std::to_string(static_cast<long long>(v)); };
+    if (key.highest >= kLargestFloat)
+        return "at least " + whole(key.lowest);
+    return "from " + whole(key.lowest) + " to " + whole(key.highest);
+}
+
+}  // namespace
+
+bool checkStops(const EffectKey& key, const EffectStops& stops, std::string* why,
+                std::size_t* stop) {
+    const auto refuse = [&](std::size_t i, const std::string& reason) {
+        if (why != nullptr)
+            *why = reason;
+        if (stop != nullptr)
+            *stop = i;
+        return false;
+    };
+    const std::string name = std::string("\"") + key.path + "\"";
+    if (stops.empty())
+        return refuse(0, name + " must hold at least one stop (leave it out for none)");
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        const EffectStop& s = stops[i];
+        const std::string at = name + " stop " + std::to_string(i + 1);
+        if (!std::isfinite(s.at) || s.at < 0.0f || s.at > 1.0f)
+            return refuse(i, at + ": its age must be from 0 to 1");
+        if (i > 0 && s.at < stops[i - 1].at)
+            return refuse(i, at + ": its age must be no lower than the stop before's (stops "
+                                  "in order of age)");
+        for (int c = 0; c < key.components && c < 3; ++c) {
+            const float v = s.value[static_cast<std::size_t>(c)];
+            if (!std::isfinite(v))
+                return refuse(i, at + ": its value must be a finite number");
+            if (v < key.lowest || v > key.highest) {
+                return refuse(i, at + ": its value must be " + rangeText(key));
+            }
+        }
+    }
+    return true;
+}
+
+std::array<float, 3> sampleStops(const EffectStops& stops, double age) {
+    age = age > 0.0 ? (age < 1.0 ? age : 1.0) : 0.0;
+    // The last stop at or before the age.
+    std::size_t k = 0;
+    while (k + 1 < stops.size() && stops[k + 1].at <= age)
+        ++k;
+    const EffectStop& from = stops[k];
+    if (k + 1 == stops.size() || age <= from.at)
+        return from.value;
+    const EffectStop& to = stops[k + 1];
+    const double t = (age - from.at) / (static_cast<double>(to.at) - from.at);
+    std::array<float, 3> value{};
+    for (std::size_t c = 0; c < value.size(); ++c)
+        value[c] = static_cast<float>(from.value[c] + (to.value[c] - from.value[c]) * t);
+    return value;
+}
+
 int findEmitterVersion(const EffectEmitter& emitter, std::string* firstKey) {
     for (const EffectKey& key : listEmitterKeys()) {
         if (key.version < 2)
             continue;
+        EffectEmitter& e = const_cast<EffectEmitter&>(emitter);
         const bool changed =
             key.kind == EffectValueKind::Text
-                ? *key.text(const_cast<EffectEmitter&>(emitter)) !=
+                ? *key.text(e) !=
                       (key.choices == nullptr ? std::string() : listKeyChoices(key).front())
-                : readKeyNumber(key, emitter) != key.defaultValue;
+            : key.kind == EffectValueKind::Stops ? !key.stops(e)->empty()
+                                                 : readKeyNumber(key, emitter) != key.defaultValue;
         if (changed) {
             if (firstKey != nullptr)
                 *firstKey = key.path;
@@ -515,6 +678,11 @@ int findEmitterVersion(const EffectEmitter& emitter, std::string* firstKey) {
 }
 
 int findFormatVersion(const Effect& effect, std::string* firstKey) {
+    if (effect.duration != 0 || effect.loop) {
+        if (firstKey != nullptr)
+            *firstKey = effect.duration != 0 ? "duration" : "loop";
+        return 2;
+    }
     for (const EffectEmitter& emitter : effect.emitters) {
         if (findEmitterVersion(emitter, firstKey) == 2)
             return 2;
@@ -539,7 +707,8 @@ std::string formatEmitterKeysAsJson() {
              {"widget", key.widget == EffectWidget::ColourChannel ? "colour-channel" : "field"},
              {"edit", editName(key.edit)},
              {"version", key.version},
-             {"choices", listKeyChoices(key)}});
+             {"choices", listKeyChoices(key)},
+             {"components", key.components}});
     }
     return rows.dump();
 }

@@ -4,6 +4,7 @@
 
 #include <glintkit/effect_schema.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -109,8 +110,6 @@ double between(double low, double high, double u) {
 
 }  // namespace
 
-// Age over life: 0 at spawn, 1 when the life is over (and while the particle fades out, or for
-// a life of 0).
 double ageOf(const Particle& p) {
     if (p.lifeSpan <= 0 || p.life <= 0)
         return 1.0;
@@ -162,7 +161,63 @@ LayerSettings readLayerSettings(const EffectEmitter& e) {
     s.sheetRate = e.sheetRate;
     s.shaped =
         s.rotates || s.align || s.stretch != 0.0 || e.sheetColumns * std::int64_t{e.sheetRows} > 1;
+    s.colourOverLife = e.colourOverLife;
+    s.alphaOverLife = e.alphaOverLife;
+    s.sizeOverLife = e.sizeOverLife;
+    s.sizeFactorOverLife = e.sizeFactorOverLife;
+    s.spawnAlpha = e.alpha;
+    s.overLife = !e.colourOverLife.empty() || !e.alphaOverLife.empty() || !e.sizeOverLife.empty() ||
+                 !e.sizeFactorOverLife.empty();
+    s.radialMin = e.radialAccelerationMin;
+    s.radialMax = e.radialAccelerationMax;
+    s.tangentialMin = e.tangentialAccelerationMin;
+    s.tangentialMax = e.tangentialAccelerationMax;
+    const bool pulls = e.radialAccelerationMin != 0.0f || e.radialAccelerationMax != 0.0f ||
+                       e.tangentialAccelerationMin != 0.0f || e.tangentialAccelerationMax != 0.0f;
+    s.moves = s.moves || pulls;
+    s.orbit = e.orbit;
+    s.orbitStartMin = e.orbitStartRadiusMin;
+    s.orbitStartMax = e.orbitStartRadiusMax;
+    s.orbitEndMin = e.orbitEndRadiusMin;
+    s.orbitEndMax = e.orbitEndRadiusMax;
+    s.orbitSpinMin = e.orbitSpinMin * radians;
+    s.orbitSpinMax = e.orbitSpinMax * radians;
+    s.centred = pulls || s.orbit;
     return s;
+}
+
+DrawnLook lookOf(const LayerSettings& s, const Particle& p) {
+    DrawnLook look{p.r,
+                   p.g,
+                   p.b,
+                   p.a,
+                   static_cast<float>(p.width) / 2.0f,
+                   static_cast<float>(p.height) / 2.0f};
+    if (!s.overLife)
+        return look;
+    const double age = ageOf(p);
+    if (!s.colourOverLife.empty()) {
+        const std::array<float, 3> colour = sampleStops(s.colourOverLife, age);
+        look.r = colour[0];
+        look.g = colour[1];
+        look.b = colour[2];
+    }
+    if (!s.alphaOverLife.empty()) {
+        // The core's fade takes the opacity from its spawn value down to nothing; the curve's
+        // opacity goes down with it in proportion.
+        float fade = s.spawnAlpha > 0.0f ? p.a / s.spawnAlpha : 1.0f;
+        fade = fade < 0.0f ? 0.0f : fade > 1.0f ? 1.0f : fade;
+        look.a = sampleStops(s.alphaOverLife, age)[0] * fade;
+    }
+    if (!s.sizeOverLife.empty() || !s.sizeFactorOverLife.empty()) {
+        float size = s.sizeOverLife.empty() ? static_cast<float>(p.width)
+                                            : sampleStops(s.sizeOverLife, age)[0];
+        if (!s.sizeFactorOverLife.empty())
+            size *= sampleStops(s.sizeFactorOverLife, age)[0];
+        look.halfW = size / 2.0f;
+        look.halfH = size / 2.0f;
+    }
+    return look;
 }
 
 bool usesLayer(const EffectEmitter& emitter) {
@@ -192,6 +247,8 @@ void EmitterLayer::restart(Particles* particles) {
     }
     if (reactions_)
         reactions_->resize(length);
+    if (settings_.centred)
+        centred_.assign(length, Centred{});
     // The core releases when its count of frames equals emitInterval exactly; the count is an
     // int32, which never equals infinity.
     if (settings_.emits)
@@ -203,6 +260,11 @@ void EmitterLayer::stop(const Particles* particles) {
     std::size_t i = 0;
     for (const Particle* p = particles->head; p != nullptr && i < wasActive_.size(); p = p->next)
         wasActive_[i++] = p->active ? 1 : 0;
+}
+
+void EmitterLayer::startOver() {
+    frames_ = 0;
+    owed_ = 0.0;
 }
 
 bool EmitterLayer::ended() const {
@@ -274,18 +336,84 @@ void EmitterLayer::spawn(Particle* p, std::size_t i) {
         vy = -vy;
     p->vx = static_cast<float>(vx);
     p->vy = static_cast<float>(vy);
+    // The centre of the radial and tangential acceleration and of an orbit: the origin the
+    // particle spawned at, before the area moves it.
+    const float originX = p->x;
+    const float originY = p->y;
     if (settings_.shape != AreaShape::Point) {
         const Offset offset = areaOffset(settings_, random);
         p->x = static_cast<float>(p->x + offset.x);
         p->y = static_cast<float>(p->y + offset.y);
     }
+    if (!settings_.centred)
+        return;
+    const LayerSettings& s = settings_;
+    Centred& c = centred_[i];
+    c.x = originX;
+    c.y = originY;
+    c.radial = static_cast<float>(
+        between(s.radialMin, s.radialMax, random.uniform(kStreamRadialAcceleration)));
+    c.tangential = static_cast<float>(
+        between(s.tangentialMin, s.tangentialMax, random.uniform(kStreamTangentialAcceleration)));
+    if (s.orbit) {
+        // The direction of the spawn's speed (after spread and mirror); right without one.
+        c.angle = vx == 0.0 && vy == 0.0 ? 0.0f : static_cast<float>(std::atan2(vy, vx));
+        c.startRadius = static_cast<float>(
+            between(s.orbitStartMin, s.orbitStartMax, random.uniform(kStreamOrbitStartRadius)));
+        c.endRadius = static_cast<float>(
+            between(s.orbitEndMin, s.orbitEndMax, random.uniform(kStreamOrbitEndRadius)));
+        c.spin = static_cast<float>(
+            between(s.orbitSpinMin, s.orbitSpinMax, random.uniform(kStreamOrbitSpin)));
+    }
+}
+
+void EmitterLayer::placeOnOrbit(Particle* p, std::size_t i, float gravity) const {
+    const Centred& c = centred_[i];
+    // Where the orbit is with life frames left: the angle turns by the spin each frame since
+    // the spawn, the radius follows the age over life (so the end radius is reached when the
+    // life is over, whatever life was rolled).
+    const auto at = [&](std::int32_t life, double* x, double* y) {
+        Particle state = *p;
+        state.life = life;
+        const double radius = c.startRadius + (c.endRadius - c.startRadius) * ageOf(state);
+        const double angle = c.angle + c.spin * (static_cast<double>(p->lifeSpan) - life);
+        *x = c.x + radius * std::cos(angle);
+        *y = c.y + radius * std::sin(angle);
+    };
+    double x = 0.0;
+    double y = 0.0;
+    at(p->life, &x, &y);
+    // The movement since the last frame, as the look reads it: (vx, vy - gravity); none at
+    // the spawn.
+    double lastX = x;
+    double lastY = y;
+    if (p->life != p->lifeSpan)
+        at(p->life + 1, &lastX, &lastY);
+    p->vx = static_cast<float>(x - lastX);
+    p->vy = static_cast<float>(y - lastY + gravity);
+    p->x = static_cast<float>(x);
+    p->y = static_cast<float>(y);
 }
 
 // Acceleration, then drag on y by the core's rule for x: taken from a positive speed, then
 // given back to a speed that is (now) negative.
-void EmitterLayer::move(Particle* p) const {
+void EmitterLayer::move(Particle* p, std::size_t i) const {
     p->vx += settings_.accelerationX;
     p->vy += settings_.accelerationY;
+    if (settings_.centred) {
+        // Away from the centre, and a quarter turn counter-clockwise from that; nothing at the
+        // centre itself.
+        const Centred& c = centred_[i];
+        const float dx = p->x - c.x;
+        const float dy = p->y - c.y;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        if (length > 0.0f) {
+            const float ux = dx / length;
+            const float uy = dy / length;
+            p->vx += ux * c.radial - uy * c.tangential;
+            p->vy += uy * c.radial + ux * c.tangential;
+        }
+    }
     if (p->vy > 0.0f)
         p->vy -= settings_.dragY;
     if (p->vy < 0.0f)
@@ -293,10 +421,10 @@ void EmitterLayer::move(Particle* p) const {
 }
 
 void EmitterLayer::writeShapedQuad(const Particle& p, std::size_t i, float gravity,
-                                   LayerVertex* out) const {
+                                   const DrawnLook& look, LayerVertex* out) const {
     const LayerSettings& s = settings_;
-    float halfW = static_cast<float>(p.width) / 2.0f;
-    float halfH = static_cast<float>(p.height) / 2.0f;
+    const float halfW = look.halfW;
+    float halfH = look.halfH;
     // Frames since the spawn: the life counts down from lifeSpan, on below 0 while fading.
     const float lived = static_cast<float>(p.lifeSpan - p.life);
     // The quad's turn as a cosine and a sine: its own angle, then the movement's direction.
@@ -352,10 +480,11 @@ void EmitterLayer::writeShapedQuad(const Particle& p, std::size_t i, float gravi
     const float wy = halfW * sn;
     const float hx = -halfH * sn;
     const float hy = halfH * c;
-    out[0] = {p.x - wx - hx, p.y - wy - hy, p.z, s0, t0, p.r, p.g, p.b, p.a};
-    out[1] = {p.x - wx + hx, p.y - wy + hy, p.z, s0, t1, p.r, p.g, p.b, p.a};
-    out[2] = {p.x + wx + hx, p.y + wy + hy, p.z, s1, t1, p.r, p.g, p.b, p.a};
-    out[3] = {p.x + wx - hx, p.y + wy - hy, p.z, s1, t0, p.r, p.g, p.b, p.a};
+    const DrawnLook& k = look;
+    out[0] = {p.x - wx - hx, p.y - wy - hy, p.z, s0, t0, k.r, k.g, k.b, k.a};
+    out[1] = {p.x - wx + hx, p.y - wy + hy, p.z, s0, t1, k.r, k.g, k.b, k.a};
+    out[2] = {p.x + wx + hx, p.y + wy + hy, p.z, s1, t1, k.r, k.g, k.b, k.a};
+    out[3] = {p.x + wx - hx, p.y + wy - hy, p.z, s1, t0, k.r, k.g, k.b, k.a};
 }
 
 std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* scratch) {
@@ -391,6 +520,8 @@ std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* 
             }
             p->active = true;
             spawn(p, i);
+            if (settings_.orbit)
+                placeOnOrbit(p, i, particles->gravity);
             if (reactions_) {
                 reactions_->born(*particles, *p, i);
                 reactions_->record(*p, i);
@@ -401,8 +532,10 @@ std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* 
         }
         // A respawn by the core, or a release: the life it was rolled, not yet counted down.
         bool respawned = p->life == p->lifeSpan;
-        if (!respawned && settings_.moves)
-            move(p);
+        if (!respawned && settings_.orbit)
+            placeOnOrbit(p, i, particles->gravity);
+        else if (!respawned && settings_.moves)
+            move(p, i);
         // A death fires its trigger; a crossing of the bounds may kill (a respawn now).
         if (reactions_)
             respawned = reactions_->afterMove(particles, p, i, respawned, wasActive_[i] != 0);
@@ -416,6 +549,8 @@ std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* 
             }
             --spawnsLeft;
             spawn(p, i);
+            if (settings_.orbit)
+                placeOnOrbit(p, i, particles->gravity);
             if (reactions_)
                 reactions_->born(*particles, *p, i);
         } else if (reactions_) {
@@ -424,19 +559,18 @@ std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* 
         if (reactions_)
             reactions_->record(*p, i);
         if (wasActive_[i] != 0 && settings_.shaped) {
-            writeShapedQuad(*p, i, particles->gravity, out);
+            writeShapedQuad(*p, i, particles->gravity, lookOf(settings_, *p), out);
             out += kVerticesPerQuad;
         } else if (wasActive_[i] != 0) {
-            const float halfW = static_cast<float>(p->width) / 2.0f;
-            const float halfH = static_cast<float>(p->height) / 2.0f;
-            const float left = p->x - halfW;
-            const float right = p->x + halfW;
-            const float bottom = p->y - halfH;
-            const float top = p->y + halfH;
-            out[0] = {left, bottom, p->z, 0.0f, 0.0f, p->r, p->g, p->b, p->a};
-            out[1] = {left, top, p->z, 0.0f, 1.0f, p->r, p->g, p->b, p->a};
-            out[2] = {right, top, p->z, 1.0f, 1.0f, p->r, p->g, p->b, p->a};
-            out[3] = {right, bottom, p->z, 1.0f, 0.0f, p->r, p->g, p->b, p->a};
+            const DrawnLook k = lookOf(settings_, *p);
+            const float left = p->x - k.halfW;
+            const float right = p->x + k.halfW;
+            const float bottom = p->y - k.halfH;
+            const float top = p->y + k.halfH;
+            out[0] = {left, bottom, p->z, 0.0f, 0.0f, k.r, k.g, k.b, k.a};
+            out[1] = {left, top, p->z, 0.0f, 1.0f, k.r, k.g, k.b, k.a};
+            out[2] = {right, top, p->z, 1.0f, 1.0f, k.r, k.g, k.b, k.a};
+            out[3] = {right, bottom, p->z, 1.0f, 0.0f, k.r, k.g, k.b, k.a};
             out += kVerticesPerQuad;
         }
         wasActive_[i] = 1;
@@ -466,6 +600,8 @@ std::int64_t EmitterLayer::burst(Particles* particles, std::int64_t count, std::
         spawn(p, i);
         p->vx += vx;
         p->vy += vy;
+        if (settings_.orbit)
+            placeOnOrbit(p, i, particles->gravity);
         if (reactions_) {
             reactions_->born(*particles, *p, i);
             reactions_->record(*p, i);

@@ -80,7 +80,41 @@ struct LayerSettings {
     double sheetRate = 1.0;
     // Corners other than the core's square: turned, stretched or cut from a sheet.
     bool shaped = false;
+    // Look over life: the drawn colour, opacity and size by age (empty: the records' own).
+    EffectStops colourOverLife;
+    EffectStops alphaOverLife;
+    EffectStops sizeOverLife;
+    EffectStops sizeFactorOverLife;
+    float spawnAlpha = 1.0f;  // the core's opacity at spawn, what its fade starts from
+    bool overLife = false;    // any of the four
+    // Radial and tangential acceleration (units per frame per frame) and orbits: each
+    // particle keeps its centre and its own rolls.
+    double radialMin = 0.0;
+    double radialMax = 0.0;
+    double tangentialMin = 0.0;
+    double tangentialMax = 0.0;
+    bool orbit = false;
+    double orbitStartMin = 0.0;
+    double orbitStartMax = 0.0;
+    double orbitEndMin = 0.0;
+    double orbitEndMax = 0.0;
+    double orbitSpinMin = 0.0;  // radians per frame
+    double orbitSpinMax = 0.0;
+    bool centred = false;  // radial or tangential acceleration, or an orbit
 };
+
+// What a particle is drawn with: its colour and the half extents of its quad.
+struct DrawnLook {
+    float r, g, b, a;
+    float halfW, halfH;
+};
+
+// Age over life: 0 at spawn, 1 when the life is over (and while the particle fades out, or for
+// a life of 0).
+double ageOf(const Particle& p);
+
+// The particle's colour and size as the emitter's look over life draws them.
+DrawnLook lookOf(const LayerSettings& s, const Particle& p);
 
 // Frames of prewarm times particles an emitter may ask for: about a second of frames.
 constexpr std::int64_t kMaxPrewarmWork = 100000000;
@@ -115,6 +149,10 @@ class EmitterLayer {
     // (one that played through the core alone) draws its live particles from the next frame.
     void stop(const Particles* particles);
 
+    // The emitter's timeline starts over, as at load, with the particles in play kept and
+    // the spawns counted on (so the rolls are new): the delay, bursts and duration count again.
+    void startOver();
+
     // Whether the emitter releases nothing more: stopped, or past a duration that does not
     // loop.
     bool ended() const;
@@ -142,9 +180,12 @@ class EmitterLayer {
 
   private:
     void spawn(Particle* p, std::size_t i);
-    void move(Particle* p) const;
+    void move(Particle* p, std::size_t i) const;
+    // Places particle i on its orbit for its age, its speed set to this frame's movement.
+    void placeOnOrbit(Particle* p, std::size_t i, float gravity) const;
     // The four corners of particle i as the look has it.
-    void writeShapedQuad(const Particle& p, std::size_t i, float gravity, LayerVertex* out) const;
+    void writeShapedQuad(const Particle& p, std::size_t i, float gravity, const DrawnLook& look,
+                         LayerVertex* out) const;
     // This frame's spawns under the emission keys, and the releases of bursts alone.
     void emissionBudget(std::int64_t* spawns, std::int64_t* bursts);
 
@@ -163,6 +204,14 @@ class EmitterLayer {
     std::vector<float> angle_;
     std::vector<float> spin_;
     std::vector<std::uint32_t> sheetFrame_;
+    // Per particle, rolled at its spawn when settings_.centred: its centre, its radial and
+    // tangential acceleration, its orbit's start angle (radians), radii and spin.
+    struct Centred {
+        float x, y;
+        float radial, tangential;
+        float angle, startRadius, endRadius, spin;
+    };
+    std::vector<Centred> centred_;
     std::unique_ptr<ParticleReactions> reactions_;
 };
 

@@ -126,6 +126,13 @@ bool layerKeyProblem(const EffectEmitter& e, EmitterProblem* problem) {
             }
             continue;
         }
+        if (key.kind == EffectValueKind::Stops) {
+            const EffectStops& stops = *key.stops(const_cast<EffectEmitter&>(e));
+            std::string why;
+            if (!stops.empty() && !checkStops(key, stops, &why, nullptr))
+                return refuse(problem, fieldOf(key.path), why);
+            continue;
+        }
         const double value = readKeyNumber(key, e);
         if (!std::isfinite(value))
             return refuse(problem, fieldOf(key.path), name + " must be a finite number");
@@ -155,15 +162,25 @@ bool boundsKeyProblem(const EffectEmitter& e, EmitterProblem* problem) {
     return refuse(problem, fieldOf(field), cause);
 }
 
-// A rate the pool cannot keep up: a particle is in play for its life and about ten frames of
-// fading, so the pool holds the spawns of that many frames at most.
+// The frames the core fades a particle out over after its life: its opacity falls by the
+// double 0.1 a frame (stored as a float), and it respawns on the frame it reaches zero.
+int fadeFrames(float alpha) {
+    int frames = 1;
+    for (float a = static_cast<float>(alpha - 0.1); a > 0.0f && frames < 100; ++frames)
+        a = static_cast<float>(a - 0.1);
+    return frames;
+}
+
+// A rate the pool cannot keep up: a particle holds its place in the pool from its spawn to
+// its respawn, its life and its fade but one frame (the last fade frame is the respawn's), so
+// the pool holds the spawns of that many frames at most. A rate rounded up to a float to keep
+// a pool exactly full is not warned of.
 void rateWarning(const EffectEmitter& e, std::vector<EmitterProblem>* warnings) {
     if (e.rate <= 0.0f)
         return;
-    const double life = e.minLife >= 1 ? (e.minLife + e.maxLife) / 2.0 : 0.0;
-    const double fade = std::ceil(e.alpha * 10.0);
-    const double needed = e.rate * (life + std::fmax(fade, 1.0));
-    if (needed <= e.particles)
+    const double life = e.minLife >= 1 ? (e.minLife + e.maxLife) / 2.0 : 1.0;
+    const double needed = e.rate * (life + fadeFrames(e.alpha) - 1);
+    if (needed <= e.particles * (1.0 + 1e-6))
         return;
     warnings->push_back(EmitterProblem{
         {"emission", "rate"},

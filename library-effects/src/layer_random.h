@@ -51,6 +51,11 @@ enum SpawnStream : unsigned {
     kStreamRotation,
     kStreamSpin,
     kStreamSheet,
+    kStreamRadialAcceleration,
+    kStreamTangentialAcceleration,
+    kStreamOrbitStartRadius,
+    kStreamOrbitEndRadius,
+    kStreamOrbitSpin,
 };
 
 }  // namespace detail

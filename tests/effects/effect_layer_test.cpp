@@ -322,7 +322,14 @@ TEST_F(EffectLayerTest, TheCoresRollsAreThoseOfTheSameEmitterWithoutTheModifiers
     modified.accelerationX = 0.01f;
     modified.accelerationY = -0.02f;
     modified.dragY = 3;
+    modified.radialAccelerationMax = 0.05f;
+    modified.tangentialAccelerationMin = -0.05f;
     EXPECT_TRUE(playRolls(modified, 150) == expected);
+    EffectEmitter orbiting = plain;
+    orbiting.orbit = true;
+    orbiting.orbitStartRadiusMax = 40;
+    orbiting.orbitSpinMin = 2;
+    EXPECT_TRUE(playRolls(orbiting, 150) == expected);
 
     // Turned and flipped, a spawn's speed keeps the size the core rolled.
     EffectEmitter turned = plain;
@@ -487,6 +494,56 @@ TEST_F(EffectLayerTest, AfterItsDurationAnEmitterDiesOutUnlessItLoops) {
     }
 }
 
+// The effect's own duration stops every emitter, the core's alone included: from then on the
+// count of the same effect without a duration at that frame holds (the lives are long). Looping
+// starts each emitter's timeline over, its delay and bursts with it, while the particles live on.
+TEST_F(EffectLayerTest, TheEffectsOwnDurationStopsItOrStartsItsEmittersOver) {
+    struct Case {
+        const char* name;
+        std::function<void(EffectEmitter&)> set;
+        bool loop;
+    };
+    const std::vector<Case> cases = {
+        {"rate 1", [](EffectEmitter& e) { e.rate = 1.0f; }, false},
+        {"the core's own release", [](EffectEmitter&) {}, false},
+        {"a burst of 7 after a delay of 3, looping",
+         [](EffectEmitter& e) {
+             e.delay = 3;
+             e.burstCount = 7;
+         },
+         true},
+    };
+    const auto counts = [](const Effect& effect) {
+        EffectPlayer player;
+        EffectPlayerOptions options;
+        options.loadSprites = false;
+        options.draw = EffectDraw::Batched;
+        EffectError error;
+        EXPECT_TRUE(player.load(effect, options, &error)) << error.text();
+        std::vector<int> seen;
+        for (int f = 1; f <= 70; ++f) {
+            player.frame(EffectDraw::Batched);
+            seen.push_back(player.activeParticles(0));
+        }
+        EXPECT_EQ(player.stopped(), effect.duration > 0 && !effect.loop);
+        return seen;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EffectEmitter e = longLived();
+        c.set(e);
+        Effect effect{"", "", {e}};
+        const std::vector<int> endless = counts(effect);
+        effect.duration = 20;
+        effect.loop = c.loop;
+        std::vector<int> expected;
+        for (int f = 1; f <= 70; ++f)
+            expected.push_back(c.loop ? 7 * ((f + 16) / 20) : endless[std::min(f, 20) - 1]);
+        EXPECT_GT(expected[19], 0);
+        EXPECT_EQ(counts(effect), expected);
+    }
+}
+
 TEST_F(EffectLayerTest, PrewarmEqualsRunningThoseFrames) {
     EffectEmitter e = busyEmitter();
     e.rate = 1.5f;
@@ -567,10 +624,14 @@ TEST_F(EffectLayerTest, ARateThePoolCannotSustainIsWarnedOf) {
     const std::vector<std::string> warnings = Motewerk::listEmitterWarnings(e);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0],
-              "\"emission.rate\" 2 needs about 110 particles in play, more than the pool's 30: "
+              "\"emission.rate\" 2 needs about 108 particles in play, more than the pool's 30: "
               "spawns beyond the free particles are skipped");
-    e.particles = 110;
+    // A particle holds its place for its mean life of 45 frames and 9 of its 10 fade frames
+    // (it respawns in the last): 108 particles keep up exactly.
+    e.particles = 108;
     EXPECT_TRUE(Motewerk::listEmitterWarnings(e).empty());
+    e.particles = 107;
+    EXPECT_EQ(Motewerk::listEmitterWarnings(e).size(), 1u);
 }
 
 }  // namespace

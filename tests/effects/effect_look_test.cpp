@@ -190,6 +190,103 @@ TEST_F(EffectLookTest, RotationTurnsAndStretchDrawsOutTheQuad) {
     }
 }
 
+// The look over life at chosen ages: a white particle of life 20 (rolled size 4) on black, first
+// drawn at age 1/20, so that the frame n after its release draws it at age n / 20.
+TEST_F(EffectLookTest, TheLookOverLifeGivesTheColourOpacityAndSizeOfTheAge) {
+    struct Case {
+        const char* name;
+        std::function<void(EffectEmitter&)> set;
+        int frames;  // after the release
+        Rgba colour;
+        int reach;
+    };
+    const auto colour = [](EffectEmitter& e) {
+        e.colourOverLife = {{0.0f, {1.0f, 0.0f, 0.0f}}, {1.0f, {0.0f, 0.0f, 1.0f}}};
+    };
+    const auto size = [](EffectEmitter& e) { e.sizeOverLife = {{0.0f, {2.0f}}, {1.0f, {22.0f}}}; };
+    const std::vector<Case> cases = {
+        {"rolled size, core colour", [](EffectEmitter&) {}, 10, {255, 255, 255, 255}, 1},
+        {"colour at age 1/4", colour, 5, {191, 0, 64, 255}, 1},
+        {"colour at age 1/2", colour, 10, {128, 0, 128, 255}, 1},
+        {"colour held after the last stop",
+         [](EffectEmitter& e) {
+             e.colourOverLife = {{0.0f, {1.0f, 0.0f, 0.0f}}, {0.25f, {0.0f, 1.0f, 0.0f}}};
+         },
+         10,
+         {0, 255, 0, 255},
+         1},
+        {"alpha at age 1/2",
+         [](EffectEmitter& e) {
+             e.alphaOverLife = {{0.0f, {1.0f}}, {1.0f, {0.0f}}};
+         },
+         10,
+         {128, 128, 128, 255},
+         1},
+        {"size at age 1/2: 12 units", size, 10, {255, 255, 255, 255}, 5},
+        {"size at age 3/4: 17 units", size, 15, {255, 255, 255, 255}, 7},
+        {"size factor at age 1/2: 4 times 3",
+         [](EffectEmitter& e) {
+             e.sizeFactorOverLife = {{0.0f, {1.0f}}, {1.0f, {5.0f}}};
+         },
+         10,
+         {255, 255, 255, 255},
+         5},
+        {"size curve times the factor: 12 times 2",
+         [&](EffectEmitter& e) {
+             size(e);
+             e.sizeFactorOverLife = {{0.0f, {2.0f}}};
+         },
+         10,
+         {255, 255, 255, 255},
+         11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        glintkit_test::resetDemoState();
+        EffectEmitter e = stillParticles(1, 1.0f, 1.0f);
+        e.minLife = e.maxLife = 20;
+        c.set(e);
+        EffectPlayer player;
+        ASSERT_TRUE(load(&player, Effect{"", "", {e}}));
+        setSizes(&player, 0, 4);
+        player.frame(EffectDraw::Batched);
+        for (int f = 0; f < c.frames; ++f) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            player.frame(EffectDraw::Batched);
+        }
+        const Rgba seen = pixelAt(readFramebuffer(), 100, 100);
+        EXPECT_NEAR(seen.r, c.colour.r, 1);
+        EXPECT_NEAR(seen.g, c.colour.g, 1);
+        EXPECT_NEAR(seen.b, c.colour.b, 1);
+        EXPECT_NEAR(reach().first, c.reach, 1);
+        // The core's own colour stays in the records.
+        EXPECT_EQ(player.emitter(0)->head->r, 1.0f);
+    }
+}
+
+// The core fades a particle out after its life: the curve's opacity goes down with it.
+TEST_F(EffectLookTest, TheAlphaOverLifeFadesOutWithTheCore) {
+    EffectEmitter e = stillParticles(1, 1.0f, 1.0f);
+    e.minLife = e.maxLife = 10;
+    e.alphaOverLife = {{0.0f, {0.5f}}};
+    EffectPlayer player;
+    ASSERT_TRUE(load(&player, Effect{"", "", {e}}));
+    setSizes(&player, 0, 4);
+    std::vector<int> levels;
+    for (int f = 0; f < 16; ++f) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        player.frame(EffectDraw::Batched);
+        levels.push_back(pixelAt(readFramebuffer(), 100, 100).r);
+    }
+    // Nothing drawn on the release frame; half opacity through the life; then 0.9, 0.8, ... of
+    // it while the core fades the particle.
+    const std::vector<int> expected = {0,   128, 128, 128, 128, 128, 128, 128,
+                                       128, 128, 115, 102, 89,  77,  64,  51};
+    ASSERT_EQ(levels.size(), expected.size());
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        EXPECT_NEAR(levels[i], expected[i], 1) << "frame " << i;
+}
+
 }  // namespace
 
 namespace {

@@ -53,6 +53,9 @@ TEST(EffectSchemaTest, ANewEmitterHoldsTheTablesDefaults) {
             const std::vector<std::string> choices = Motewerk::listKeyChoices(key);
             EXPECT_EQ(*key.text(const_cast<EffectEmitter&>(fresh)),
                       choices.empty() ? "" : choices.front());
+        } else if (key.kind == EffectValueKind::Stops) {
+            EXPECT_TRUE(key.stops(const_cast<EffectEmitter&>(fresh))->empty());
+            EXPECT_TRUE(key.components == 1 || key.components == 3);
         } else {
             EXPECT_EQ(Motewerk::readKeyNumber(key, fresh), key.defaultValue);
             EXPECT_GE(key.defaultValue, key.lowest);
@@ -77,7 +80,12 @@ TEST(EffectSchemaTest, EachKeyIsReadIntoItsOwnMemberAndWrittenBack) {
         // A key that takes one of a few words takes its second.
         const std::vector<std::string> choices = Motewerk::listKeyChoices(key);
         const std::string word = choices.empty() ? "odd" : choices.at(1);
-        std::string value = key.kind == EffectValueKind::Text ? "\"" + word + "\""
+        // A key of stops takes one stop at age 0.25 of value 0.25.
+        std::string stop = "[0.25";
+        for (int c = 0; c < key.components; ++c)
+            stop += ", 0.25";
+        std::string value = key.kind == EffectValueKind::Stops  ? "[" + stop + "]]"
+                            : key.kind == EffectValueKind::Text ? "\"" + word + "\""
                             : key.kind == EffectValueKind::Flag
                                 ? (changed != 0.0 ? "true" : "false")
                             : key.kind == EffectValueKind::Integer ? std::to_string(int(changed))
@@ -100,6 +108,10 @@ TEST(EffectSchemaTest, EachKeyIsReadIntoItsOwnMemberAndWrittenBack) {
         EffectEmitter expected;
         if (key.kind == EffectValueKind::Text)
             *key.text(expected) = word;
+        else if (key.kind == EffectValueKind::Stops)
+            key.stops(expected)->push_back(
+                {0.25f,
+                 {0.25f, key.components == 3 ? 0.25f : 0.0f, key.components == 3 ? 0.25f : 0.0f}});
         else
             ASSERT_TRUE(Motewerk::writeKeyNumber(key, &expected, changed, nullptr));
         EffectEmitter odd;
@@ -168,13 +180,16 @@ TEST(EffectSchemaTest, TheReferenceTableOfTheDocsListsEveryKeyWithItsTypeAndDefa
             const char* type = key->kind == EffectValueKind::Text      ? "string"
                                : key->kind == EffectValueKind::Integer ? "integer"
                                : key->kind == EffectValueKind::Number  ? "number"
+                               : key->kind == EffectValueKind::Stops   ? "stops"
                                                                        : "boolean";
             EXPECT_EQ(trimmed(cells[1]), type);
             const std::string fallback = trimmed(defaults[defaults.size() == 1 ? 0 : k]);
             if (fallback == "required")
                 continue;
             const std::vector<std::string> choices = Motewerk::listKeyChoices(*key);
-            if (key->kind == EffectValueKind::Text)
+            if (key->kind == EffectValueKind::Stops)
+                EXPECT_EQ(fallback, "none");
+            else if (key->kind == EffectValueKind::Text)
                 EXPECT_EQ(fallback, "\"" + (choices.empty() ? "" : choices.front()) + "\"");
             else if (key->kind == EffectValueKind::Flag)
                 EXPECT_EQ(fallback, key->defaultValue != 0.0 ? "true" : "false");

@@ -1,7 +1,14 @@
 #include "import_samples.h"
 
 #include <png.h>
+#include <tiffio.h>
+#include <unistd.h>
 #include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include <cstring>
 #include <stdexcept>
@@ -45,6 +52,41 @@ std::string solidPng(int width, int height, std::uint8_t r, std::uint8_t g, std:
         throw std::runtime_error("cannot write the PNG");
     png.resize(size);
     return png;
+}
+
+std::string solidTiff(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                      std::uint8_t a) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string path =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/glintkit-tiff-XXXXXX";
+    const int fd = ::mkstemp(&path[0]);
+    if (fd < 0)
+        throw std::runtime_error("cannot make a file for the TIFF");
+    ::close(fd);
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    if (tiff == nullptr)
+        throw std::runtime_error("cannot write the TIFF");
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(width));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(height));
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    const std::uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+    TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, static_cast<std::uint32_t>(height));
+    std::vector<std::uint8_t> row;
+    for (int x = 0; x < width; ++x)
+        row.insert(row.end(), {r, g, b, a});
+    for (int y = 0; y < height; ++y)
+        TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0);
+    TIFFClose(tiff);
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    std::remove(path.c_str());
+    return bytes.str();
 }
 
 std::string gzipBase64(const std::string& bytes) {

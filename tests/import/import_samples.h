@@ -23,6 +23,10 @@ std::string plistFile(const std::vector<std::pair<std::string, std::string>>& en
 std::string solidPng(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                      std::uint8_t a);
 
+// A width x height TIFF of one colour (R, G, B and an unassociated alpha), deflated.
+std::string solidTiff(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                      std::uint8_t a);
+
 // bytes gzip-compressed and base64-encoded, as textureImageData holds an image.
 std::string gzipBase64(const std::string& bytes);
 

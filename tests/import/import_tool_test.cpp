@@ -62,16 +62,15 @@ TEST(ImportTool, WritesTheEffectAndItsSpriteBesideIt) {
         folder + "/spark.plist",
         glintkit_test::plistFile({{"maxParticles", "<integer>30</integer>"},
                                   {"particleLifeSpan", "<real>1</real>"},
-                                  {"gravityy", "<real>-50</real>"},
+                                  {"startColorVarianceRed", "<real>0.2</real>"},
                                   {"textureFileName", "<string>../../up/spark.png</string>"},
                                   {"textureImageData", "<data>" + data + "</data>"}}));
     const RunResult run =
         runImport({folder + "/spark.plist", "-o", folder + "/spark.json", "--fps", "30"});
     ASSERT_EQ(run.status.code, 0) << run.err;
     EXPECT_EQ(run.err, folder +
-                           "/spark.plist:7: warning: gravityy: gravity 0, -50 units a second "
-                           "squared is an acceleration, which is not carried yet (the "
-                           "format's gravity is a constant drift)\n");
+                           "/spark.plist:7: warning: startColorVarianceRed: 0.2 is not carried "
+                           "(the format has no per-particle colour variance)\n");
     Motewerk::Effect effect;
     Motewerk::EffectError error;
     ASSERT_TRUE(Motewerk::loadEffectFile(folder + "/spark.json", &effect, &error)) << error.text();
@@ -98,7 +97,8 @@ TEST(ImportTool, RenderOpensAnImportedFileAsItsImport) {
         glintkit_test::pexFile({"<maxParticles value=\"30\"/>", "<particleLifeSpan value=\"1\"/>",
                                 "<speed value=\"60\"/>", "<angle value=\"90\"/>",
                                 "<sourcePosition x=\"320\" y=\"100\"/>",
-                                "<startParticleSize value=\"8\"/>", "<gravity x=\"10\" y=\"0\"/>",
+                                "<startParticleSize value=\"8\"/>",
+                                "<startParticleSizeVariance value=\"2\"/>",
                                 "<startColor red=\"1\" green=\"1\" blue=\"1\" alpha=\"1\"/>",
                                 "<finishColor red=\"1\" green=\"1\" blue=\"1\" alpha=\"1\"/>",
                                 "<texture name=\"dot.png\" data=\"" + data + "\"/>"}));
@@ -115,7 +115,8 @@ TEST(ImportTool, RenderOpensAnImportedFileAsItsImport) {
     };
     const RunResult direct = render(folder + "/dot.pex", folder + "/direct.png");
     ASSERT_EQ(direct.status.code, 0) << direct.err;
-    EXPECT_NE(direct.err.find("dot.pex:9: warning: gravityx:"), std::string::npos) << direct.err;
+    EXPECT_NE(direct.err.find("dot.pex:9: warning: startParticleSizeVariance:"), std::string::npos)
+        << direct.err;
     ASSERT_EQ(render(folder + "/dot.json", folder + "/imported.png").status.code, 0);
     EXPECT_EQ(glintkit_test::readFile(folder + "/direct.png"),
               glintkit_test::readFile(folder + "/imported.png"));

@@ -58,7 +58,7 @@ TEST(LayerRender, CheckWarnsOfARateThePoolCannotSustain) {
     const RunResult run = runRender({effect, "--check"});
     ASSERT_EQ(describe(run.status), describe({true, 0, 0})) << run.err;
     EXPECT_EQ(run.err, effect +
-                           ":2:54: warning: \"emission.rate\" 2 needs about 110 particles in "
+                           ":2:54: warning: \"emission.rate\" 2 needs about 108 particles in "
                            "play, more than the pool's 30: spawns beyond the free particles are "
                            "skipped\n");
 }

@@ -12,7 +12,9 @@
 
 #include "atomic_file.h"
 #include "document.h"
+#include "effect_list.h"
 #include "emitter_edits.h"
+#include "import_samples.h"
 #include "recovery.h"
 #include "replacing_save.h"
 #include "scratch_folder.h"
@@ -52,6 +54,55 @@ class StudioFilesTest : public ::testing::Test {
     std::string folder_;
     std::string effectPath_;
 };
+
+// The files to pick from: effect files, and the .pex and .plist files the studio imports.
+TEST_F(StudioFilesTest, TheListOffersEffectFilesAndImportableOnes) {
+    for (const char* name : {"fire.PEX", "smoke.plist", "notes.txt", "sprite.tga"})
+        spill(path(name), "x");
+    fs::create_directory(path("folder.json"));
+    EXPECT_EQ(
+        effectFilesIn(folder_),
+        (std::vector<std::string>{path("effect.json"), path("fire.PEX"), path("smoke.plist")}));
+}
+
+// An imported file is a new effect beside it until the first save, which writes its sprite
+// and the effect under names no other file holds, and never the imported file.
+TEST_F(StudioFilesTest, AnImportedFileIsSavedBesideItUnderFreeNames) {
+    const std::string pex = glintkit_test::pexFile(
+        {"<maxParticles value=\"5\"/>", "<particleLifeSpan value=\"1\"/>",
+         "<texture name=\"spark.png\" data=\"" +
+             glintkit_test::gzipBase64(glintkit_test::solidPng(2, 2, 9, 9, 9, 255)) + "\"/>"});
+    spill(path("spark.pex"), pex);
+    spill(path("spark.tga"), "someone else's sprite");
+    Document document;
+    Motewerk::EffectError error;
+    std::vector<Motewerk::EffectError> warnings;
+    ASSERT_TRUE(document.open(path("spark.pex"), &error, Motewerk::EffectLimits(), &warnings))
+        << error.text();
+    EXPECT_EQ(document.path(), path("spark.json"));
+    EXPECT_EQ(document.importedFrom(), path("spark.pex"));
+    EXPECT_TRUE(document.dirty());
+    EXPECT_NE(document.spriteFolder(), document.folder());
+    EXPECT_TRUE(fs::is_regular_file(fs::path(document.spriteFolder()) / "spark.tga"));
+    std::string why;
+    ASSERT_TRUE(document.save(&why)) << why;
+    EXPECT_FALSE(document.dirty());
+    EXPECT_EQ(document.effect().sprite, "spark-2.tga");
+    EXPECT_EQ(slurp(path("spark.tga")), "someone else's sprite");
+    EXPECT_EQ(slurp(path("spark.pex")), pex);
+    EXPECT_EQ(document.spriteFolder(), document.folder());
+    Motewerk::Effect saved;
+    ASSERT_TRUE(Motewerk::loadEffectFile(path("spark.json"), &saved, &error)) << error.text();
+    EXPECT_EQ(saved.sprite, "spark-2.tga");
+    EXPECT_EQ(slurp(path("spark-2.tga")).size(), 18u + 2 * 2 * 4);
+    // Opened again, the name spark.json is taken: the next import is spark-2.json, and its
+    // sprite, the same bytes as spark-2.tga, is that file again.
+    Document again;
+    ASSERT_TRUE(again.open(path("spark.pex"), &error)) << error.text();
+    EXPECT_EQ(again.path(), path("spark-2.json"));
+    ASSERT_TRUE(again.save(&why)) << why;
+    EXPECT_EQ(again.effect().sprite, "spark-2.tga");
+}
 
 TEST_F(StudioFilesTest, AnAtomicWriteReplacesTheWholeFileOrLeavesEverythingAsItWas) {
     std::string error;

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "import_samples.h"
 #include "scratch_folder.h"
 #include "studio_session.h"
 
@@ -426,6 +427,46 @@ TEST(StudioCommandLineTest, EndsWithAMessageWithoutADisplayOrOnBadArguments) {
         EXPECT_NE(run->err.find(c.message), std::string::npos) << run->err;
         EXPECT_EQ(run->out.find("Memory allocation finished."), std::string::npos);
     }
+}
+
+// A .pex file opened directly: the preview is glintkit-render's picture of the same file, the
+// first save writes the effect beside it as spark.json (spark.json being taken: spark-2.json)
+// with its sprite, and the .pex is left as it was.
+TEST_F(StudioWindowTest, OpensAPexFileAndSavesItsImportBesideIt) {
+    const std::string data = gzipBase64(solidPng(8, 8, 255, 128, 0, 255));
+    const std::string pex =
+        pexFile({"<maxParticles value=\"40\"/>", "<particleLifeSpan value=\"1\"/>",
+                 "<speed value=\"120\"/>", "<angle value=\"90\"/>", "<angleVariance value=\"20\"/>",
+                 "<sourcePosition x=\"320\" y=\"100\"/>", "<startParticleSize value=\"12\"/>",
+                 "<startParticleSizeVariance value=\"2\"/>",
+                 "<startColor red=\"1\" green=\"1\" blue=\"1\" alpha=\"1\"/>",
+                 "<finishColor red=\"1\" green=\"0\" blue=\"0\" alpha=\"0\"/>",
+                 "<texture name=\"art/spark.png\" data=\"" + data + "\"/>"});
+    writeText(file("spark.pex"), pex);
+    writeText(file("spark.json"), "not this one");
+    ASSERT_EQ(session_->start({"spark.pex"}), "");
+    const std::string caption = "* spark (spark-2.json) - glintkit-studio";
+    ASSERT_TRUE(session_->waitForCaption(caption)) << session_->caption();
+    EXPECT_TRUE(session_->waitForErr("spark.pex:10: warning: startParticleSizeVariance:"))
+        << session_->err();
+    session_->goToFrame(kFrames);
+    const std::string shot = session_->screenshot();
+    ASSERT_FALSE(shot.empty()) << session_->out();
+    EXPECT_EQ(readFile(shot), rendered(file("spark.pex"), 0, true))
+        << "the studio's picture differs from glintkit-render spark.pex";
+    session_->keys({"ctrl+s"});
+    ASSERT_TRUE(session_->waitForCaption("spark (spark-2.json) - glintkit-studio"))
+        << session_->caption();
+    EXPECT_EQ(readFile(file("spark.pex")), pex);
+    EXPECT_EQ(readFile(file("spark.json")), "not this one");
+    Motewerk::Effect saved;
+    Motewerk::EffectError error;
+    ASSERT_TRUE(Motewerk::loadEffectFile(file("spark-2.json"), &saved, &error)) << error.text();
+    EXPECT_EQ(saved.sprite, "spark.tga");
+    EXPECT_TRUE(fs::is_regular_file(file("spark.tga")));
+    EXPECT_EQ(rendered(file("spark-2.json"), 0, true), rendered(file("spark.pex"), 0, true));
+    session_->keys({"ctrl+q"});
+    ASSERT_NO_FATAL_FAILURE(expectExitZero());
 }
 
 }  // namespace

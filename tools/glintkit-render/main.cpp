@@ -49,7 +49,7 @@ int render(const RenderOptions& options) {
     limits.maxParticles = options.maxParticles;
     std::vector<Motewerk::EffectError> warnings;
     // A .pex or particle .plist file is imported, its sprite written to a folder of its own.
-    ImportedEffect imported;
+    glintkit_tools::ImportedEffect imported;
     const bool read =
         Motewerk::isImportablePath(options.effectPath)
             ? imported.load(options.effectPath, options.maxParticles, &effect, &error, &warnings)

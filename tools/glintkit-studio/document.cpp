@@ -1,8 +1,12 @@
 #include "document.h"
 
+#include <glintkit/effect_import.h>
+#include <glintkit_support/atomic_file.h>
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "emitter_edits.h"
 
@@ -47,9 +51,88 @@ void Document::settle(const std::string& savedText) {
     ++revision_;
 }
 
+namespace {
+
+// folder/stem + extension, or folder/stem-2 + extension, -3, ... : the first that names no
+// file, or names one holding exactly sameBytes (when given). Empty after a thousand tries.
+std::string freePath(const fs::path& folder, const std::string& stem, const std::string& extension,
+                     const std::string* sameBytes) {
+    for (int n = 1; n <= 1000; ++n) {
+        const fs::path candidate =
+            folder / (stem + (n == 1 ? "" : "-" + std::to_string(n)) + extension);
+        std::error_code error;
+        if (!fs::exists(candidate, error) && !error)
+            return candidate.string();
+        if (sameBytes != nullptr && fs::is_regular_file(candidate, error)) {
+            std::ifstream in(candidate, std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            if (bytes.str() == *sameBytes)
+                return candidate.string();
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
+bool Document::import(const std::string& path, Motewerk::EffectError* error,
+                      const Motewerk::EffectLimits& limits,
+                      std::vector<Motewerk::EffectError>* warnings) {
+    auto imported = std::make_shared<glintkit_tools::ImportedEffect>();
+    Motewerk::Effect effect;
+    std::vector<Motewerk::EffectError> found;
+    if (!imported->load(path, limits.maxParticles, &effect, error, &found))
+        return false;
+    const fs::path source(path);
+    const std::string target =
+        freePath(source.parent_path(), source.stem().string(), ".json", nullptr);
+    if (target.empty()) {
+        *error = Motewerk::EffectError{path, 0, 0, "no free name for its effect file beside it",
+                                       Motewerk::EffectErrorKind::Unwritable};
+        return false;
+    }
+    effect_ = std::move(effect);
+    path_ = target;
+    imported_ = imported->spritePath().empty() ? nullptr : std::move(imported);
+    importedFrom_ = path;
+    // Nothing is on disk yet: the effect counts as unsaved.
+    settle("");
+    if (warnings != nullptr)
+        *warnings = std::move(found);
+    return true;
+}
+
+bool Document::writeImportedSprite(const std::string& path, std::string* error) {
+    std::ifstream in(imported_->spritePath(), std::ios::binary);
+    std::ostringstream read;
+    read << in.rdbuf();
+    const std::string bytes = read.str();
+    const fs::path sprite(effect_.sprite);
+    fs::path folder = fs::path(path).parent_path();
+    const std::string target =
+        freePath(folder.empty() ? fs::path(".") : folder, sprite.stem().string(), ".tga", &bytes);
+    std::string why;
+    if (bytes.empty() || target.empty() ||
+        !glintkit_support::writeFileAtomically(target, bytes, &why)) {
+        *error = "not saved, the imported sprite cannot be written beside it" +
+                 (why.empty() ? std::string() : ": " + why);
+        return false;
+    }
+    effect_.sprite = fs::path(target).filename().string();
+    return true;
+}
+
 bool Document::open(const std::string& path, Motewerk::EffectError* error,
                     const Motewerk::EffectLimits& limits,
                     std::vector<Motewerk::EffectError>* warnings) {
+    if (Motewerk::isImportablePath(path)) {
+        Document imported;
+        if (!imported.import(path, error, limits, warnings))
+            return false;
+        *this = std::move(imported);
+        return true;
+    }
     Motewerk::Effect loaded;
     if (!Motewerk::loadEffectFile(path, &loaded, error, limits, warnings))
         return false;
@@ -81,11 +164,19 @@ bool Document::saveAs(const std::string& path, std::string* error) {
         *error = "not saved, " + invalid;
         return false;
     }
+    // An imported sprite goes beside the file first, so that the file never names a sprite
+    // that is not there.
+    const std::string spriteBefore = effect_.sprite;
+    if (imported_ && !writeImportedSprite(path, error))
+        return false;
     Motewerk::EffectError failure;
     if (!Motewerk::saveEffectFile(effect_, path, &failure)) {
+        effect_.sprite = spriteBefore;
         *error = failure.file + ": " + failure.message;
         return false;
     }
+    imported_.reset();
+    importedFrom_.clear();
     path_ = path;
     settle(text());
     return true;
@@ -107,6 +198,10 @@ std::string Document::displayName() const {
     if (!path_.empty())
         return fs::path(path_).filename().string();
     return "untitled";
+}
+
+std::string Document::spriteFolder() const {
+    return imported_ ? imported_->spriteFolder() : folder();
 }
 
 std::string Document::folder() const {

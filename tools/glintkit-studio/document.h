@@ -8,8 +8,11 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "imported_effect.h"
 
 namespace glintkit_studio {
 
@@ -34,6 +37,11 @@ class Document {
 
     // Reads an effect file within limits. On failure *error holds the loader's message and
     // nothing changes; on success *warnings (when not null) holds the loader's warnings.
+    // A .pex or particle .plist file (Motewerk::isImportablePath) is imported instead, as
+    // glintkit-import does at 60 frames a second: the document is then the effect file
+    // beside it (its name with .json, or with -2.json, -3.json, ... when that exists), not
+    // saved yet, and its sprite waits in a temporary folder until the first save writes it
+    // beside the effect file. The imported file itself is never written.
     bool open(const std::string& path, Motewerk::EffectError* error,
               const Motewerk::EffectLimits& limits = Motewerk::EffectLimits(),
               std::vector<Motewerk::EffectError>* warnings = nullptr);
@@ -62,8 +70,13 @@ class Document {
     bool untitled() const { return path_.empty(); }
     // The effect's name, or the file's name when it has none.
     std::string displayName() const;
-    // The folder sprite paths are relative to.
+    // The folder of the document's file.
     std::string folder() const;
+    // The folder sprite paths are relative to: folder(), or the imported sprite's temporary
+    // folder until the first save.
+    std::string spriteFolder() const;
+    // The file the document was imported from, until the first save; empty otherwise.
+    const std::string& importedFrom() const { return importedFrom_; }
     // The effect as it would be saved.
     std::string text() const { return Motewerk::formatEffect(effect_); }
 
@@ -73,6 +86,10 @@ class Document {
 
   private:
     void settle(const std::string& savedText);
+    bool import(const std::string& path, Motewerk::EffectError* error,
+                const Motewerk::EffectLimits& limits, std::vector<Motewerk::EffectError>* warnings);
+    // Writes the imported sprite beside path, under a name no other file there holds.
+    bool writeImportedSprite(const std::string& path, std::string* error);
 
     Motewerk::Effect effect_;
     std::string path_;
@@ -80,6 +97,10 @@ class Document {
     DiskStamp stamp_;
     bool dirty_ = false;
     std::uint64_t revision_ = 0;
+    // An imported file's sprite, until the first save writes it (shared, so the document
+    // stays copyable; the folder goes with the last copy).
+    std::shared_ptr<glintkit_tools::ImportedEffect> imported_;
+    std::string importedFrom_;
 };
 
 // The cause of the first emitter InitParticle would refuse, or empty.

@@ -1,4 +1,5 @@
-// The effect files a user can pick from: the *.json files of a folder, by name.
+// The effect files a user can pick from: the *.json files of a folder, and the .pex and
+// particle .plist files the studio imports, by name.
 #ifndef GLINTKIT_STUDIO_EFFECT_LIST_H
 #define GLINTKIT_STUDIO_EFFECT_LIST_H
 
@@ -7,7 +8,8 @@
 
 namespace glintkit_studio {
 
-// Paths of the regular *.json files in folder, sorted, as "folder/name" (just "name" for ".").
+// Paths of the regular *.json, *.pex and *.plist files in folder (extensions in any case for
+// the imported ones), sorted, as "folder/name" (just "name" for ".").
 std::vector<std::string> effectFilesIn(const std::string& folder);
 
 }  // namespace glintkit_studio

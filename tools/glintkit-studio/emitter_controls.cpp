@@ -167,6 +167,8 @@ EmitterEdit drawParameters(Motewerk::EffectEmitter* e,
             case EffectValueKind::Flag:
                 p |= ImGui::Checkbox(label.c_str(), key.flag(*e));
                 break;
+            case EffectValueKind::Stops:
+                break;
             case EffectValueKind::Text: {
                 if (namesEmitter(key)) {
                     edit.sprite |= childPicker(label, key.text(*e), emitters, e);

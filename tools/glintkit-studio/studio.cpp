@@ -94,7 +94,7 @@ bool Studio::openNow(const std::string& path, bool quiet) {
     // Built before the document changes: an effect memory cannot hold leaves the studio with
     // the effect it had. A sprite that does not load still opens the file (as plain squares).
     Motewerk::EffectError played;
-    const bool playing = playback_.load(opened.effect(), opened.folder(), &played);
+    const bool playing = playback_.load(opened.effect(), opened.spriteFolder(), &played);
     if (!playing && played.kind != Motewerk::EffectErrorKind::Unreadable) {
         warn(played.text());
         return false;
@@ -104,8 +104,10 @@ bool Studio::openNow(const std::string& path, bool quiet) {
     document_ = std::move(opened);
     if (previousPath != document_.path() && !previousDirty)
         recovery_.drop(previousPath);
-    pathField_ = path;
-    if (!quiet)
+    pathField_ = document_.path();
+    if (!document_.importedFrom().empty())
+        tell("imported " + path + ": saved as " + document_.path() + " at the first save");
+    else if (!quiet)
         tell("opened " + path);
     emitterProblems_.assign(document_.effect().emitters.size(), "");
     if (!playing)
@@ -131,7 +133,7 @@ void Studio::offerRecovery(const std::string& documentPath) {
 void Studio::rebuildAll() {
     Motewerk::EffectError error;
     emitterProblems_.assign(document_.effect().emitters.size(), "");
-    if (!playback_.load(document_.effect(), document_.folder(), &error))
+    if (!playback_.load(document_.effect(), document_.spriteFolder(), &error))
         warn(error.text());
 }
 

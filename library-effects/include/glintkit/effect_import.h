@@ -9,8 +9,12 @@
 //
 // Conventions of the files, as read here: x grows to the right and y grows upwards (as in the
 // effect format); angles are in degrees, counter-clockwise from +x, so angle 0 points right and
-// 90 up; speeds are units per second, lives and durations seconds. Seconds become frames at
-// ImportOptions::framesPerSecond.
+// 90 up; a sprite's rotation is in degrees clockwise (the format's counter-clockwise: it is
+// negated); speeds are units per second, accelerations units per second squared, lives and
+// durations seconds. Seconds become frames at ImportOptions::framesPerSecond. What each
+// quantity becomes is in docs/importing.md: every one lands on the format's version-2 keys
+// (rate, area, spread, speed scale, accelerations, orbit, look over life, blend, rotation and
+// spin, duration), so an imported effect is drawn by the effects layer.
 //
 // Names: types are nouns (ImportedEffect), functions begin with a verb (importEffect).
 #ifndef GLINTKIT_EFFECT_IMPORT_H
@@ -41,7 +45,7 @@ struct ImportOptions {
     std::int64_t maxParticles = kDefaultMaxParticles;
 };
 
-/// A sprite the import decoded (the file's embedded image, or a PNG beside the file), to be
+/// A sprite the import decoded (the file's embedded image, or a PNG or TIFF beside the file), to be
 /// written beside the effect as an uncompressed 32-bit TGA under fileName.
 struct ImportedSprite {
     /// The base name of textureFileName (never a folder) with its extension replaced by
@@ -69,8 +73,9 @@ GLINTKIT_EFFECTS_API bool isImportablePath(const std::string& path);
 
 /// Imports the text of a .pex or particle .plist file (told apart by their root element,
 /// whatever fileName says). fileName is used in messages and to name the effect (its base
-/// name without the extension). An embedded image is decoded when it is PNG; a texture file
-/// is not looked for (importEffectFile does that).
+/// name without the extension). An embedded image is decoded when it is PNG or TIFF (libtiff
+/// allocating at most 32 MiB at a time, whatever sizes the file claims); a texture file is not
+/// looked for (importEffectFile does that).
 /// \returns true and fills *result; false with *error filled (a malformed file, with its line
 /// and column; a binary property list; a pool over options.maxParticles; options out of
 /// range; memory running out), *result left as it was.
@@ -79,7 +84,7 @@ GLINTKIT_EFFECTS_API bool importEffect(const std::string& text, const std::strin
                                        EffectError* error);
 
 /// Reads the file at path (at most kMaxEffectFileBytes) and imports it as importEffect does.
-/// When the file embeds no image, a PNG file beside it named by the base name of
+/// When the file embeds no image, a PNG or TIFF file beside it named by the base name of
 /// textureFileName is decoded as the sprite (a folder in textureFileName is ignored).
 GLINTKIT_EFFECTS_API bool importEffectFile(const std::string& path, const ImportOptions& options,
                                            ImportedEffect* result, EffectError* error);

@@ -24,6 +24,7 @@
 
 #include <glintkit/glintkit.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -45,6 +46,17 @@ namespace Motewerk {
 // ---------------------------------------------------------------------------------------------
 // Records
 // ---------------------------------------------------------------------------------------------
+
+/// One stop of a curve or a gradient over a particle's life.
+struct EffectStop {
+    float at = 0.0f;  ///< age over life: 0 at the spawn, 1 at the end of the life
+    /// The value at that age: a curve uses value[0], a colour gradient red, green and blue.
+    std::array<float, 3> value{};
+};
+
+/// The stops of a curve or a gradient, in order of their ages; between two stops the value
+/// runs linearly, before the first and after the last it is held. Empty: not used.
+using EffectStops = std::vector<EffectStop>;
 
 /// One emitter of an effect: the arguments of one InitParticle call, in the same units. A
 /// new emitter holds the documented defaults (docs/effect-files.md).
@@ -114,6 +126,35 @@ struct EffectEmitter {
     std::string sheetMode = "age";
     float sheetRate = 1.0f;
 
+    // Look over life (version 2): drawn from the particle's age over life (0 at the spawn, 1
+    // at the end of its life and while the core fades it out). Empty: not used.
+    /// Red, green and blue: replaces the drawn colour (the core's colour stays in the records).
+    EffectStops colourOverLife;
+    /// Opacity: replaces the drawn opacity; the core's fade at the end of a life still scales
+    /// it down to nothing.
+    EffectStops alphaOverLife;
+    /// Drawing units: the quad's size, in place of the size the core rolled.
+    EffectStops sizeOverLife;
+    /// A factor: scales the size the core rolled (or, with sizeOverLife, that curve's size).
+    EffectStops sizeFactorOverLife;
+    // Radial and tangential acceleration and orbits (version 2), which imported files use.
+    // Each range is rolled once per particle at its spawn. The centre is the origin the
+    // particle spawned at (before the area moves it). Positive tangential acceleration and
+    // orbit spin turn counter-clockwise (y grows upwards).
+    float radialAccelerationMin = 0.0f;  ///< units per frame per frame away from the centre
+    float radialAccelerationMax = 0.0f;
+    float tangentialAccelerationMin = 0.0f;  ///< units per frame per frame across the radius
+    float tangentialAccelerationMax = 0.0f;
+    /// The particle circles its centre instead of moving by its speed: it starts at the start
+    /// radius in the direction of its spawn speed, turns by the orbit spin each frame and its
+    /// radius goes from the start radius to the end radius over its life.
+    bool orbit = false;
+    float orbitStartRadiusMin = 0.0f;  ///< units
+    float orbitStartRadiusMax = 0.0f;
+    float orbitEndRadiusMin = 0.0f;  ///< units, reached at the end of the life
+    float orbitEndRadiusMax = 0.0f;
+    float orbitSpinMin = 0.0f;  ///< degrees per frame around the centre
+    float orbitSpinMax = 0.0f;
     // Bounds (version 2): lines relative to the emitter's origin (for a child instance, the
     // origin of the top emitter that started it) that a particle may not cross.
     /// "none", "floor" (bottom), "walls" (left and right) or "rectangle" (all four).
@@ -158,6 +199,13 @@ struct Effect {
     std::string name;
     std::string sprite;  ///< TGA path relative to the effect file; empty: plain squares
     std::vector<EffectEmitter> emitters;
+    // Format version 2: the effect's own timeline (docs/effect-files.md, "The effect").
+    /// Frames the effect emits for; then every emitter stops releasing and its particles die
+    /// out (as EffectPlayer::stop). 0: for ever.
+    std::int32_t duration = 0;
+    /// With a duration: the effect's timeline starts over after it (each emitter's delay,
+    /// bursts and duration count again from there, with new rolls); live particles play on.
+    bool loop = false;
 };
 
 /// What kind of problem an EffectError reports, for callers that say more about some.
@@ -365,6 +413,9 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
     /// through the effects layer: the core's frame without drawing (GenerateParticleQuads with
     /// no room), the layer's modifiers on the records, then one glDrawArrays of the layer's own
     /// vertices, whatever draw says; the others run as draw says, exactly as in version 1.
+    /// An effect with a duration (Effect::duration) is stopped as by stop() before its frame
+    /// number duration runs; one that loops has every emitter's timeline started over then,
+    /// and at every multiple of the duration.
     void frame(EffectDraw draw);
 
     /// Lets `seconds` of time pass: runs, drawn as frame(draw) draws, every frame whose time
@@ -397,7 +448,8 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
     /// Whether nothing is left to draw and nothing will be released: every emitter has ended
     /// (the effect was stopped, or each emitter is past a duration that does not loop) and no
     /// particle of any emitter is active. An emitter with neither a stop nor such a duration
-    /// never finishes. False when nothing is loaded.
+    /// never finishes (an effect's own duration that does not loop stops every emitter).
+    /// False when nothing is loaded.
     bool finished() const;
 
     /// Builds every emitter again from the same seed: the frames that follow replay exactly.

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace glintkit_render {
+namespace glintkit_tools {
 
 ImportedEffect::~ImportedEffect() {
     if (!spritePath_.empty())
@@ -50,4 +50,4 @@ bool ImportedEffect::load(const std::string& path, std::int64_t maxParticles,
     return true;
 }
 
-}  // namespace glintkit_render
+}  // namespace glintkit_tools

@@ -1,7 +1,8 @@
-// A .pex or particle .plist file opened directly: the effect imported at 60 frames a second,
-// and its sprite written into a private temporary folder that lives as long as the object.
-#ifndef GLINTKIT_RENDER_IMPORTED_EFFECT_H
-#define GLINTKIT_RENDER_IMPORTED_EFFECT_H
+// A .pex or particle .plist file opened directly by a tool (glintkit-render, the studio): the
+// effect imported at 60 frames a second, and its sprite written into a private temporary
+// folder that lives as long as the object.
+#ifndef GLINTKIT_TOOLS_IMPORTED_EFFECT_H
+#define GLINTKIT_TOOLS_IMPORTED_EFFECT_H
 
 #include <glintkit/effects.h>
 
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace glintkit_render {
+namespace glintkit_tools {
 
 class ImportedEffect {
   public:
@@ -27,12 +28,14 @@ class ImportedEffect {
 
     /// The folder the sprite is in; empty when the effect has none.
     const std::string& spriteFolder() const { return folder_; }
+    /// The sprite's TGA file in that folder (named as the effect's sprite); empty when none.
+    const std::string& spritePath() const { return spritePath_; }
 
   private:
     std::string folder_;
     std::string spritePath_;
 };
 
-}  // namespace glintkit_render
+}  // namespace glintkit_tools
 
-#endif  // GLINTKIT_RENDER_IMPORTED_EFFECT_H
+#endif  // GLINTKIT_TOOLS_IMPORTED_EFFECT_H
