@@ -253,7 +253,7 @@ bool ParticleReactions::afterMove(Particles* particles, Particle* p, std::size_t
     // The crossing point ends the trail.
     p->x = atX;
     p->y = atY;
-    record(*p, i);
+    trails_.extendTo(i, atX, atY);
     trails_.cutOff(i);
     particles->current = p;
     reset(particles, kResetCurrent);
@@ -272,9 +272,9 @@ void ParticleReactions::lived(const Particles& particles, const Particle& p, std
         fire(particles, kOnInterval, p.x, p.y, p.vx, p.vy);
 }
 
-void ParticleReactions::record(const Particle& p, std::size_t i) {
+void ParticleReactions::record(const Particle& p, std::size_t i, const TrailPoint& drawn) {
     snapshot_[i] = Snapshot{p.x, p.y, p.vx, p.vy};
-    trails_.record(i, p);
+    trails_.record(i, drawn);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -99,8 +99,9 @@ class ParticleReactions {
                    bool wasActive);
     void born(const Particles& particles, const Particle& p, std::size_t i);
     void lived(const Particles& particles, const Particle& p, std::size_t i);
-    // The records after this frame: the next frame's snapshot, the trail's newest point.
-    void record(const Particle& p, std::size_t i);
+    // The records after this frame: the next frame's snapshot, and the trail's newest point
+    // as the particle is drawn there.
+    void record(const Particle& p, std::size_t i, const TrailPoint& drawn);
     void drop(std::size_t i) { trails_.drop(i); }
     void writeTrails(std::vector<LayerVertex>* out, std::size_t* used) {
         trails_.writeRibbons(out, used);

@@ -224,6 +224,12 @@ bool usesLayer(const EffectEmitter& emitter) {
     return findEmitterVersion(emitter, nullptr) >= 2;
 }
 
+// Where a particle is and how it is drawn there, for its trail: the ribbon follows the look.
+TrailPoint drawnPoint(const LayerSettings& s, const Particle& p) {
+    const DrawnLook look = lookOf(s, p);
+    return TrailPoint{p.x, p.y, p.z, 2.0f * look.halfW, look.r, look.g, look.b, look.a};
+}
+
 EmitterLayer::EmitterLayer(const EffectEmitter& emitter, std::int32_t seed, std::size_t index)
     : settings_(readLayerSettings(emitter)), randomKey_(emitterRandomKey(seed, index)) {
     if (ParticleReactions::wanted(emitter))
@@ -524,7 +530,7 @@ std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* 
                 placeOnOrbit(p, i, particles->gravity);
             if (reactions_) {
                 reactions_->born(*particles, *p, i);
-                reactions_->record(*p, i);
+                reactions_->record(*p, i, drawnPoint(settings_, *p));
             }
             // Active after this frame: the core updates it in the next one.
             wasActive_[i] = 1;
@@ -557,7 +563,7 @@ std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* 
             reactions_->lived(*particles, *p, i);
         }
         if (reactions_)
-            reactions_->record(*p, i);
+            reactions_->record(*p, i, drawnPoint(settings_, *p));
         if (wasActive_[i] != 0 && settings_.shaped) {
             writeShapedQuad(*p, i, particles->gravity, lookOf(settings_, *p), out);
             out += kVerticesPerQuad;
@@ -604,7 +610,7 @@ std::int64_t EmitterLayer::burst(Particles* particles, std::int64_t count, std::
             placeOnOrbit(p, i, particles->gravity);
         if (reactions_) {
             reactions_->born(*particles, *p, i);
-            reactions_->record(*p, i);
+            reactions_->record(*p, i, drawnPoint(settings_, *p));
         }
         wasActive_[i] = 1;
         ++released;

@@ -28,14 +28,22 @@ void ParticleTrails::clear() {
     std::fill(fadingRings_.begin(), fadingRings_.end(), TrailRing{});
 }
 
-void ParticleTrails::record(std::size_t i, const Particle& p) {
+void ParticleTrails::record(std::size_t i, const TrailPoint& point) {
     if (length_ == 0 || i >= liveRings_.size())
         return;
     TrailRing& ring = liveRings_[i];
     ring.head = ring.count == 0 ? 0 : (ring.head + 1) % static_cast<std::uint32_t>(length_);
     ring.count = std::min<std::uint32_t>(ring.count + 1, static_cast<std::uint32_t>(length_));
-    live_[i * length_ + ring.head] =
-        TrailPoint{p.x, p.y, p.z, static_cast<float>(p.width), p.r, p.g, p.b, p.a};
+    live_[i * length_ + ring.head] = point;
+}
+
+void ParticleTrails::extendTo(std::size_t i, float x, float y) {
+    if (length_ == 0 || i >= liveRings_.size() || liveRings_[i].count == 0)
+        return;
+    TrailPoint point = live_[i * length_ + liveRings_[i].head];
+    point.x = x;
+    point.y = y;
+    record(i, point);
 }
 
 void ParticleTrails::cutOff(std::size_t i) {

@@ -38,8 +38,10 @@ class ParticleTrails {
     // Every trail (the fading ones too) emptied.
     void clear();
 
-    // The particle of slot i is at *p after this frame.
-    void record(std::size_t i, const Particle& p);
+    // The particle of slot i is at `point` after this frame, drawn as it says.
+    void record(std::size_t i, const TrailPoint& point);
+    // One more point at (x, y), drawn as the newest one (a path ending at a bound).
+    void extendTo(std::size_t i, float x, float y);
     // Slot i's particle died or was respawned: its trail fades from now on and a new one
     // begins empty.
     void cutOff(std::size_t i);

@@ -491,6 +491,44 @@ TEST_F(EffectReactTest, ATrailIsDrawnBehindItsParticleAndFadesOutAfterItDies) {
     }
 }
 
+TEST_F(EffectReactTest, ATrailsWidthAndColourFollowTheLookAlongIt) {
+    EffectEmitter e = oneParticle(40, 0);
+    e.origin = {100, 240, 0, 1};
+    e.minLife = e.maxLife = 40;
+    e.trailLength = 30;
+    e.trailAlphaEnd = 1.0f;
+    e.trailWidthEnd = 1.0f;
+    // Red to blue over the life, and from 2 units across to 12.
+    e.colourOverLife = {{0.0f, {1.0f, 0.0f, 0.0f}}, {1.0f, {0.0f, 0.0f, 1.0f}}};
+    e.sizeOverLife = {{0.0f, {2.0f, 0.0f, 0.0f}}, {1.0f, {12.0f, 0.0f, 0.0f}}};
+    EffectPlayer player;
+    ASSERT_TRUE(load(&player, Effect{"", "", {e}}));
+    release(&player);
+    for (int f = 0; f < 36; ++f) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        player.frame(EffectDraw::Batched);
+    }
+    // The particle is at x 244; its trail reaches back to x 128, where it was young.
+    const std::vector<glintkit_test::Rgba> frame = readFramebuffer();
+    const auto column = [&](int x, int* lit, int* red, int* blue) {
+        *lit = *red = *blue = 0;
+        for (int y = 225; y < 255; ++y) {
+            const glintkit_test::Rgba pixel = glintkit_test::pixelAt(frame, x, y);
+            *lit += pixel.r > 0 || pixel.b > 0 ? 1 : 0;
+            *red += pixel.r;
+            *blue += pixel.b;
+        }
+    };
+    int litOld = 0, redOld = 0, blueOld = 0, litNew = 0, redNew = 0, blueNew = 0;
+    column(140, &litOld, &redOld, &blueOld);
+    column(230, &litNew, &redNew, &blueNew);
+    EXPECT_GT(redOld, blueOld);
+    EXPECT_GT(blueNew, redNew);
+    EXPECT_GE(litOld, 2);
+    EXPECT_LE(litOld, 5);
+    EXPECT_GE(litNew, 9);
+}
+
 TEST_F(EffectReactTest, TheBudgetAppliesToInstancesAndTrailPointsAtLoad) {
     Effect effect = shellAndSparks();
     effect.emitters[1].trailLength = 10;
