@@ -7,7 +7,9 @@
 //   plain    the same emitter through EffectPlayer::frame (no version-2 key: the core path);
 //   modified an emitter with every spawn, motion and emission modifier of the effects layer,
 //            through EffectPlayer::frame;
-//   layered  the same with the whole look (blend, rotation, spin, stretch, a sheet).
+//   shaped   the same with the look's shape and blend (blend, rotation, spin, stretch, a sheet);
+//   layered  the same with the whole look: the shape, and the colour, alpha, size and size
+//            factor over life.
 // Only the frames are instrumented. For the layer against the bare frame, count the layer's
 // own frame (--toggle-collect='Motewerk::detail::EmitterLayer::frame*') against
 // GenerateParticleQuads: the draw is GL's work, the same for both.
@@ -55,8 +57,8 @@ Motewerk::EffectEmitter modifiedEmitter() {
     return e;
 }
 
-// The same with the whole look.
-Motewerk::EffectEmitter layeredEmitter() {
+// The same with the look's shape and blend.
+Motewerk::EffectEmitter shapedEmitter() {
     Motewerk::EffectEmitter e = modifiedEmitter();
     e.blend = "additive";
     e.rotationMin = -30.0f;
@@ -69,15 +71,27 @@ Motewerk::EffectEmitter layeredEmitter() {
     return e;
 }
 
+// The same with the whole look.
+Motewerk::EffectEmitter layeredEmitter() {
+    Motewerk::EffectEmitter e = shapedEmitter();
+    e.colourOverLife = {
+        {0.0f, {1.0f, 0.9f, 0.4f}}, {0.5f, {1.0f, 0.4f, 0.1f}}, {1.0f, {0.5f, 0.1f, 0.6f}}};
+    e.alphaOverLife = {{0.0f, {0.0f}}, {0.1f, {1.0f}}, {1.0f, {0.2f}}};
+    e.sizeOverLife = {{0.0f, {6.0f}}, {0.4f, {20.0f}}, {1.0f, {8.0f}}};
+    e.sizeFactorOverLife = {{0.0f, {1.0f}}, {1.0f, {0.5f}}};
+    return e;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string variant = argc == 3 ? argv[1] : "";
     const int frames = argc == 3 ? std::atoi(argv[2]) : 0;
     if ((variant != "quads" && variant != "batched" && variant != "plain" &&
-         variant != "modified" && variant != "layered") ||
+         variant != "modified" && variant != "shaped" && variant != "layered") ||
         frames < 1) {
-        std::fprintf(stderr, "usage: %s quads|batched|plain|modified|layered FRAMES\n", argv[0]);
+        std::fprintf(stderr, "usage: %s quads|batched|plain|modified|shaped|layered FRAMES\n",
+                     argv[0]);
         return 2;
     }
     unsigned int sprite = glintkit_bench::demoGlState();
@@ -88,6 +102,7 @@ int main(int argc, char** argv) {
     options.draw = Motewerk::EffectDraw::Batched;
     options.quietStdout = true;
     const Motewerk::EffectEmitter emitter = variant == "layered"    ? layeredEmitter()
+                                            : variant == "shaped"   ? shapedEmitter()
                                             : variant == "modified" ? modifiedEmitter()
                                                                     : plainEmitter();
     Motewerk::EffectError error;

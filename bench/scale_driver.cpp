@@ -8,6 +8,7 @@
 // with GLINTKIT_SCALE_BEFORE_THREADS, it drives a library from before the threaded frames and
 // the reseed paths (frames on one thread, builds as that library makes them), for comparisons.
 #include <glintkit/glintkit.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -55,13 +56,23 @@ double median(std::vector<double> values) {
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
+// Times this process was taken off a processor before it gave it up, so far: how often the
+// system ran something else in its place.
+long involuntarySwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nivcsw;
+}
+
 void report(const std::string& mode, int count, int threads, const std::string& path,
-            const std::vector<double>& seconds) {
+            const std::vector<double>& seconds, long switches) {
     std::printf(
         "{\"mode\": \"%s\", \"particles\": %d, \"threads\": %d, \"path\": \"%s\", "
-        "\"runs\": %zu, \"median_seconds\": %.9g, \"min_seconds\": %.9g}\n",
+        "\"runs\": %zu, \"median_seconds\": %.9g, \"min_seconds\": %.9g, "
+        "\"involuntary_switches_per_run\": %.2f}\n",
         mode.c_str(), count, threads, path.c_str(), seconds.size(), median(seconds),
-        *std::min_element(seconds.begin(), seconds.end()));
+        *std::min_element(seconds.begin(), seconds.end()),
+        static_cast<double>(switches) / static_cast<double>(seconds.size()));
 }
 
 void selectPath(const std::string& path) {
@@ -94,6 +105,7 @@ int frames(int count, int rounds, int threadCount, const std::string& path) {
     for (int i = 0; i < kWarmUpFrames; ++i)
         frame();
     std::vector<double> seconds;
+    const long switchesBefore = involuntarySwitches();
     for (int i = 0; i < rounds; ++i) {
         CALLGRIND_START_INSTRUMENTATION;
         const Clock::time_point start = Clock::now();
@@ -106,13 +118,14 @@ int frames(int count, int rounds, int threadCount, const std::string& path) {
         }
         seconds.push_back(std::chrono::duration<double>(end - start).count());
     }
-    report("frame", count, threadCount, path, seconds);
+    report("frame", count, threadCount, path, seconds, involuntarySwitches() - switchesBefore);
     return 0;
 }
 
 int builds(int count, int rounds, const std::string& path) {
     selectPath(path);
     std::vector<double> seconds;
+    const long switchesBefore = involuntarySwitches();
     for (int i = 0; i < rounds; ++i) {
         Motewerk::Particles emitter;
         CALLGRIND_START_INSTRUMENTATION;
@@ -122,7 +135,7 @@ int builds(int count, int rounds, const std::string& path) {
         CALLGRIND_STOP_INSTRUMENTATION;
         seconds.push_back(std::chrono::duration<double>(end - start).count());
     }
-    report("build", count, 1, path, seconds);
+    report("build", count, 1, path, seconds, involuntarySwitches() - switchesBefore);
     return 0;
 }
 
@@ -194,12 +207,13 @@ int copies(int count, int rounds, int threadCount) {
     for (int i = 0; i < 3; ++i)
         team.run(part);
     std::vector<double> seconds;
+    const long switchesBefore = involuntarySwitches();
     for (int i = 0; i < rounds; ++i) {
         const Clock::time_point start = Clock::now();
         team.run(part);
         seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     }
-    report("copy", count, threadCount, "-", seconds);
+    report("copy", count, threadCount, "-", seconds, involuntarySwitches() - switchesBefore);
     return 0;
 }
 

@@ -184,6 +184,10 @@ foreach(component IN LISTS glintkit_deb_components)
     if(NOT component STREQUAL "core_runtime")
       set(CPACK_COMPONENT_${upper}_DEPENDS core_runtime)
     endif()
+    # The effects player draws core-profile frames through libglintkit-gl3 when it is built.
+    if(component STREQUAL "effects_runtime" AND TARGET glintkit_gl3)
+      list(APPEND CPACK_COMPONENT_${upper}_DEPENDS gl3_runtime)
+    endif()
     # Installing or removing a library updates the loader's cache through libc's trigger.
     set(CPACK_DEBIAN_${upper}_PACKAGE_CONTROL_EXTRA "${PROJECT_SOURCE_DIR}/cmake/debian/triggers")
   endif()

@@ -185,13 +185,21 @@ def instruction_table(path):
 
 
 def load_scale(path):
-    """The runs of `scripts/bench.sh scale`: {(mode, particles, threads, path): median seconds}."""
+    """The runs of `scripts/bench.sh scale`: {(mode, particles, threads, path): median seconds},
+    with ("switches", particles, threads, path) keys for the involuntary context switches per
+    run and ("load", when) keys for the load average before and after."""
     runs = {}
     with open(path, encoding="utf-8") as f:
         for line in f:
             if line.strip():
                 r = json.loads(line)
+                if r["mode"] == "load":
+                    runs[("load", r["when"])] = r["load_average"]
+                    continue
                 runs[(r["mode"], r["particles"], r["threads"], r["path"])] = r["median_seconds"]
+                if "involuntary_switches_per_run" in r:
+                    runs[("switches", r["particles"], r["threads"], r["path"])] = \
+                        r["involuntary_switches_per_run"]
     return runs
 
 
@@ -206,13 +214,17 @@ def per_frame_at_60(seconds, particles):
 def scale_table(runs, instructions_path):
     """The scale section: frame times, ratios, the memory floor, builds and instructions."""
     counts = sorted({key[1] for key in runs if key[0] == "frame"})
+    load = ""
+    if ("load", "before") in runs and ("load", "after") in runs:
+        load = (f"; load average {runs[('load', 'before')]} before and "
+                f"{runs[('load', 'after')]} after, on {os.cpu_count()} CPUs")
     lines = ["**At scale** (`scripts/bench.sh scale`, in one run: the demonstration's emitter "
              "with every particle in play, 60 frames of warm-up so that respawns come at the "
              "steady rate, then the median of the timed frames; GenerateParticleQuads, and "
              "GenerateParticleQuadsThreaded on the library's pool; *before*: the same driver "
              "built against the library before the computed reseed and the threaded frames; "
              "the floor: a copy of the bytes the frame reads and writes, 64 per record and 112 "
-             "per quad, on as many threads)", ""]
+             f"per quad, on as many threads{load})", ""]
     header = "| | " + " | ".join(f"N = {c:,}" for c in counts) + " |"
     rule = "|---" * (len(counts) + 1) + "|"
     lines += [header, rule]
@@ -243,6 +255,8 @@ def scale_table(runs, instructions_path):
             ("one thread / before", ("frame", 1, "computed"), ("frame", 1, "before")),
             ("8 threads / before", ("frame", 8, "computed"), ("frame", 1, "before")),
             ("8 threads / one thread", ("frame", 8, "computed"), ("frame", 1, "computed")),
+            ("one thread / memory floor on one thread", ("frame", 1, "computed"),
+             ("copy", 1, "-")),
             ("8 threads / memory floor on 8 threads", ("frame", 8, "computed"),
              ("copy", 8, "-"))):
         lines.append(f"| {label} | " + " | ".join(ratio(top, bottom)) + " |")
@@ -252,6 +266,13 @@ def scale_table(runs, instructions_path):
         cells.append("–" if one is None or not eight else f"{one / eight / 8:.3f}")
     lines.append("| speed-up per thread on 8 threads (one thread / 8 threads / 8) | " +
                  " | ".join(cells) + " |")
+    for threads in (1, 8):
+        cells = []
+        for c in counts:
+            value = runs.get(("switches", c, threads, "computed"))
+            cells.append("–" if value is None else f"{value:.1f}")
+        lines.append(f"| times the process was preempted per frame, {threads} "
+                     f"thread{'s' if threads > 1 else ''} | " + " | ".join(cells) + " |")
     lines.append("")
 
     build = {path: runs.get(("build", 1000000, 1, path))

@@ -125,6 +125,8 @@ bench_scale() {
   fi
 
   {
+    # The machine's load around the runs, which the threaded frames' times depend on.
+    printf '{"mode": "load", "when": "before", "load_average": %s}\n' "$(cut -d' ' -f1 /proc/loadavg)"
     for n in 100000 1000000; do
       frames=100
       [ "$n" -ge 1000000 ] && frames=30
@@ -144,6 +146,7 @@ bench_scale() {
     fi
     "$driver" build 1000000 5 computed
     "$driver" build 1000000 5 reference
+    printf '{"mode": "load", "when": "after", "load_average": %s}\n' "$(cut -d' ' -f1 /proc/loadavg)"
   } >"$out/scale.jsonl"
 
   # Instructions of three single-threaded frames (after the warm-up) per count and library.

@@ -12,7 +12,7 @@ set -euo pipefail
 declare -A purposes=(
   [build]="build-essential cmake pkg-config libgl-dev libopengl-dev"
   [demo]="libsdl1.2-dev libgl1-mesa-dri libglx-mesa0 xvfb xauth xfonts-base xdotool imagemagick"
-  [tests]="libimgui-dev nlohmann-json3-dev libpng-dev libgif-dev libimagequant-dev libwebp-dev libepoxy-dev libsdl2-dev libgtest-dev libgmock-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0 libsdl1.2-dev libx11-dev xvfb xauth xfonts-base xdotool imagemagick libpugixml-dev zlib1g-dev libtiff-dev"
+  [tests]="libimgui-dev nlohmann-json3-dev libpng-dev libgif-dev libimagequant-dev libwebp-dev libepoxy-dev libsdl2-dev libgtest-dev libgmock-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0 libsdl1.2-dev libx11-dev xvfb xauth xfonts-base xdotool imagemagick libpugixml-dev zlib1g-dev libtiff-dev libsfml-dev libglfw3-dev"
   [bench]="libimgui-dev libsdl1.2-dev nlohmann-json3-dev libpng-dev libgif-dev libimagequant-dev libwebp-dev libepoxy-dev libbenchmark-dev libegl-dev libegl-mesa0 libgl1-mesa-dri python3 python3-matplotlib valgrind libpugixml-dev zlib1g-dev libtiff-dev"
   [fuzz]="nlohmann-json3-dev clang libclang-rt-dev python3 libpugixml-dev zlib1g-dev libpng-dev libtiff-dev"
   [lint]="clang-format shellcheck git"

@@ -261,6 +261,129 @@ TEST(GenerateParticleQuads, ArrayTooSmallGetsTheFirstQuadsAndTheFrameStillRunsWh
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Against the library's own single-particle calls
+// ---------------------------------------------------------------------------------------------
+
+// The frame of an emitter whose particles are all in play, as UpdateParticle makes it (one
+// srand per respawn), each particle's quad written from its record as DrawParticle places the
+// square, while there is room. \returns the number of quads.
+int frameByUpdateParticle(ParticleVertex* quads, int room, Motewerk::Particles* emitter) {
+    int written = 0;
+    for (Motewerk::Particle* p : glintkit_test::nodesOf(*emitter)) {
+        if (!p->active)
+            continue;
+        emitter->current = p;
+        Motewerk::UpdateParticle(emitter);
+        if (written == room)
+            continue;
+        const float halfWidth = static_cast<float>(p->width / 2.0);
+        const float halfHeight = static_cast<float>(p->height / 2.0);
+        const float left = p->x - halfWidth;
+        const float right = p->x + halfWidth;
+        const float bottom = p->y - halfHeight;
+        const float top = p->y + halfHeight;
+        const ParticleVertex corners[4] = {{left, bottom, 0, 0, p->r, p->g, p->b, p->a},
+                                           {left, top, 0, 1, p->r, p->g, p->b, p->a},
+                                           {right, top, 1, 1, p->r, p->g, p->b, p->a},
+                                           {right, bottom, 1, 0, p->r, p->g, p->b, p->a}};
+        std::memcpy(quads + written * 4, corners, sizeof corners);
+        ++written;
+    }
+    emitter->current = nullptr;
+    return written;
+}
+
+// Every member of every particle, by its bits.
+std::vector<unsigned char> bitsOf(const Motewerk::Particles& emitter) {
+    std::vector<unsigned char> bits;
+    for (const Motewerk::Particle* p : glintkit_test::listOf(emitter)) {
+        Motewerk::Particle copy{};
+        std::memcpy(&copy, p, sizeof copy);
+        copy.next = nullptr;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&copy);
+        bits.insert(bits.end(), bytes, bytes + offsetof(Motewerk::Particle, active) + 1);
+        bits.insert(bits.end(), bytes + offsetof(Motewerk::Particle, next), bytes + sizeof copy);
+    }
+    return bits;
+}
+
+// Rows: many respawns in one frame (more than a frame holds back at once), room running out
+// among them or before the first particle, sizes that halve to odd halves, to zero and to
+// negative and very large values written by the caller, gravity, drag and negative speeds, each
+// rounding direction. Each frame's quads, records, spawn counter and the caller's next rand()
+// are those of the frame that UpdateParticle makes, byte for byte.
+TEST(GenerateParticleQuads, GivesTheFrameUpdateParticleMakesByteForByte) {
+    struct Row {
+        const char* name;
+        glintkit_test::EmitterSetup setup;
+        int room;  // -1: the whole pool
+        int rounding;
+        bool oddSizes;  // sizes 0, -3, -4 and 2^24 + 1 written into some records
+    };
+    glintkit_test::EmitterSetup burst;
+    burst.particleCount = 3000;
+    burst.alpha = 0.1f;  // a fade of two frames: about 70 respawns a frame
+    glintkit_test::EmitterSetup drifting = burst;
+    drifting.gravity = 0.05f;
+    drifting.maxSize = 9;
+    drifting.maxVelocity = {-10, 9};
+    drifting.minVelocity = {-3, 2};
+    drifting.drag = 7;
+    const Row rows[] = {
+        {"many respawns, room for all", burst, -1, FE_TONEAREST, false},
+        {"room running out among them", burst, 1234, FE_TONEAREST, false},
+        {"no room", burst, 0, FE_TONEAREST, false},
+        {"caller's sizes", burst, -1, FE_TONEAREST, true},
+        {"drift, drag, negative speeds", drifting, 2000, FE_TONEAREST, true},
+        {"downward rounding", drifting, -1, FE_DOWNWARD, true},
+        {"upward rounding", drifting, -1, FE_UPWARD, true},
+        {"rounding toward zero", burst, -1, FE_TOWARDZERO, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Motewerk::Particles byQuads;
+        ASSERT_EQ(configureQuietly(row.setup, &byQuads), Motewerk::kResultDone);
+        glintkit_test::putAllInPlay(&byQuads);
+        if (row.oddSizes) {
+            const std::int32_t sizes[] = {0, -3, -4, (1 << 24) + 1};
+            int i = 0;
+            for (Motewerk::Particle* p : glintkit_test::nodesOf(byQuads)) {
+                if (i % 7 == 0)
+                    p->width = p->height = sizes[(i / 7) % 4];
+                ++i;
+            }
+        }
+        Motewerk::Particles byUpdates = byQuads;
+        const int room = row.room < 0 ? row.setup.particleCount : row.room;
+        const std::size_t corners = static_cast<std::size_t>(room) * 4 + 4;
+        std::vector<ParticleVertex> quads(corners), expected(corners);
+        const std::int32_t seed = Motewerk::spawnSeed();
+        ASSERT_EQ(std::fesetround(row.rounding), 0);
+        for (int frame = 0; frame < 6; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            Motewerk::setSpawnSeed(seed + frame * 1000);
+            std::srand(77u + static_cast<unsigned int>(frame));
+            const int expectedCount = frameByUpdateParticle(expected.data(), room, &byUpdates);
+            const int expectedDraw = std::rand();
+            const std::int32_t expectedSeed = Motewerk::spawnSeed();
+
+            Motewerk::setSpawnSeed(seed + frame * 1000);
+            std::srand(77u + static_cast<unsigned int>(frame));
+            const int count = Motewerk::GenerateParticleQuads(quads.data(), room, &byQuads);
+            const int draw = std::rand();
+            ASSERT_EQ(count, expectedCount);
+            ASSERT_EQ(std::memcmp(quads.data(), expected.data(),
+                                  static_cast<std::size_t>(count) * 4 * sizeof(ParticleVertex)),
+                      0);
+            ASSERT_TRUE(bitsOf(byQuads) == bitsOf(byUpdates));
+            ASSERT_EQ(Motewerk::spawnSeed(), expectedSeed);
+            ASSERT_EQ(draw, expectedDraw);
+        }
+        std::fesetround(FE_TONEAREST);
+    }
+}
+
 TEST(GenerateParticleQuads, EmitterWithoutPoolWritesNothing) {
     Motewerk::Particles empty;
     std::vector<ParticleVertex> quads(4);

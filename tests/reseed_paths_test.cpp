@@ -5,6 +5,7 @@
 #include <glintkit/glintkit.h>
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -355,6 +356,46 @@ TEST(ReseedPathsChangingPool, ThreadedFramesFollowThePoolAsItIsNow) {
         EXPECT_TRUE(trace == reference)
             << "driver " << static_cast<int>(driver) << ": first difference at "
             << firstDifference(reference, trace);
+    }
+}
+
+// The caller's rounding direction holds for the whole frame, on whichever thread a part runs:
+// a drifting, dragging emitter with colour steps, frames under each direction set on the
+// calling thread only.
+std::vector<unsigned char> runUnderRounding(Driver driver, int rounding) {
+    Motewerk::setReseedPath(ReseedPath::Computed);
+    Motewerk::setSpawnSeed(0);
+    std::srand(5);
+    Particles e;
+    build({30, 5, 9000, 0.05f, 7, {-10, 9}, {-3, 2}, 0.3f, true}, &e);
+    const FrameThreads threads = threadsFor(driver);
+    std::vector<ParticleVertex> quads(9000 * Motewerk::kVerticesPerQuad);
+    Trace trace;
+    EXPECT_EQ(std::fesetround(rounding), 0);
+    for (int frame = 0; frame < 8; ++frame) {
+        const int written =
+            driver == Driver::Sequential
+                ? Motewerk::GenerateParticleQuads(quads.data(), 9000, &e)
+                : Motewerk::GenerateParticleQuadsThreaded(quads.data(), 9000, &e, threads);
+        trace.add(written);
+        trace.addBytes(quads.data(), quads.size() * sizeof(ParticleVertex));
+        trace.addEmitter(e);
+    }
+    std::fesetround(FE_TONEAREST);
+    trace.add(std::rand());
+    return trace.bytes();
+}
+
+TEST(ReseedPathsRounding, ThreadedFramesRoundAsTheCallingThreadRounds) {
+    for (const int rounding : {FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO}) {
+        SCOPED_TRACE("rounding " + std::to_string(rounding));
+        const std::vector<unsigned char> reference = runUnderRounding(Driver::Sequential, rounding);
+        for (const Driver driver : {Driver::LibraryPool, Driver::AsyncTasks}) {
+            const std::vector<unsigned char> trace = runUnderRounding(driver, rounding);
+            EXPECT_TRUE(trace == reference)
+                << "driver " << static_cast<int>(driver) << ": first difference at "
+                << firstDifference(reference, trace);
+        }
     }
 }
 

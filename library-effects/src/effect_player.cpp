@@ -8,6 +8,7 @@
 #include <glintkit/effects.h>
 #include <glintkit_support/stdout_capture.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <new>
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "core_profile_drawing.h"
 #include "emitter_layer.h"
 #include "emitter_rules.h"
 #include "particle_budget.h"
@@ -37,6 +39,9 @@ struct EffectPlayer::State {
     std::vector<std::unique_ptr<detail::EmitterLayer>> layers;
     // The layer's corners of one emitter's frame, shared by all; only ever grows.
     std::vector<detail::LayerVertex> vertices;
+    // The renderer of a player loaded for EffectDraw::CoreProfile; null for the others. Ends
+    // after the destructor's body has deleted the textures, in the same context.
+    detail::CoreProfileDrawingPtr coreProfile;
     // The sub-emitters' instances; null for an effect without.
     std::unique_ptr<detail::EffectChildren> children;
     std::int64_t frames = 0;
@@ -211,6 +216,14 @@ bool EffectPlayer::loadChecked(const Effect& effect, const EffectPlayerOptions& 
     auto next = std::make_unique<State>();
     next->effect = effect;
     next->options = options;
+    if (options.draw == EffectDraw::CoreProfile) {
+        std::string why;
+        next->coreProfile = detail::makeCoreProfileDrawing(&why);
+        if (!next->coreProfile) {
+            setError(error, "", why);
+            return false;
+        }
+    }
     setSpawnSeed(options.seed);
     {
         std::optional<glintkit_support::StdoutCapture> quiet;
@@ -244,7 +257,10 @@ bool EffectPlayer::loadChecked(const Effect& effect, const EffectPlayerOptions& 
             if (found == loaded.end()) {
                 unsigned int texture = 0;
                 std::string line;
-                if (!detail::loadSpriteTexture(path, &texture, &line)) {
+                const bool made = options.draw == EffectDraw::CoreProfile
+                                      ? detail::loadSpriteTextureCoreProfile(path, &texture, &line)
+                                      : detail::loadSpriteTexture(path, &texture, &line);
+                if (!made) {
                     setError(error, path, "cannot load the sprite: " + line + notFoundIn(tried),
                              EffectErrorKind::Unreadable);
                     return false;
@@ -340,8 +356,19 @@ void EffectPlayer::frame(EffectDraw draw) {
                 state_->layers[i]->startOver();
         }
     }
+    const float* projection = state_->options.projection.data();
     detail::EffectChildren* children = state_->children.get();
     std::int64_t quads = 0;
+    // The layer's corners of one pool, drawn as the frame is.
+    const auto drawLayer = [&](unsigned int texture, detail::BlendMode blend, std::size_t corners) {
+        quads += static_cast<std::int64_t>(corners);
+        if (draw != EffectDraw::CoreProfile) {
+            detail::drawLayerVertices(texture, blend, state_->vertices.data(), corners);
+        } else if (state_->coreProfile) {
+            detail::drawLayerCoreProfile(state_->coreProfile.get(), projection, texture, blend,
+                                         state_->vertices.data(), corners);
+        }
+    };
     for (std::size_t i = 0; i < state_->emitters.size(); ++i) {
         Particles* emitter = state_->emitters[i].get();
         unsigned int* texture = &state_->textures[i];
@@ -349,14 +376,17 @@ void EffectPlayer::frame(EffectDraw draw) {
             // A child plays only through its instances, drawn at its place in the order.
             children->frameChild(i, &state_->vertices,
                                  [&](const detail::EmitterLayer& layer, std::size_t corners) {
-                                     detail::drawLayerVertices(*texture, layer.blend(),
-                                                               state_->vertices.data(), corners);
-                                     quads += static_cast<std::int64_t>(corners);
+                                     drawLayer(*texture, layer.blend(), corners);
                                  });
         } else if (detail::EmitterLayer* layer = state_->layers[i].get()) {
             const std::size_t corners = layer->frame(emitter, &state_->vertices);
-            detail::drawLayerVertices(*texture, layer->blend(), state_->vertices.data(), corners);
-            quads += static_cast<std::int64_t>(corners);
+            drawLayer(*texture, layer->blend(), corners);
+        } else if (draw == EffectDraw::CoreProfile) {
+            if (state_->coreProfile)
+                detail::drawEmitterCoreProfile(state_->coreProfile.get(), projection, *texture,
+                                               emitter);
+            else
+                GenerateParticleQuads(nullptr, 0, emitter);  // the same frame, undrawn
         } else if (draw == EffectDraw::Batched)
             GenerateBatchedParticleThreaded(texture, emitter, state_->options.threads);
         else
@@ -519,6 +549,16 @@ std::vector<EffectTrailPoint> EffectPlayer::trailPoints(std::size_t i, std::size
     for (const detail::TrailPoint& p : state_->layers[i]->reactions()->trails().points(particle))
         points.push_back(EffectTrailPoint{p.x, p.y});
     return points;
+}
+
+void EffectPlayer::setTexture(std::size_t i, unsigned int texture) {
+    if (i < emitterCount())
+        state_->textures[i] = texture;
+}
+
+void EffectPlayer::setProjection(const float* matrix) {
+    if (state_ && matrix != nullptr)
+        std::copy(matrix, matrix + 16, state_->options.projection.begin());
 }
 
 void EffectPlayer::moveOrigin(std::size_t i, std::int32_t x, std::int32_t y, std::int32_t z) {

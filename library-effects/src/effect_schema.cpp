@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "life_curve.h"
 #include "text_split.h"
 
 namespace Motewerk {
@@ -223,8 +224,8 @@ std::vector<EffectKey> makeTable() {
         flag("userFlag", "userFlag", false, "user flag", "userFlag: the spawn mode's flag",
              GLINTKIT_ACCESS(bool, e.userFlag)),
         text("sprite", "sprite", "empty: the effect's", "sprite",
-             "this emitter's TGA sprite, relative to the effect file", EffectEditNeeds::ReloadAll,
-             GLINTKIT_ACCESS(std::string, e.sprite)),
+             "this emitter's TGA or PNG sprite, relative to the effect file",
+             EffectEditNeeds::ReloadAll, GLINTKIT_ACCESS(std::string, e.sprite)),
         // Version 2: the effects layer's spawn and motion modifiers.
         choice("area.shape", "areaShape", "point|line|rectangle|circle|ring", "area",
                "where spawns appear around the origin", GLINTKIT_ACCESS(std::string, e.areaShape)),
@@ -641,19 +642,19 @@ bool checkStops(const EffectKey& key, const EffectStops& stops, std::string* why
 }
 
 std::array<float, 3> sampleStops(const EffectStops& stops, double age) {
-    age = age > 0.0 ? (age < 1.0 ? age : 1.0) : 0.0;
-    // The last stop at or before the age.
-    std::size_t k = 0;
-    while (k + 1 < stops.size() && stops[k + 1].at <= age)
-        ++k;
+    // As a frame samples a LifeCurve: the same float steps give the same values.
+    const float a = static_cast<float>(age > 0.0 ? (age < 1.0 ? age : 1.0) : 0.0);
+    const std::size_t k =
+        detail::stopBefore(stops.size(), a, [&](std::size_t i) { return stops[i].at; });
     const EffectStop& from = stops[k];
-    if (k + 1 == stops.size() || age <= from.at)
+    if (k + 1 == stops.size() || a <= from.at)
         return from.value;
     const EffectStop& to = stops[k + 1];
-    const double t = (age - from.at) / (static_cast<double>(to.at) - from.at);
     std::array<float, 3> value{};
-    for (std::size_t c = 0; c < value.size(); ++c)
-        value[c] = static_cast<float>(from.value[c] + (to.value[c] - from.value[c]) * t);
+    for (std::size_t c = 0; c < value.size(); ++c) {
+        const float slope = detail::stopSlope(from.value[c], to.value[c], from.at, to.at);
+        value[c] = from.value[c] + slope * (a - from.at);
+    }
     return value;
 }
 

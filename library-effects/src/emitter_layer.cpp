@@ -108,6 +108,42 @@ double between(double low, double high, double u) {
     return low + (high - low) * u;
 }
 
+// The particle's colour and size as the emitter's look over life draws them at age.
+inline DrawnLook lookOf(const LayerSettings& s, const Particle& p, double age) {
+    DrawnLook look{p.r,
+                   p.g,
+                   p.b,
+                   p.a,
+                   static_cast<float>(p.width) / 2.0f,
+                   static_cast<float>(p.height) / 2.0f};
+    if (!s.overLife)
+        return look;
+    const float a = static_cast<float>(age);
+    if (!s.colourOverLife.empty())
+        s.colourOverLife.sample<3>(a, &look.r);
+    if (!s.alphaOverLife.empty()) {
+        // The core's fade takes the opacity from its spawn value down to nothing; the curve's
+        // opacity goes down with it in proportion.
+        float fade = s.spawnAlpha > 0.0f ? p.a / s.spawnAlpha : 1.0f;
+        fade = fade < 0.0f ? 0.0f : fade > 1.0f ? 1.0f : fade;
+        s.alphaOverLife.sample<1>(a, &look.a);
+        look.a *= fade;
+    }
+    if (!s.sizeOverLife.empty() || !s.sizeFactorOverLife.empty()) {
+        float size = static_cast<float>(p.width);
+        if (!s.sizeOverLife.empty())
+            s.sizeOverLife.sample<1>(a, &size);
+        if (!s.sizeFactorOverLife.empty()) {
+            float factor = 1.0f;
+            s.sizeFactorOverLife.sample<1>(a, &factor);
+            size *= factor;
+        }
+        look.halfW = size / 2.0f;
+        look.halfH = size / 2.0f;
+    }
+    return look;
+}
+
 }  // namespace
 
 double ageOf(const Particle& p) {
@@ -161,10 +197,14 @@ LayerSettings readLayerSettings(const EffectEmitter& e) {
     s.sheetRate = e.sheetRate;
     s.shaped =
         s.rotates || s.align || s.stretch != 0.0 || e.sheetColumns * std::int64_t{e.sheetRows} > 1;
-    s.colourOverLife = e.colourOverLife;
-    s.alphaOverLife = e.alphaOverLife;
-    s.sizeOverLife = e.sizeOverLife;
-    s.sizeFactorOverLife = e.sizeFactorOverLife;
+    for (int c = 0; c <= s.sheetColumns; ++c)
+        s.sheetS.push_back(static_cast<float>(c) / s.sheetColumns);
+    for (int r = 0; r <= s.sheetRows; ++r)
+        s.sheetT.push_back(1.0f - static_cast<float>(r) / s.sheetRows);
+    s.colourOverLife = LifeCurve(e.colourOverLife);
+    s.alphaOverLife = LifeCurve(e.alphaOverLife);
+    s.sizeOverLife = LifeCurve(e.sizeOverLife);
+    s.sizeFactorOverLife = LifeCurve(e.sizeFactorOverLife);
     s.spawnAlpha = e.alpha;
     s.overLife = !e.colourOverLife.empty() || !e.alphaOverLife.empty() || !e.sizeOverLife.empty() ||
                  !e.sizeFactorOverLife.empty();
@@ -183,52 +223,24 @@ LayerSettings readLayerSettings(const EffectEmitter& e) {
     s.orbitSpinMin = e.orbitSpinMin * radians;
     s.orbitSpinMax = e.orbitSpinMax * radians;
     s.centred = pulls || s.orbit;
+    s.ages = s.overLife ||
+             (s.sheetMode == SheetMode::Age && e.sheetColumns * std::int64_t{e.sheetRows} > 1);
     return s;
-}
-
-DrawnLook lookOf(const LayerSettings& s, const Particle& p) {
-    DrawnLook look{p.r,
-                   p.g,
-                   p.b,
-                   p.a,
-                   static_cast<float>(p.width) / 2.0f,
-                   static_cast<float>(p.height) / 2.0f};
-    if (!s.overLife)
-        return look;
-    const double age = ageOf(p);
-    if (!s.colourOverLife.empty()) {
-        const std::array<float, 3> colour = sampleStops(s.colourOverLife, age);
-        look.r = colour[0];
-        look.g = colour[1];
-        look.b = colour[2];
-    }
-    if (!s.alphaOverLife.empty()) {
-        // The core's fade takes the opacity from its spawn value down to nothing; the curve's
-        // opacity goes down with it in proportion.
-        float fade = s.spawnAlpha > 0.0f ? p.a / s.spawnAlpha : 1.0f;
-        fade = fade < 0.0f ? 0.0f : fade > 1.0f ? 1.0f : fade;
-        look.a = sampleStops(s.alphaOverLife, age)[0] * fade;
-    }
-    if (!s.sizeOverLife.empty() || !s.sizeFactorOverLife.empty()) {
-        float size = s.sizeOverLife.empty() ? static_cast<float>(p.width)
-                                            : sampleStops(s.sizeOverLife, age)[0];
-        if (!s.sizeFactorOverLife.empty())
-            size *= sampleStops(s.sizeFactorOverLife, age)[0];
-        look.halfW = size / 2.0f;
-        look.halfH = size / 2.0f;
-    }
-    return look;
 }
 
 bool usesLayer(const EffectEmitter& emitter) {
     return findEmitterVersion(emitter, nullptr) >= 2;
 }
 
+namespace {
+
 // Where a particle is and how it is drawn there, for its trail: the ribbon follows the look.
 TrailPoint drawnPoint(const LayerSettings& s, const Particle& p) {
-    const DrawnLook look = lookOf(s, p);
+    const DrawnLook look = lookOf(s, p, s.ages ? ageOf(p) : 0.0);
     return TrailPoint{p.x, p.y, p.z, 2.0f * look.halfW, look.r, look.g, look.b, look.a};
 }
+
+}  // namespace
 
 EmitterLayer::EmitterLayer(const EffectEmitter& emitter, std::int32_t seed, std::size_t index)
     : settings_(readLayerSettings(emitter)), randomKey_(emitterRandomKey(seed, index)) {
@@ -426,7 +438,7 @@ void EmitterLayer::move(Particle* p, std::size_t i) const {
         p->vy += settings_.dragY;
 }
 
-void EmitterLayer::writeShapedQuad(const Particle& p, std::size_t i, float gravity,
+void EmitterLayer::writeShapedQuad(const Particle& p, std::size_t i, float gravity, double age,
                                    const DrawnLook& look, LayerVertex* out) const {
     const LayerSettings& s = settings_;
     const float halfW = look.halfW;
@@ -462,7 +474,7 @@ void EmitterLayer::writeShapedQuad(const Particle& p, std::size_t i, float gravi
     if (frames > 1) {
         switch (s.sheetMode) {
             case SheetMode::Age:
-                frame = static_cast<int>(ageOf(p) * frames);
+                frame = static_cast<int>(age * frames);
                 break;
             case SheetMode::Rate:
                 frame = static_cast<int>(static_cast<std::int64_t>(lived * s.sheetRate) % frames);
@@ -475,11 +487,11 @@ void EmitterLayer::writeShapedQuad(const Particle& p, std::size_t i, float gravi
     }
     const int column = frame % s.sheetColumns;
     const int row = frame / s.sheetColumns;
-    const float s0 = static_cast<float>(column) / s.sheetColumns;
-    const float s1 = static_cast<float>(column + 1) / s.sheetColumns;
+    const float s0 = s.sheetS[static_cast<std::size_t>(column)];
+    const float s1 = s.sheetS[static_cast<std::size_t>(column + 1)];
     // Texture rows run from the bottom of the picture up.
-    const float t1 = 1.0f - static_cast<float>(row) / s.sheetRows;
-    const float t0 = 1.0f - static_cast<float>(row + 1) / s.sheetRows;
+    const float t1 = s.sheetT[static_cast<std::size_t>(row)];
+    const float t0 = s.sheetT[static_cast<std::size_t>(row + 1)];
     // Corners (-w, -h), (-w, h), (w, h), (w, -h) turned: the half-extent vectors along the
     // quad's width and height.
     const float wx = halfW * c;
@@ -564,11 +576,16 @@ std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* 
         }
         if (reactions_)
             reactions_->record(*p, i, drawnPoint(settings_, *p));
-        if (wasActive_[i] != 0 && settings_.shaped) {
-            writeShapedQuad(*p, i, particles->gravity, lookOf(settings_, *p), out);
+        if (wasActive_[i] == 0) {
+            wasActive_[i] = 1;
+            continue;
+        }
+        const double age = settings_.ages ? ageOf(*p) : 0.0;
+        if (settings_.shaped) {
+            writeShapedQuad(*p, i, particles->gravity, age, lookOf(settings_, *p, age), out);
             out += kVerticesPerQuad;
-        } else if (wasActive_[i] != 0) {
-            const DrawnLook k = lookOf(settings_, *p);
+        } else {
+            const DrawnLook k = lookOf(settings_, *p, age);
             const float left = p->x - k.halfW;
             const float right = p->x + k.halfW;
             const float bottom = p->y - k.halfH;

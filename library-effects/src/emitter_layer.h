@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "emitter_children.h"
+#include "life_curve.h"
 
 namespace Motewerk {
 namespace detail {
@@ -80,13 +81,18 @@ struct LayerSettings {
     double sheetRate = 1.0;
     // Corners other than the core's square: turned, stretched or cut from a sheet.
     bool shaped = false;
+    // The texture coordinates of the sheet's columns and rows: column c runs from
+    // sheetS[c] to sheetS[c + 1], row r (from the top) from sheetT[r + 1] up to sheetT[r].
+    std::vector<float> sheetS;
+    std::vector<float> sheetT;
     // Look over life: the drawn colour, opacity and size by age (empty: the records' own).
-    EffectStops colourOverLife;
-    EffectStops alphaOverLife;
-    EffectStops sizeOverLife;
-    EffectStops sizeFactorOverLife;
+    LifeCurve colourOverLife;
+    LifeCurve alphaOverLife;
+    LifeCurve sizeOverLife;
+    LifeCurve sizeFactorOverLife;
     float spawnAlpha = 1.0f;  // the core's opacity at spawn, what its fade starts from
     bool overLife = false;    // any of the four
+    bool ages = false;        // the look needs each particle's age over life
     // Radial and tangential acceleration (units per frame per frame) and orbits: each
     // particle keeps its centre and its own rolls.
     double radialMin = 0.0;
@@ -112,9 +118,6 @@ struct DrawnLook {
 // Age over life: 0 at spawn, 1 when the life is over (and while the particle fades out, or for
 // a life of 0).
 double ageOf(const Particle& p);
-
-// The particle's colour and size as the emitter's look over life draws them.
-DrawnLook lookOf(const LayerSettings& s, const Particle& p);
 
 // Frames of prewarm times particles an emitter may ask for: about a second of frames.
 constexpr std::int64_t kMaxPrewarmWork = 100000000;
@@ -184,8 +187,8 @@ class EmitterLayer {
     // Places particle i on its orbit for its age, its speed set to this frame's movement.
     void placeOnOrbit(Particle* p, std::size_t i, float gravity) const;
     // The four corners of particle i as the look has it.
-    void writeShapedQuad(const Particle& p, std::size_t i, float gravity, const DrawnLook& look,
-                         LayerVertex* out) const;
+    void writeShapedQuad(const Particle& p, std::size_t i, float gravity, double age,
+                         const DrawnLook& look, LayerVertex* out) const;
     // This frame's spawns under the emission keys, and the releases of bursts alone.
     void emissionBudget(std::int64_t* spawns, std::int64_t* bursts);
 

@@ -7,12 +7,6 @@
 namespace Motewerk {
 namespace detail {
 
-bool isPng(const std::string& bytes) {
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    return bytes.size() >= sizeof kSignature &&
-           std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0;
-}
-
 bool decodePng(const std::string& bytes, std::int64_t maxPixels, std::int32_t* width,
                std::int32_t* height, std::vector<std::uint8_t>* rgba, std::string* why) {
     png_image image;

@@ -1,6 +1,7 @@
 // loadTGA prints its result on standard output. A player that loads sprites for a tool or an
 // editor must not write there, and needs the line for its error, so standard output is pointed
-// at a temporary file around the call.
+// at a temporary file around the call. A file that begins as a PNG does is decoded through
+// libpng instead, where the build has it.
 #include "sprite_loading.h"
 
 #include <GL/gl.h>
@@ -9,14 +10,18 @@
 #include <glintkit/glintkit.h>
 #include <glintkit_support/stdout_capture.h>
 #include <cstdlib>
+#include <fstream>
+
+#include "effect_file_bytes.h"
+#include "png_pixels.h"
+#if GLINTKIT_EFFECTS_PNG
+#include "sprite_png.h"
+#endif
 
 namespace Motewerk {
 namespace detail {
-namespace {
 
-// What a path that exists but is no regular file is, for the message: opening a named pipe
-// waits for a writer, and reading a device may never end.
-const char* notRegularFile(const std::string& path) {
+const char* describeNotRegularFile(const std::string& path) {
     struct stat info;
     if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
         return nullptr;  // a missing file is loadTGA's to report
@@ -31,13 +36,42 @@ const char* notRegularFile(const std::string& path) {
     return "something other than a file";
 }
 
+namespace {
+
+// Whether the file's first bytes are PNG's signature.
+bool startsAsPng(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(8, '\0');
+    in.read(&head[0], static_cast<std::streamsize>(head.size()));
+    return in.gcount() == static_cast<std::streamsize>(head.size()) && isPng(head);
+}
+
+bool loadPng(const std::string& path, unsigned int* texture, std::string* line) {
+#if GLINTKIT_EFFECTS_PNG
+    std::string bytes;
+    std::string why;
+    if (!readWholeFile(path, &bytes, &why) || !loadPngTexture(bytes, texture, &why)) {
+        *line = why;
+        return false;
+    }
+    return true;
+#else
+    (void)texture;
+    (void)path;
+    *line = "this build reads no PNG sprites (it has no libpng): hand the pixels over instead";
+    return false;
+#endif
+}
+
 }  // namespace
 
 bool loadSpriteTexture(const std::string& path, unsigned int* texture, std::string* line) {
-    if (const char* what = notRegularFile(path)) {
+    if (const char* what = describeNotRegularFile(path)) {
         *line = std::string("not a regular file but ") + what;
         return false;
     }
+    if (startsAsPng(path))
+        return loadPng(path, texture, line);
     GLint binding = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
     TextureImage image{};

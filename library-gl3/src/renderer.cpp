@@ -18,7 +18,8 @@ namespace Motewerk {
 
 struct Gl3Renderer {
     gl3_detail::ShaderProgram shader;
-    GLuint vertexArray;
+    GLuint vertexArray;  // ParticleVertex corners
+    GLuint floatArray;   // Gl3Vertex corners, from the same buffers
     GLuint vertexBuffer;
     GLuint indexBuffer;
     // The scratch quads of GenerateGl3Particle, sized for the pool it last saw.
@@ -66,19 +67,119 @@ void restoreBindings(const SavedBindings& saved) {
     glUseProgram(static_cast<GLuint>(saved.program));
 }
 
-// Points the three attributes at the corners from firstVertex on, in the bound vertex buffer.
-void pointAttributes(std::size_t firstVertex) {
-    const GLsizei stride = sizeof(ParticleVertex);
-    const std::size_t base = firstVertex * sizeof(ParticleVertex);
-    auto at = [base](std::size_t offset) {
-        return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(base + offset));
-    };
+// The byte offset of a member of corner firstVertex in the vertex buffer, as GL takes it.
+template <typename Vertex>
+const void* bufferOffset(std::size_t firstVertex, std::size_t member) {
+    return reinterpret_cast<const void*>(
+        static_cast<std::uintptr_t>(firstVertex * sizeof(Vertex) + member));
+}
+
+// Points the three attributes at the corners from firstVertex on, in the bound vertex buffer:
+// ParticleVertex's layout, or Gl3Vertex's.
+void pointAttributes(std::size_t firstVertex, const ParticleVertex*) {
+    using V = ParticleVertex;
+    const GLsizei stride = sizeof(V);
     glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, stride,
-                          at(offsetof(ParticleVertex, x)));
+                          bufferOffset<V>(firstVertex, offsetof(V, x)));
     glVertexAttribPointer(kTexCoordAttribute, 2, GL_SHORT, GL_FALSE, stride,
-                          at(offsetof(ParticleVertex, s)));
+                          bufferOffset<V>(firstVertex, offsetof(V, s)));
     glVertexAttribPointer(kColourAttribute, 4, GL_FLOAT, GL_FALSE, stride,
-                          at(offsetof(ParticleVertex, r)));
+                          bufferOffset<V>(firstVertex, offsetof(V, r)));
+}
+
+void pointAttributes(std::size_t firstVertex, const Gl3Vertex*) {
+    using V = Gl3Vertex;
+    const GLsizei stride = sizeof(V);
+    glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, stride,
+                          bufferOffset<V>(firstVertex, offsetof(V, x)));
+    glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+                          bufferOffset<V>(firstVertex, offsetof(V, s)));
+    glVertexAttribPointer(kColourAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+                          bufferOffset<V>(firstVertex, offsetof(V, r)));
+}
+
+// Makes a vertex array for the layout of Vertex over the renderer's buffers; the element buffer
+// binding belongs to the vertex array, so it is bound here once.
+template <typename Vertex>
+GLuint makeVertexArray(GLuint vertexBuffer, GLuint indexBuffer) {
+    GLuint vertexArray = 0;
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glEnableVertexAttribArray(kPositionAttribute);
+    glEnableVertexAttribArray(kTexCoordAttribute);
+    glEnableVertexAttribArray(kColourAttribute);
+    pointAttributes(0, static_cast<const Vertex*>(nullptr));
+    return vertexArray;
+}
+
+// The blend state a draw with its own blend mode changes, read before and put back after.
+struct SavedBlend {
+    GLboolean enabled;
+    GLint sourceRgb;
+    GLint destinationRgb;
+    GLint sourceAlpha;
+    GLint destinationAlpha;
+};
+
+SavedBlend setBlend(Gl3Blend blend) {
+    SavedBlend saved = {};
+    saved.enabled = glIsEnabled(GL_BLEND);
+    glGetIntegerv(GL_BLEND_SRC_RGB, &saved.sourceRgb);
+    glGetIntegerv(GL_BLEND_DST_RGB, &saved.destinationRgb);
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &saved.sourceAlpha);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &saved.destinationAlpha);
+    glEnable(GL_BLEND);
+    switch (blend) {
+        case Gl3Blend::Additive:
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            break;
+        case Gl3Blend::Premultiplied:
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case Gl3Blend::Multiply:
+            glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case Gl3Blend::Caller:
+            break;
+    }
+    return saved;
+}
+
+void restoreBlend(const SavedBlend& saved) {
+    glBlendFuncSeparate(
+        static_cast<GLenum>(saved.sourceRgb), static_cast<GLenum>(saved.destinationRgb),
+        static_cast<GLenum>(saved.sourceAlpha), static_cast<GLenum>(saved.destinationAlpha));
+    if (saved.enabled == GL_FALSE)
+        glDisable(GL_BLEND);
+}
+
+// One upload of the corners into new storage (the driver hands the old one back once the GPU
+// is done with it, instead of making this frame wait for the last one's draws) and the draws
+// of its quads, in pieces the 16-bit indices reach; every binding is put back.
+template <typename Vertex>
+void drawCorners(Gl3Renderer* renderer, GLuint vertexArray, const float* projection,
+                 unsigned int texture, const Vertex* vertices, int quadCount) {
+    const SavedBindings saved = saveBindings();
+    glUseProgram(renderer->shader.program);
+    glUniformMatrix4fv(renderer->shader.projection, 1, GL_FALSE, projection);
+    glUniform1i(renderer->shader.textured, texture != 0 ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, renderer->vertexBuffer);
+    const std::size_t corners = static_cast<std::size_t>(quadCount) * kVerticesPerQuad;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners * sizeof(Vertex)), vertices,
+                 GL_STREAM_DRAW);
+    for (int first = 0; first < quadCount; first += kQuadsPerDraw) {
+        const int count = std::min(kQuadsPerDraw, quadCount - first);
+        pointAttributes(static_cast<std::size_t>(first) * kVerticesPerQuad, vertices);
+        glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
+    }
+    // The vertex array is left pointing at the start of the buffer, as it was made.
+    if (quadCount > kQuadsPerDraw)
+        pointAttributes(0, vertices);
+    restoreBindings(saved);
 }
 
 // The index buffer's contents: kQuadTriangleIndices for every quad of one draw.
@@ -127,7 +228,7 @@ int CreateGl3Renderer(Gl3Renderer** renderer, Gl3Error* error) {
     if (shader.program == 0)
         return gl3_detail::fail(error, kGl3ResultFailed, why);
 
-    Gl3Renderer* made = new (std::nothrow) Gl3Renderer{shader, 0, 0, 0, {}, nullptr, 0, 0};
+    Gl3Renderer* made = new (std::nothrow) Gl3Renderer{shader, 0, 0, 0, 0, {}, nullptr, 0, 0};
     if (made == nullptr) {
         glDeleteProgram(shader.program);
         return gl3_detail::fail(error, kGl3ResultFailed, "out of memory");
@@ -135,21 +236,14 @@ int CreateGl3Renderer(Gl3Renderer** renderer, Gl3Error* error) {
     const SavedBindings saved = saveBindings();
     glUseProgram(shader.program);
     glUniform1i(shader.sprite, 0);
-    glGenVertexArrays(1, &made->vertexArray);
     glGenBuffers(1, &made->vertexBuffer);
     glGenBuffers(1, &made->indexBuffer);
-    glBindVertexArray(made->vertexArray);
-    // The element buffer binding belongs to the vertex array, so it is made once, here.
+    made->vertexArray = makeVertexArray<ParticleVertex>(made->vertexBuffer, made->indexBuffer);
     const std::vector<GLushort> indices = quadIndices();
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, made->indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
                  GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, made->vertexBuffer);
-    glEnableVertexAttribArray(kPositionAttribute);
-    glEnableVertexAttribArray(kTexCoordAttribute);
-    glEnableVertexAttribArray(kColourAttribute);
-    pointAttributes(0);
+    made->floatArray = makeVertexArray<Gl3Vertex>(made->vertexBuffer, made->indexBuffer);
     restoreBindings(saved);
     *renderer = made;
     return kResultDone;
@@ -159,6 +253,7 @@ void DestroyGl3Renderer(Gl3Renderer* renderer) {
     if (renderer == nullptr)
         return;
     glDeleteVertexArrays(1, &renderer->vertexArray);
+    glDeleteVertexArrays(1, &renderer->floatArray);
     glDeleteBuffers(1, &renderer->vertexBuffer);
     glDeleteBuffers(1, &renderer->indexBuffer);
     glDeleteProgram(renderer->shader.program);
@@ -173,28 +268,27 @@ int DrawGl3Quads(Gl3Renderer* renderer, const float* projection, unsigned int te
     }
     if (quadCount == 0)
         return kResultDone;
+    drawCorners(renderer, renderer->vertexArray, projection, texture, vertices, quadCount);
+    return kResultDone;
+}
 
-    const SavedBindings saved = saveBindings();
-    glUseProgram(renderer->shader.program);
-    glUniformMatrix4fv(renderer->shader.projection, 1, GL_FALSE, projection);
-    glUniform1i(renderer->shader.textured, texture != 0 ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glBindVertexArray(renderer->vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, renderer->vertexBuffer);
-    // New storage for every upload: the driver hands the old one back once the GPU is done
-    // with it, instead of making this frame wait for the last one's draws.
-    const std::size_t corners = static_cast<std::size_t>(quadCount) * kVerticesPerQuad;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners * sizeof(ParticleVertex)),
-                 vertices, GL_STREAM_DRAW);
-    for (int first = 0; first < quadCount; first += kQuadsPerDraw) {
-        const int count = std::min(kQuadsPerDraw, quadCount - first);
-        pointAttributes(static_cast<std::size_t>(first) * kVerticesPerQuad);
-        glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
+int DrawGl3Vertices(Gl3Renderer* renderer, const float* projection, unsigned int texture,
+                    Gl3Blend blend, const Gl3Vertex* vertices, int quadCount) {
+    const bool knownBlend = blend == Gl3Blend::Caller || blend == Gl3Blend::Additive ||
+                            blend == Gl3Blend::Premultiplied || blend == Gl3Blend::Multiply;
+    if (renderer == nullptr || projection == nullptr || quadCount < 0 || !knownBlend ||
+        (vertices == nullptr && quadCount > 0)) {
+        return kResultInvalid;
     }
-    // The vertex array is left pointing at the start of the buffer, as it was made.
-    if (quadCount > kQuadsPerDraw)
-        pointAttributes(0);
-    restoreBindings(saved);
+    if (quadCount == 0)
+        return kResultDone;
+    if (blend == Gl3Blend::Caller) {
+        drawCorners(renderer, renderer->floatArray, projection, texture, vertices, quadCount);
+        return kResultDone;
+    }
+    const SavedBlend saved = setBlend(blend);
+    drawCorners(renderer, renderer->floatArray, projection, texture, vertices, quadCount);
+    restoreBlend(saved);
     return kResultDone;
 }
 

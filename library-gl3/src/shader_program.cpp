@@ -15,7 +15,7 @@ constexpr const char* kEsHeader = "#version 300 es\nprecision highp float;\n";
 
 constexpr const char* kVertexBody = R"(
 uniform mat4 projection;
-in vec2 position;
+in vec3 position;
 in vec2 texCoord;
 in vec4 colour;
 out vec2 spriteCoord;
@@ -23,7 +23,7 @@ out vec4 particleColour;
 void main() {
     spriteCoord = texCoord;
     particleColour = colour;
-    gl_Position = projection * vec4(position, 0.0, 1.0);
+    gl_Position = projection * vec4(position, 1.0);
 }
 )";
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfenv>
 #include <cstdint>
 
 #include "frame_pool.h"
@@ -41,8 +42,10 @@ struct KnownPool {
 struct Scratch {
     std::vector<Particle*> inPlay;
     KnownPool known;
-    // Per part of the update phase: the positions in inPlay of the particles that respawn.
+    // Per part of the update phase: the positions in inPlay of the particles that respawn
+    // (room for the whole part; the first respawnCounts[part] are this frame's).
     std::vector<std::vector<std::size_t>> respawnsOfPart;
+    std::vector<std::size_t> respawnCounts;
     std::vector<std::size_t> respawns;
 };
 
@@ -61,11 +64,31 @@ struct Frame {
     std::size_t respawnParts;
     unsigned int firstSeed;
     SeededDraws lastDraws;
+    // The calling thread's floating-point environment (its rounding above all), under which
+    // every part runs, and the exceptions the parts have raised, for the calling thread.
+    std::fenv_t environment;
+    std::atomic<int> raised{0};
+};
 
-    void writeQuadOf(std::size_t i) const {
-        if (i < target.room)
-            writeQuad(target.vertices + i * kVerticesPerQuad, *scratch->inPlay[i]);
+// A part's arithmetic under the calling thread's floating-point environment, whichever thread
+// runs it; the thread's own is put back afterwards, and the exceptions raised meanwhile are
+// noted for the calling thread.
+class CallersEnvironment {
+  public:
+    explicit CallersEnvironment(Frame& frame) : frame_(frame) {
+        std::fegetenv(&own_);
+        std::fesetenv(&frame.environment);
     }
+    ~CallersEnvironment() {
+        frame_.raised.fetch_or(std::fetestexcept(FE_ALL_EXCEPT));
+        std::fesetenv(&own_);
+    }
+    CallersEnvironment(const CallersEnvironment&) = delete;
+    CallersEnvironment& operator=(const CallersEnvironment&) = delete;
+
+  private:
+    Frame& frame_;
+    std::fenv_t own_;
 };
 
 // Part `part` of `count` parts of 0 ... total - 1.
@@ -73,32 +96,31 @@ std::size_t partStart(std::size_t total, std::size_t count, std::size_t part) {
     return total / count * part + std::min(part, total % count);
 }
 
-template <bool kDrift>
-GLINTKIT_FRAME_INLINE void updateRange(Frame& frame, std::size_t part) {
-    const std::size_t total = frame.scratch->inPlay.size();
-    const std::size_t end = partStart(total, frame.updateParts, part + 1);
-    std::vector<std::size_t>& respawns = frame.scratch->respawnsOfPart[part];
-    respawns.clear();
-    for (std::size_t i = partStart(total, frame.updateParts, part); i < end; ++i) {
-        Particle& p = *frame.scratch->inPlay[i];
-        if (advanceDrifting<kDrift>(frame.constants, *frame.steps, p))
-            respawns.push_back(i);  // its quad follows the respawn
-        else
-            frame.writeQuadOf(i);
-    }
-}
-
 // One part of the update phase, with the drift subtracted or not (see advanceDrifting), for
-// any processor or, chosen at run time, for one with AVX2.
+// any processor or, chosen at run time, for one with AVX2 (which writes the quads with it).
 template <bool kDrift>
 void updatePart(void* data, int index) {
-    updateRange<kDrift>(*static_cast<Frame*>(data), static_cast<std::size_t>(index));
+    Frame& frame = *static_cast<Frame*>(data);
+    const CallersEnvironment environment(frame);
+    const std::size_t part = static_cast<std::size_t>(index);
+    const std::size_t total = frame.scratch->inPlay.size();
+    frame.scratch->respawnCounts[part] = updateInPlay<kDrift>(
+        *frame.emitter, frame.scratch->inPlay.data(), partStart(total, frame.updateParts, part),
+        partStart(total, frame.updateParts, part + 1), frame.constants, *frame.steps,
+        frame.target.vertices, frame.target.room, frame.scratch->respawnsOfPart[part].data());
 }
 
-#if GLINTKIT_ADDITIVE_AVX2
+#if GLINTKIT_FRAME_AVX2
 template <bool kDrift>
 __attribute__((target("avx2"))) void updatePartAvx2(void* data, int index) {
-    updateRange<kDrift>(*static_cast<Frame*>(data), static_cast<std::size_t>(index));
+    Frame& frame = *static_cast<Frame*>(data);
+    const CallersEnvironment environment(frame);
+    const std::size_t part = static_cast<std::size_t>(index);
+    const std::size_t total = frame.scratch->inPlay.size();
+    frame.scratch->respawnCounts[part] = avx2::updateInPlay<kDrift>(
+        *frame.emitter, frame.scratch->inPlay.data(), partStart(total, frame.updateParts, part),
+        partStart(total, frame.updateParts, part + 1), frame.constants, *frame.steps,
+        frame.target.vertices, frame.target.room, frame.scratch->respawnsOfPart[part].data());
 }
 #endif
 
@@ -106,7 +128,7 @@ using PartTask = void (*)(void*, int);
 
 PartTask updateTask(float gravity) {
     const bool drifts = gravityDrifts(gravity);
-#if GLINTKIT_ADDITIVE_AVX2
+#if GLINTKIT_FRAME_AVX2
     if (__builtin_cpu_supports("avx2"))
         return drifts ? updatePartAvx2<true> : updatePartAvx2<false>;
 #endif
@@ -116,6 +138,7 @@ PartTask updateTask(float gravity) {
 // Respawn j's speeds from seed j, then respawn j + 1's life from the same sequence.
 void respawnPart(void* data, int index) {
     Frame& frame = *static_cast<Frame*>(data);
+    const CallersEnvironment environment(frame);
     const std::vector<std::size_t>& respawns = frame.scratch->respawns;
     const std::size_t part = static_cast<std::size_t>(index);
     const std::size_t end = partStart(respawns.size(), frame.respawnParts, part + 1);
@@ -123,8 +146,8 @@ void respawnPart(void* data, int index) {
         SeededDraws draws(frame.firstSeed + static_cast<unsigned int>(j));
         rollSpeed(*frame.emitter, *frame.scratch->inPlay[respawns[j]], draws);
         if (j + 1 < respawns.size()) {
-            respawnBeforeReseed(*frame.emitter, *frame.scratch->inPlay[respawns[j + 1]], draws);
-            frame.writeQuadOf(respawns[j + 1]);
+            Particle& next = *frame.scratch->inPlay[respawns[j + 1]];
+            next.life = next.lifeSpan = lifeRoll(*frame.emitter, draws);
         } else {
             frame.lastDraws = draws;
         }
@@ -176,8 +199,6 @@ void respawnInOrder(Frame& frame) {
     rollSpeed(*frame.emitter, first, draws);
     for (std::size_t j = 1; j < respawns.size(); ++j)
         respawn(*frame.emitter, *frame.scratch->inPlay[respawns[j]], draws);
-    for (std::size_t j = 1; j < respawns.size(); ++j)
-        frame.writeQuadOf(respawns[j]);
 }
 
 void respawnInParts(Frame& frame, const FrameThreads& threads) {
@@ -255,7 +276,8 @@ std::size_t runThreadedFrameWith(Particles* particles, const FrameThreads& threa
 
     const FrameConstants constants = frameConstants(*particles);
     const ColourSteps steps(*particles, constants);
-    Frame frame{particles, constants, &steps, &s, prepare(context, inPlay), 1, 1, 0, {}};
+    Frame frame{particles, constants, &steps, &s, prepare(context, inPlay), 1, 1, 0, {}, {}};
+    std::fegetenv(&frame.environment);
     // Several parts per thread, taken in turn, so that a thread the system holds back for a
     // while leaves its share to the others; none smaller than kSmallestPart.
     if (threads.threads > 1 && inPlay >= kSmallestThreadedFrame) {
@@ -268,19 +290,25 @@ std::size_t runThreadedFrameWith(Particles* particles, const FrameThreads& threa
     s.respawns.reserve(inPlay);
     if (s.respawnsOfPart.size() < frame.updateParts)
         s.respawnsOfPart.resize(frame.updateParts);
-    for (std::size_t part = 0; part < frame.updateParts; ++part)
-        s.respawnsOfPart[part].reserve(inPlay / frame.updateParts + 1);
+    s.respawnCounts.resize(frame.updateParts);
+    for (std::size_t part = 0; part < frame.updateParts; ++part) {
+        // Parts differ in length by one at most.
+        const std::size_t longest = inPlay / frame.updateParts + 1;
+        if (s.respawnsOfPart[part].size() < longest)
+            s.respawnsOfPart[part].resize(longest);
+    }
     runParts(threads, frame.updateParts, updateTask(constants.gravity), &frame);
 
     s.respawns.clear();
     for (std::size_t part = 0; part < frame.updateParts; ++part)
-        s.respawns.insert(s.respawns.end(), s.respawnsOfPart[part].begin(),
-                          s.respawnsOfPart[part].end());
+        s.respawns.insert(
+            s.respawns.end(), s.respawnsOfPart[part].begin(),
+            s.respawnsOfPart[part].begin() + static_cast<std::ptrdiff_t>(s.respawnCounts[part]));
     if (!s.respawns.empty()) {
         // The first life continues the caller's sequence.
         ReferenceDraws callers;
-        respawnBeforeReseed(*particles, *s.inPlay[s.respawns.front()], callers);
-        frame.writeQuadOf(s.respawns.front());
+        Particle& first = *s.inPlay[s.respawns.front()];
+        first.life = first.lifeSpan = lifeRoll(*particles, callers);
         if (computedDrawsUsable())
             respawnInParts(frame, threads);
         else
@@ -290,6 +318,9 @@ std::size_t runThreadedFrameWith(Particles* particles, const FrameThreads& threa
     particles->current = nullptr;
     emitNext(particles, scan);
     rememberPool(particles, s, frame.updateParts, scan);
+    // What the sequential frame would have left raised on this thread.
+    if (const int raised = frame.raised.load() & ~std::fetestexcept(FE_ALL_EXCEPT))
+        std::feraiseexcept(raised);
     return inPlay;
 }
 

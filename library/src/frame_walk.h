@@ -2,6 +2,8 @@
 #ifndef GLINTKIT_FRAME_WALK_H
 #define GLINTKIT_FRAME_WALK_H
 
+#include <cstddef>
+
 #include "internal.h"
 #include "spawn_rolls.h"
 
@@ -16,51 +18,36 @@
 namespace Motewerk {
 namespace detail {
 
-// The walk over the pool with the drift subtracted or not (see advanceDrifting).
-template <bool kDrift, typename Visit>
-GLINTKIT_FRAME_INLINE EmissionScan walkActive(Particles* particles, const FrameConstants& constants,
-                                              const ColourSteps& steps, RunDraws& draws,
-                                              Visit& visit) {
-    EmissionScan scan{nullptr, nullptr};
-    for (Particle* p = particles->head; p != nullptr; p = p->next) {
-        scan.last = p;
-        if (!p->active) {
-            if (scan.firstInactive == nullptr)
-                scan.firstInactive = p;
-            continue;
-        }
-        if (advanceDrifting<kDrift>(constants, steps, *p))
-            respawn(*particles, *p, draws);
-        visit(p);
-    }
-    return scan;
-}
-
-// Advances every active particle in list order, respawning those whose fade is over with the
-// run's draws, and calls visit(particle) after each update. The same walk notes the last
-// particle and the first inactive one, for the emission. Leaves current null.
-template <typename Visit>
-GLINTKIT_FRAME_INLINE EmissionScan updateActive(Particles* particles, RunDraws& draws,
-                                                Visit&& visit) {
-    const FrameConstants constants = frameConstants(*particles);
-    const ColourSteps steps(*particles, constants);
-    const EmissionScan scan = gravityDrifts(constants.gravity)
-                                  ? walkActive<true>(particles, constants, steps, draws, visit)
-                                  : walkActive<false>(particles, constants, steps, draws, visit);
-    particles->current = nullptr;
-    return scan;
-}
-
-// A whole frame: the update walk, the C library's generator caught up, the emission.
-template <typename Visit>
-GLINTKIT_FRAME_INLINE void runFrame(Particles* particles, Visit&& visit) {
-    RunDraws draws;
-    const EmissionScan scan = updateActive(particles, draws, visit);
-    draws.finish();
-    emitNext(particles, scan);
-}
+using FrameWrites = PortableWrites;
+#include "frame_walk_body.h"
 
 }  // namespace detail
 }  // namespace Motewerk
+
+// The same walk again, every function of it compiled for AVX2 (so that it can inline the
+// AVX2 writes), under its own names: call it only where the processor has AVX2.
+#if GLINTKIT_FRAME_AVX2
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+namespace Motewerk {
+namespace detail {
+namespace avx2 {
+
+using FrameWrites = Avx2Writes;
+#include "frame_walk_body.h"
+
+}  // namespace avx2
+}  // namespace detail
+}  // namespace Motewerk
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#endif
 
 #endif  // GLINTKIT_FRAME_WALK_H

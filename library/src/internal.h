@@ -11,6 +11,16 @@
 #include <cstring>
 #include <limits>
 
+// On x86-64 with GCC or Clang, the frame functions have a second copy compiled for AVX2,
+// chosen at run time, which writes a particle's colour step and its quad with wide operations.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define GLINTKIT_FRAME_AVX2 1
+#define GLINTKIT_INLINE_AVX2 __attribute__((target("avx2"), always_inline))
+#include <immintrin.h>
+#else
+#define GLINTKIT_FRAME_AVX2 0
+#endif
+
 namespace Motewerk {
 namespace detail {
 
@@ -180,6 +190,88 @@ inline void addColourSteps(Particle& p, const double* step) {
 #endif
 }
 
+// How a frame writes a particle's colour step and its quad. PortableWrites is the code above,
+// for any processor; Avx2Writes, used only inside functions compiled for AVX2, does the same
+// IEEE operations on the same values in fewer, wider instructions.
+struct PortableWrites {
+    static void colourSteps(Particle& p, const double* step) { addColourSteps(p, step); }
+    void quad(ParticleVertex* corners, const Particle& p) const { writeQuad(corners, p); }
+};
+
+#if GLINTKIT_FRAME_AVX2
+class Avx2Writes {
+  public:
+    // The constants of the quads, in registers for the whole frame: a value the compiler
+    // cannot see through is never reloaded from memory in the loop.
+    GLINTKIT_INLINE_AVX2 Avx2Writes()
+        : row0_(_mm256_setr_epi32(0, 1, 0, 4, 5, 6, 7, 0)),
+          row1_(_mm256_setr_epi32(3, 0, 4, 5, 6, 7, 2, 3)),
+          row2_(_mm256_setr_epi32(0, 4, 5, 6, 7, 2, 1, 0)),
+          half_(_mm_setr_ps(-0.5f, -0.5f, 0.5f, 0.5f)) {
+        __asm__("" : "+x"(row0_), "+x"(row1_), "+x"(row2_), "+x"(half_));
+    }
+
+    // r, g, b and a widened to four doubles at once, the steps added (the fourth is 0), rounded
+    // back to float; the opacity is put back from its own bits.
+    GLINTKIT_INLINE_AVX2 static void colourSteps(Particle& p, const double* step) {
+        float* const colour =
+            reinterpret_cast<float*>(reinterpret_cast<unsigned char*>(&p) + offsetof(Particle, r));
+        const __m128 before = _mm_loadu_ps(colour);
+        const __m128 after =
+            _mm256_cvtpd_ps(_mm256_add_pd(_mm256_cvtps_pd(before), _mm256_load_pd(step)));
+        _mm_storeu_ps(colour, _mm_blend_ps(after, before, 0x8));
+    }
+
+    // writeQuad's corners, computed as writeQuad computes them, and its 28 words stored as
+    // three rows of eight and one of four: each row is picked out of (left, bottom, right, top,
+    // r, g, b, a), with the sprite words blended in.
+    GLINTKIT_INLINE_AVX2 void quad(ParticleVertex* corners, const Particle& p) const {
+        static_assert(sizeof(ParticleVertex) == 7 * sizeof(float), "seven words a corner");
+        static_assert(offsetof(Particle, y) == offsetof(Particle, x) + sizeof(float) &&
+                          offsetof(Particle, height) == offsetof(Particle, width) + 4,
+                      "x, y and width, height are pairs");
+        const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(&p);
+        // (x, y, x, y) + (w, h, w, h) * (-0.5, -0.5, 0.5, 0.5): x + (-w / 2) is writeQuad's
+        // left, and so on (halving an integer size is exact, so the sign can go with the 0.5).
+        // Each pair read as one 8-byte word through memcpy, which may read any object's bytes
+        // (a load through a double pointer could be served from what the compiler last knew of
+        // another type's stores).
+        double pair;
+        std::memcpy(&pair, bytes + offsetof(Particle, x), sizeof pair);
+        const __m128 position = _mm_castpd_ps(_mm_set1_pd(pair));
+        std::memcpy(&pair, bytes + offsetof(Particle, width), sizeof pair);
+        const __m128i size = _mm_castpd_si128(_mm_set1_pd(pair));
+        const __m128 edges = _mm_add_ps(position, _mm_mul_ps(_mm_cvtepi32_ps(size), half_));
+        // Lanes: 0 left, 1 bottom, 2 right, 3 top, 4 r, 5 g, 6 b, 7 a.
+        const __m256 all = _mm256_insertf128_ps(
+            _mm256_castps128_ps256(edges),
+            _mm_loadu_ps(reinterpret_cast<const float*>(bytes + offsetof(Particle, r))), 1);
+        // The sprite words where each row holds one: corner 2's and 3's in row 2, corner 1's
+        // in row 1, corner 0's in row 0.
+        const __m256 words = _mm256_castsi256_ps(_mm256_setr_epi32(
+            static_cast<int>(spriteCornerWord(1, 1)), static_cast<int>(spriteCornerWord(0, 1)),
+            static_cast<int>(spriteCornerWord(0, 0)), 0, 0, 0, 0,
+            static_cast<int>(spriteCornerWord(1, 0))));
+        float* const out = reinterpret_cast<float*>(corners);
+        // Row 0: left, bottom, word 0, r, g, b, a (corner 0), left (corner 1's x).
+        _mm256_storeu_ps(out, _mm256_blend_ps(_mm256_permutevar8x32_ps(all, row0_), words, 0x04));
+        // Row 1: top, word 1, r, g, b, a (the rest of corner 1), right, top (corner 2).
+        _mm256_storeu_ps(out + 8,
+                         _mm256_blend_ps(_mm256_permutevar8x32_ps(all, row1_), words, 0x02));
+        // Row 2: word 2, r, g, b, a (the rest of corner 2), right, bottom, word 3 (corner 3).
+        _mm256_storeu_ps(out + 16,
+                         _mm256_blend_ps(_mm256_permutevar8x32_ps(all, row2_), words, 0x81));
+        _mm_storeu_ps(out + 24, _mm256_extractf128_ps(all, 1));  // corner 3's r, g, b, a
+    }
+
+  private:
+    __m256i row0_;
+    __m256i row1_;
+    __m256i row2_;
+    __m128 half_;
+};
+#endif
+
 // Whether a float is +0 or -0, from its bits.
 inline bool isZero(float value) {
     std::uint32_t bits;
@@ -187,61 +279,21 @@ inline bool isZero(float value) {
     return (bits & 0x7fffffffu) == 0;
 }
 
-// UpdateParticle's step on one particle, without the respawn: motion, drift, drag, colour,
-// life, fade. Every operation, its order and its precision are UpdateParticle's. Steps is
-// ColourSteps or DividedColourSteps.
-// \returns true when the fade is over and the particle respawns now. A frame that has found
-// with gravityDrifts that the drift cannot change y passes kDrift false, which leaves out the
-// subtraction of the zero gravity.
-template <bool kDrift, typename Steps>
-inline bool advanceDrifting(const FrameConstants& k, const Steps& steps, Particle& p) {
-    p.x += p.vx;
-    p.y += p.vy;
-    if (kDrift)
-        p.y -= k.gravity;
-    // Both tests fail for a speed of zero, of either sign (a particle that only rises): one
-    // look at its bits skips them.
-    if (!isZero(p.vx)) {
-        if (p.vx > 0)
-            p.vx -= k.drag;
-        if (p.vx < 0)
-            p.vx += k.drag;
-    }
-
-    if (p.life > 0) {
-        // The channel difference is a float; the step and the sum are taken in double.
-        if (const double* step = steps.find(p.lifeSpan)) {
-            addColourSteps(p, step);
-        } else {
-            p.r = static_cast<float>(p.r + static_cast<double>(k.red) / p.lifeSpan);
-            p.g = static_cast<float>(p.g + static_cast<double>(k.green) / p.lifeSpan);
-            p.b = static_cast<float>(p.b + static_cast<double>(k.blue) / p.lifeSpan);
-        }
-    }
-
-    // Life keeps counting down while the particle fades; it stops at the smallest value
-    // rather than overflow when an opacity never fades out.
-    if (p.life > std::numeric_limits<std::int32_t>::min())
-        --p.life;
-
-    if (p.life <= 0) {
-        p.a = static_cast<float>(p.a - 0.1);
-        return p.a <= 0;
-    }
-    return false;
-}
-
-// advanceDrifting with the drift always subtracted.
-template <typename Steps>
-inline bool advance(const FrameConstants& k, const Steps& steps, Particle& p) {
-    return advanceDrifting<true>(k, steps, p);
-}
-
 // Where a frame's walk found the end of the pool and the first particle not in play.
 struct EmissionScan {
     Particle* last;
     Particle* firstInactive;
 };
+
+// A particle whose respawn a frame has put off, and where its quad goes.
+struct HeldRespawn {
+    Particle* particle;
+    ParticleVertex* quad;
+};
+
+// How many respawns a frame written as quads holds at most before it makes them (on the
+// stack: 16 bytes each).
+constexpr int kHeldRespawns = 64;
 
 // The emission half of a frame: while the last particle is still inactive, counts this frame
 // and, once emitCounter has reached emitInterval, activates the first inactive particle and

@@ -124,6 +124,12 @@ EMSCRIPTEN_KEEPALIVE int glintkit_add_sprite(const char* path, const std::uint8_
                : 0;
 }
 
+// A sprite the browser decoded: width x height RGBA pixels, the top row first.
+EMSCRIPTEN_KEEPALIVE int glintkit_add_sprite_pixels(const char* path, const std::uint8_t* rgba,
+                                                    int width, int height) {
+    return session && session->addSpritePixels(path, rgba, width, height) ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE const char* glintkit_missing_sprites() {
     return hand(session ? session->missingSprites() : std::string());
 }

@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
+#include <vector>
 
 #include <glintkit/effect_schema.h>
 
@@ -16,7 +18,8 @@ namespace Motewerk {
 namespace playground {
 namespace {
 
-// The demonstration's window and projection: one unit per pixel, origin at the bottom left.
+// The demonstration's window: the player's projection by default is its glOrtho, one unit per
+// pixel, origin at the bottom left.
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
@@ -29,13 +32,16 @@ std::string spritePath(const Effect& effect, const EffectEmitter& emitter) {
 Session::~Session() {
     for (const auto& sprite : sprites_)
         glDeleteTextures(1, &sprite.second);
-    DestroyGl3Renderer(renderer_);
 }
 
+// The player makes its own renderer at every load; one made here says early, and in the page's
+// words, when the context cannot hold one.
 bool Session::start() {
+    Gl3Renderer* renderer = nullptr;
     Gl3Error error;
-    if (CreateGl3Renderer(&renderer_, &error) != kResultDone)
+    if (CreateGl3Renderer(&renderer, &error) != kResultDone)
         return refuse("WebGL 2 is there but the renderer could not be made: " + error.message);
+    DestroyGl3Renderer(renderer);
     return true;
 }
 
@@ -64,27 +70,20 @@ bool Session::play(const Effect& candidate, const std::vector<EffectError>* file
         }
     }
     EffectPlayerOptions options;
+    // The page hands the player the sprites the browser gave it (bindSprites).
     options.loadSprites = false;
-    // The page draws the records itself; nothing here draws one particle at a time, which an
-    // effect with effects-layer keys would refuse.
-    options.draw = EffectDraw::Batched;
+    options.draw = EffectDraw::CoreProfile;
     options.maxParticles = maxParticles_;
     EffectError error{};
     if (!player_.load(candidate, options, &error))
         return refuse(error);
-    frames_ = 0;
+    bindSprites();
     error_.clear();
     // A file's warnings have places; an edit's name the emitter as the page numbers them.
     warnings_.clear();
     const auto add = [this](const std::string& line) {
         warnings_ += (warnings_.empty() ? "" : "\n") + line;
     };
-    std::string layerKey;
-    if (findFormatVersion(candidate, &layerKey) > 1) {
-        add("note: this page draws the core's frame only: \"" + layerKey +
-            "\" and the other effects-layer keys are kept and saved but not shown here; "
-            "glintkit-render and the studio show them");
-    }
     if (fileWarnings != nullptr) {
         for (const EffectError& warning : *fileWarnings)
             add(warning.text());
@@ -177,15 +176,39 @@ bool Session::addSprite(const std::string& path, const std::uint8_t* bytes, std:
     std::fclose(stream);
     if (!decoded)
         return refuse(path + ": " + why);
-    Gl3Error error;
-    const int uploaded = UploadGl3Texture(&image, &error);
+    const bool added = addTexture(path, &image);
     std::free(image.imageData);
-    if (uploaded != kResultDone)
+    return added;
+}
+
+bool Session::addSpritePixels(const std::string& path, const std::uint8_t* rgba, int width,
+                              int height) {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (rgba == nullptr || width <= 0 || height <= 0 || width > largest || height > largest)
+        return refuse(path + ": Unsupported image size.");
+    // The browser's rows come top first; a texture's row 0 is the bottom of the picture, as
+    // in a TGA file the core reads (the picture drawn upright in the y-up projection).
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> flipped(row * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(&flipped[static_cast<std::size_t>(height - 1 - y) * row],
+                    rgba + static_cast<std::size_t>(y) * row, row);
+    }
+    TextureImage image{flipped.data(), 32, static_cast<std::uint32_t>(width),
+                       static_cast<std::uint32_t>(height), 0};
+    return addTexture(path, &image);
+}
+
+bool Session::addTexture(const std::string& path, TextureImage* image) {
+    Gl3Error error;
+    if (UploadGl3Texture(image, &error) != kResultDone)
         return refuse(path + ": Unable to create texture: " + error.message);
     auto found = sprites_.find(path);
     if (found != sprites_.end())
         glDeleteTextures(1, &found->second);
-    sprites_[path] = image.texID;
+    sprites_[path] = image->texID;
+    bindSprites();
     return true;
 }
 
@@ -202,31 +225,26 @@ std::string Session::missingSprites() const {
     return lines;
 }
 
-unsigned int Session::spriteTexture(const EffectEmitter& emitter) const {
-    const auto found = sprites_.find(spritePath(effect(), emitter));
-    return found == sprites_.end() ? 0u : found->second;
+void Session::bindSprites() {
+    for (std::size_t i = 0; i < emitterCount(); ++i) {
+        const auto found = sprites_.find(spritePath(effect(), effect().emitters[i]));
+        player_.setTexture(i, found == sprites_.end() ? 0u : found->second);
+    }
 }
 
 void Session::restart() {
     player_.restart();
-    frames_ = 0;
 }
 
 void Session::frame() {
-    // The demonstration's GL state: black, blending by the source's opacity.
+    // The demonstration's GL state: black, blending by the source's opacity; emitters with a
+    // blend mode of their own set theirs for their draw and put this back.
     glViewport(0, 0, kWidth, kHeight);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    float projection[16];
-    WriteGl3OrthoProjection(0.0f, static_cast<float>(kWidth), 0.0f, static_cast<float>(kHeight),
-                            projection);
-    for (std::size_t i = 0; i < emitterCount(); ++i) {
-        GenerateGl3Particle(renderer_, projection, spriteTexture(effect().emitters[i]),
-                            player_.emitter(i));
-    }
-    ++frames_;
+    player_.frame(EffectDraw::CoreProfile);
 }
 
 int Session::particleCount() const {

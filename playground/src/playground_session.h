@@ -1,6 +1,7 @@
-// The state behind the web page: one effect, its player, the WebGL 2 renderer and the sprite
-// textures, and the last refusal to show. Every change goes through a candidate copy of the
-// effect: when the library refuses it, the running effect stays exactly as it was.
+// The state behind the web page: one effect, its player (which draws through the core-profile
+// renderer in the page's WebGL 2 context), the sprite textures, and the last refusal to show. Every
+// change goes through a candidate copy of the effect: when the library refuses it, the running
+// effect stays exactly as it was.
 #ifndef GLINTKIT_PLAYGROUND_SESSION_H
 #define GLINTKIT_PLAYGROUND_SESSION_H
 
@@ -51,15 +52,20 @@ class Session {
     // Registers a sprite under the path the effect names it by, decoded by decodeTGAStream.
     // \returns false with the decoder's line (loadTGA's for the same file) in error().
     bool addSprite(const std::string& path, const std::uint8_t* bytes, std::size_t length);
+    // Registers a sprite the browser decoded (a PNG file): width x height RGBA pixels, 8 bits
+    // a channel, not premultiplied, the top row first; copied. \returns false for a side of 0
+    // or above the context's GL_MAX_TEXTURE_SIZE ("Unsupported image size.", before anything
+    // is copied) or a texture WebGL refuses.
+    bool addSpritePixels(const std::string& path, const std::uint8_t* rgba, int width, int height);
     // Sprite paths the effect uses, one per line, those without a texture yet.
     std::string missingSprites() const;
 
     // Same frames again, from the spawn counter the effect started with.
     void restart();
-    // One frame: clears the canvas and draws every emitter's frame through the renderer.
+    // One frame: clears the canvas and plays the effect's frame through the player.
     void frame();
 
-    std::int64_t frameNumber() const { return frames_; }
+    std::int64_t frameNumber() const { return player_.frameNumber(); }
     int particleCount() const;
     std::size_t emitterCount() const { return player_.emitterCount(); }
     const Effect& effect() const { return player_.effect(); }
@@ -71,12 +77,12 @@ class Session {
     bool play(const Effect& candidate, const std::vector<EffectError>* fileWarnings = nullptr);
     bool refuse(const std::string& why);
     bool refuse(const EffectError& error);
-    unsigned int spriteTexture(const EffectEmitter& emitter) const;
+    bool addTexture(const std::string& path, TextureImage* image);
+    // Gives each emitter of the player the texture of its sprite path (0: squares).
+    void bindSprites();
 
-    Gl3Renderer* renderer_ = nullptr;
     EffectPlayer player_;
     std::map<std::string, unsigned int> sprites_;
-    std::int64_t frames_ = 0;
     std::string error_;
     std::string warnings_;
     std::int64_t maxParticles_ = kDefaultMaxParticles;

@@ -1,5 +1,6 @@
-// The emitter controls: every key of an effect file's emitter, in its unit, built from the
-// library's table of keys (glintkit_emitter_keys) and the effect as the library formats it.
+// The emitter controls: every key of an effect file's emitter (the effects layer's version-2
+// keys included), in its unit, built from the library's table of keys (glintkit_emitter_keys)
+// and the effect as the library formats it.
 // Keys are the effect file's own ("life.min", "speed.max.y"), which the library's setter takes
 // as they are.
 "use strict";
@@ -44,13 +45,32 @@ function glintkitElement(tag, properties, children) {
   return element;
 }
 
-// One control for one key of the table: a text field, a checkbox or a number field.
+// One control for one key of the table: a list of its words, a text field, a checkbox or a
+// number field. A key the file leaves out (a version-1 file holds no version-2 key) shows its
+// default.
 function glintkitKeyRow(index, emitter, key, handlers) {
   const id = `e${index}-${key.path}`;
-  const value = glintkitValueAt(emitter, key.path);
-  const input = glintkitElement("input", { id });
+  const words = key.choices || [];
+  const given = glintkitValueAt(emitter, key.path);
+  const fallback = words.length > 0 ? words[0] : key.kind === "text" ? "" : key.default;
+  const value = given === undefined ? fallback : given;
+  const input = glintkitElement(words.length > 0 ? "select" : "input", { id });
   input.dataset.key = key.path;
-  if (key.kind === "text") {
+  if (key.kind === "stops") {
+    return glintkitStopsRow(id, key, given, (stops) => handlers.onStops(index, key.path, stops));
+  }
+  if (!["text", "integer", "number", "flag"].includes(key.kind)) {
+    // A kind of value this page has no editor for yet: shown as the file holds it, kept and
+    // saved as it is, edited in the effect file.
+    input.type = "text";
+    input.readOnly = true;
+    input.value = JSON.stringify(value === undefined ? null : value);
+    input.title = "edit this key in the effect file";
+  } else if (words.length > 0) {
+    for (const word of words) input.append(new Option(word, word));
+    input.value = value;
+    input.addEventListener("change", () => handlers.onText(index, key.path, input.value, input));
+  } else if (key.kind === "text") {
     input.type = "text";
     input.value = value || "";
     input.addEventListener("change", () => handlers.onText(index, key.path, input.value, input));
@@ -69,7 +89,7 @@ function glintkitKeyRow(index, emitter, key, handlers) {
     });
   }
   // A text field takes the whole row, its unit beside its label.
-  if (key.kind === "text") {
+  if (key.kind === "text" && words.length === 0) {
     const label = key.unit ? `${key.label} (${key.unit})` : key.label;
     return glintkitElement("div", { className: "row" }, [
       glintkitElement("label", { htmlFor: id, textContent: label }), input]);
@@ -82,8 +102,8 @@ function glintkitKeyRow(index, emitter, key, handlers) {
 
 // Fills container with one fieldset per emitter, a row per key of keys (the library's table)
 // in its order, and after a colour's last channel the pickers of its colours.
-// onNumber(emitter, key, value, input), onText(emitter, key, text, input) and
-// onRemove(emitter) are called on edits.
+// onNumber(emitter, key, value, input), onText(emitter, key, text, input),
+// onStops(emitter, key, stops) (stops_editor.js) and onRemove(emitter) are called on edits.
 function glintkitBuildEmitterControls(container, effect, keys, handlers) {
   const channels = keys.filter((key) => key.widget === "colour-channel");
   const lastChannel = channels.length > 0 ? channels[channels.length - 1].path : null;

@@ -41,6 +41,8 @@
       addEmitter: c("glintkit_add_emitter", "number", ["number"]),
       removeEmitter: c("glintkit_remove_emitter", "number", ["number"]),
       addSpriteRaw: c("glintkit_add_sprite", "number", ["string", "number", "number"]),
+      addSpritePixelsRaw: c("glintkit_add_sprite_pixels", "number",
+        ["string", "number", "number", "number"]),
       missingSprites: c("glintkit_missing_sprites", "string", []),
       effectFile: c("glintkit_effect_file", "string", []),
       effectCpp: c("glintkit_effect_cpp", "string", []),
@@ -55,7 +57,48 @@
         module._free(pointer);
         return ok === 1;
       },
+      // RGBA pixels, the top row first, as the browser decodes an image.
+      addSpritePixels(name, image) {
+        const pointer = module._malloc(Math.max(image.data.length, 1));
+        module.HEAPU8.set(image.data, pointer);
+        const ok = this.addSpritePixelsRaw(name, pointer, image.width, image.height);
+        module._free(pointer);
+        return ok === 1;
+      },
     };
+  }
+
+  function isPng(bytes) {
+    const signature = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+    return bytes.length >= 8 && signature.every((byte, i) => bytes[i] === byte);
+  }
+
+  // A PNG file's pixels, decoded by the browser (the module has no PNG decoder): RGBA, the top
+  // row first, as the file holds them (no colour conversion). A canvas keeps its pixels
+  // premultiplied, so the colour of a nearly transparent pixel can come back a level or two
+  // off. Null when the browser cannot decode the bytes.
+  async function decodePng(bytes) {
+    try {
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }),
+        { premultiplyAlpha: "none", colorSpaceConversion: "none" });
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const context = canvas.getContext("2d");
+      context.drawImage(bitmap, 0, 0);
+      bitmap.close();
+      return context.getImageData(0, 0, canvas.width, canvas.height);
+    } catch (error) {
+      return null;
+    }
+  }
+
+  // Makes a texture of a sprite file's bytes: a PNG file through the browser's decoder, a TGA
+  // file through the library's. \returns an empty string, or why it could not.
+  async function addSprite(name, bytes) {
+    const lib = state.lib;
+    if (!isPng(bytes)) return lib.addSprite(name, bytes) ? "" : lib.error();
+    const image = await decodePng(bytes);
+    if (!image) return `${name}: the browser cannot decode this PNG file`;
+    return lib.addSpritePixels(name, image) ? "" : lib.error();
   }
 
   // Textures for the sprites the effect names: the user's own files first, then the presets'.
@@ -76,13 +119,9 @@
           bytes = undefined;
         }
       }
-      if (!bytes) {
-        absent.push(name);
-      } else if (!lib.addSprite(name, bytes)) {
-        absent.push(lib.error());
-      } else {
-        state.spriteBytes.set(name, bytes);
-      }
+      const why = bytes ? await addSprite(name, bytes) : name;
+      if (why) absent.push(why);
+      else state.spriteBytes.set(name, bytes);
     }
     if (absent.length > 0) {
       showMessage(`sprite not available, drawn as plain squares: ${absent.join(", ")}`, true);
@@ -98,9 +137,23 @@
         apply(() => state.lib.setNumber(emitter, key, value), input),
       onText: (emitter, key, text, input) =>
         apply(() => state.lib.setText(emitter, key, text), input),
+      onStops: (emitter, key, stops) => apply(() => setStops(emitter, key, stops), null),
       onRemove: (emitter) => apply(() => state.lib.removeEmitter(emitter), null),
     });
     $("cpp").value = state.lib.effectCpp();
+  }
+
+  // New stops for a key: the effect file as the library writes it, with the key's stops
+  // replaced (or left out when there are none, as a file must), read again by the library,
+  // which checks them as it checks a file.
+  function setStops(emitter, key, stops) {
+    const effect = JSON.parse(state.lib.effectFile());
+    const parts = key.split(".");
+    let node = effect.emitters[emitter];
+    for (const part of parts.slice(0, -1)) node = node[part] = node[part] || {};
+    if (stops.length > 0) node[parts[parts.length - 1]] = stops;
+    else delete node[parts[parts.length - 1]];
+    return state.lib.load(JSON.stringify(effect, null, 2), state.fileName);
   }
 
   // Runs one change through the library. On a refusal the reason is shown, the control that
@@ -148,10 +201,11 @@
 
   async function loadFiles(files) {
     const list = Array.from(files);
-    for (const file of list.filter((f) => /\.tga$/i.test(f.name))) {
+    const sprite = (f) => /\.(tga|png)$/i.test(f.name);
+    for (const file of list.filter(sprite)) {
       state.userSprites.set(file.name, new Uint8Array(await file.arrayBuffer()));
     }
-    const effectFile = list.find((f) => !/\.tga$/i.test(f.name));
+    const effectFile = list.find((f) => !sprite(f));
     if (effectFile) {
       $("preset").value = "";
       await loadText(await effectFile.text(), effectFile.name);
@@ -336,6 +390,7 @@
     loadText,
     loadPreset,
     effectFile: () => state.lib.effectFile(),
+    emitterKeys: () => state.lib.emitterKeys(),
     particleCount: () => state.lib.particleCount(),
     firstFrameAt: () => state.firstFrameAt,
   };
@@ -352,9 +407,8 @@
       printErr: (text) => console.error(text),
     });
     state.lib = bind(module);
-    // The page draws the core's frame alone, so it offers the keys that frame acts on; an
-    // effect's effects-layer keys are kept and saved, and the page says it does not show them.
-    state.keys = JSON.parse(state.lib.emitterKeys()).filter((key) => key.version === 1);
+    // The page plays through the effects player, so it offers every key of the table.
+    state.keys = JSON.parse(state.lib.emitterKeys());
     if (state.lib.start("#canvas") !== 1) {
       showMessage(`The playground needs WebGL 2: ${state.lib.error()}`);
       throw new Error(state.lib.error());

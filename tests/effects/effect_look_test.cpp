@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <png.h>
+
+#include <cstdint>
+#include <cstring>
 
 #include <functional>
 #include <string>
@@ -115,28 +119,19 @@ std::string twoFrameSheet() {
     return file;
 }
 
-TEST_F(EffectLookTest, ASheetByAgeShowsItsFramesInTurnOverTheLife) {
-    const std::string folder = scratchFolder();
-    writeFile(folder + "/sheet.tga", twoFrameSheet());
-    EffectEmitter e = stillParticles(1, 1.0f, 1.0f);
-    e.minLife = 20;
-    e.maxLife = 20;
-    e.sheetColumns = 2;
-    e.sprite = "sheet.tga";
-    EffectPlayer player;
-    ASSERT_TRUE(load(&player, Effect{"", "", {e}}, folder));
-    setSizes(&player, 0, 8);
-    // Released on the first frame, first drawn on the second at age 1/20; age reaches 1/2
-    // when 10 of its 20 frames are lived.
-    player.frame(EffectDraw::Batched);
-    std::vector<char> seen;
+// The colours a particle of size 8 at (100, 100) shows over the 20 frames after its release,
+// 'r' red, 'g' green, '?' anything else.
+std::string framesSeen(EffectPlayer* player) {
+    setSizes(player, 0, 8);
+    player->frame(EffectDraw::Batched);
+    std::string seen;
     for (int f = 0; f < 20; ++f) {
         glClear(GL_COLOR_BUFFER_BIT);
-        player.frame(EffectDraw::Batched);
+        player->frame(EffectDraw::Batched);
         const Rgba p = pixelAt(readFramebuffer(), 100, 100);
-        seen.push_back(p.r > 200 && p.g < 50 ? 'r' : p.g > 200 && p.r < 50 ? 'g' : '?');
+        seen += p.r > 200 && p.g < 50 ? 'r' : p.g > 200 && p.r < 50 ? 'g' : '?';
     }
-    EXPECT_EQ(std::string(seen.begin(), seen.end()), "rrrrrrrrrggggggggggg");
+    return seen;
 }
 
 // How far lit pixels reach from (100, 100) along x and y.
@@ -290,6 +285,77 @@ TEST_F(EffectLookTest, TheAlphaOverLifeFadesOutWithTheCore) {
 }  // namespace
 
 namespace {
+
+// A PNG of 2 x 4 pixels, its top half red and its bottom half green, as libpng writes it.
+std::string redOverGreenPng() {
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 2; ++x)
+            rgba.insert(rgba.end(),
+                        {std::uint8_t(y < 2 ? 255 : 0), std::uint8_t(y < 2 ? 0 : 255), 0, 255});
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 2;
+    image.height = 4;
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr));
+    std::string bytes(size, '\0');
+    EXPECT_TRUE(png_image_write_to_memory(&image, &bytes[0], &size, 0, rgba.data(), 0, nullptr));
+    bytes.resize(size);
+    return bytes;
+}
+
+// A sheet by age shows its frames in turn over the life, in a TGA of two frames side by side
+// and in a PNG of two rows, which stands as in its picture: its top row is the first frame.
+TEST_F(EffectLookTest, ASheetByAgeShowsItsFramesInTurnOverTheLifeInTgaAndPng) {
+    struct Case {
+        const char* file;
+        std::string bytes;
+        int columns;
+        int rows;
+    };
+    const std::vector<Case> cases = {{"sheet.tga", twoFrameSheet(), 2, 1},
+                                     {"sheet.png", redOverGreenPng(), 1, 2}};
+    const std::string folder = scratchFolder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        writeFile(folder + "/" + c.file, c.bytes);
+        EffectEmitter e = stillParticles(1, 1.0f, 1.0f);
+        e.minLife = 20;
+        e.maxLife = 20;
+        e.sheetColumns = c.columns;
+        e.sheetRows = c.rows;
+        e.sprite = c.file;
+        EffectPlayer player;
+        ASSERT_TRUE(load(&player, Effect{"", "", {e}}, folder));
+        // Released on the first frame, first drawn on the second at age 1/20; age reaches 1/2
+        // when 10 of its 20 frames are lived.
+        EXPECT_EQ(framesSeen(&player), "rrrrrrrrrggggggggggg");
+    }
+}
+
+TEST_F(EffectLookTest, ADamagedPngSpriteIsAnErrorThatNamesIt) {
+    const std::string folder = scratchFolder();
+    EffectEmitter e = stillParticles(1, 1.0f, 1.0f);
+    e.sprite = "sheet.png";
+    EffectPlayer player;
+    std::string damaged = redOverGreenPng();
+    damaged.resize(damaged.size() / 2);
+    writeFile(folder + "/sheet.png", damaged);
+    EffectPlayerOptions options;
+    options.draw = EffectDraw::Batched;
+    options.spriteDir = folder;
+    EffectError error;
+    EXPECT_FALSE(player.load(Effect{"", "", {e}}, options, &error));
+    EXPECT_EQ(error.text().rfind(folder + "/sheet.png: error: cannot load the sprite: the PNG "
+                                          "image cannot be read: ",
+                                 0),
+              0u)
+        << error.text();
+}
 
 TEST_F(EffectLookTest, ASheetOfMoreFramesThanItsSpriteHasPixelsIsRefused) {
     const std::string folder = scratchFolder();

@@ -19,22 +19,13 @@
 #include "comparison_scenes.h"
 #include "egl_context.h"
 #include "emitter_list.h"
+#include "particle_records.h"
 #include "sprite_texture.h"
 
 namespace {
 
 using glintkit_support::kFrameHeight;
 using glintkit_support::kFrameWidth;
-
-void writeParticles(const Motewerk::Particles& emitter) {
-    const std::vector<const Motewerk::Particle*> particles = glintkit_test::listOf(emitter);
-    std::printf("particles %zu\n", particles.size());
-    for (const Motewerk::Particle* p : particles) {
-        std::printf("%a %a %a %a %a %d %d %d %d %a %a %a %a %d\n", p->x, p->y, p->z, p->vx, p->vy,
-                    p->life, p->lifeSpan, p->width, p->height, p->r, p->g, p->b, p->a,
-                    p->active ? 1 : 0);
-    }
-}
 
 // A caller's own renderer for the quads: GenerateParticleQuads into an array sized from the
 // pool, drawn with GL 1.1 vertex arrays as GL_QUADS. Returns GenerateBatchedParticle's result
@@ -115,7 +106,7 @@ int main(int argc, char** argv) {
                     glintkit_test::indexIn(emitter, emitter.current));
         std::fwrite(pixels.data(), 1, pixels.size(), stdout);
     }
-    writeParticles(emitter);
+    glintkit_test::writeParticles(emitter);
     glDeleteTextures(1, &sprite);
     return std::fflush(stdout) == 0 && glGetError() == GL_NO_ERROR ? 0 : 1;
 }

@@ -17,21 +17,8 @@
 #include "comparison_scenes.h"
 #include "core_context.h"
 #include "emitter_list.h"
+#include "particle_records.h"
 #include "sprite_texture.h"
-
-namespace {
-
-void writeParticles(const Motewerk::Particles& emitter) {
-    const std::vector<const Motewerk::Particle*> particles = glintkit_test::listOf(emitter);
-    std::printf("particles %zu\n", particles.size());
-    for (const Motewerk::Particle* p : particles) {
-        std::printf("%a %a %a %a %a %d %d %d %d %a %a %a %a %d\n", p->x, p->y, p->z, p->vx, p->vy,
-                    p->life, p->lifeSpan, p->width, p->height, p->r, p->g, p->b, p->a,
-                    p->active ? 1 : 0);
-    }
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const glintkit_test::Scene* scene = argc == 2 ? glintkit_test::findScene(argv[1]) : nullptr;
@@ -75,7 +62,7 @@ int main(int argc, char** argv) {
                     glintkit_test::indexIn(emitter, emitter.current));
         std::fwrite(pixels.data(), 1, pixels.size(), stdout);
     }
-    writeParticles(emitter);
+    glintkit_test::writeParticles(emitter);
     Motewerk::DestroyGl3Renderer(renderer);
     glDeleteTextures(1, &sprite.texID);
     return std::fflush(stdout) == 0 && glGetError() == GL_NO_ERROR ? 0 : 1;

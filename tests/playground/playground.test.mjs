@@ -6,6 +6,7 @@ import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
 import { copyFileSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
+import { deflateSync } from "node:zlib";
 import { join } from "node:path";
 import * as h from "./harness.mjs";
 
@@ -404,16 +405,246 @@ describe("limits", () => {
     await page.evaluate(() => window.playground.loadPreset("demo.json"));
     assert.deepEqual(page.problems, []);
   });
+});
 
-  test("an effect with effects-layer keys plays, says they are not shown, and offers none", async () => {
-    const layered = JSON.stringify({ format: "glintkit-effect", version: 2,
-      emitters: [{ particles: 5, spread: 30 }] });
-    assert.equal(await page.evaluate((t) => window.playground.loadText(t, "layered.json"), layered), true);
-    assert.match(await messageText(), /^note: this page draws the core's frame only: "spread" and the other effects-layer keys are kept and saved but not shown here/);
-    assert.equal(await page.$("#e0-spread"), null);
-    assert.notEqual(await page.$("#e0-particles"), null);
-    await page.evaluate(() => window.playground.loadPreset("demo.json"));
+// A PNG file of width x height RGBA pixels (the top row first), written with the smallest
+// encoder that makes one: no filter, one deflated block.
+function pngFile(width, height, rgba) {
+  const table = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; k += 1) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc = (bytes) => {
+    let c = 0xffffffff;
+    for (const byte of bytes) c = table[(c ^ byte) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  const chunk = (type, data) => {
+    const body = Buffer.concat([Buffer.from(type, "latin1"), data]);
+    const length = Buffer.alloc(4);
+    length.writeUInt32BE(data.length);
+    const sum = Buffer.alloc(4);
+    sum.writeUInt32BE(crc(body));
+    return Buffer.concat([length, body, sum]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 6, 0, 0, 0], 8);
+  const rows = [];
+  for (let y = 0; y < height; y += 1) {
+    rows.push(Buffer.from([0]), Buffer.from(rgba.subarray(y * width * 4, (y + 1) * width * 4)));
+  }
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk("IHDR", header), chunk("IDAT", deflateSync(Buffer.concat(rows))), chunk("IEND", Buffer.alloc(0))]);
+}
+
+// The demonstration's TGA sprite (uncompressed, 32 bits, rows from the bottom) as RGBA pixels
+// with the top row first.
+function tgaPixels(bytes) {
+  const width = bytes.readUInt16LE(12);
+  const height = bytes.readUInt16LE(14);
+  const start = 18 + bytes[0];
+  const topFirst = (bytes[17] & 0x20) !== 0;
+  const rgba = Buffer.alloc(width * height * 4);
+  for (let y = 0; y < height; y += 1) {
+    const row = topFirst ? y : height - 1 - y;
+    for (let x = 0; x < width; x += 1) {
+      const from = start + (row * width + x) * 4;
+      rgba.set([bytes[from + 2], bytes[from + 1], bytes[from], bytes[from + 3]], (y * width + x) * 4);
+    }
+  }
+  return { width, height, rgba };
+}
+
+describe("the effects layer", () => {
+  const directory = mkdtempSync(join(tmpdir(), "glintkit-layer-"));
+  // One emitter of each kind of look, over the demonstration's sprite cut as a sheet.
+  const layered = {
+    format: "glintkit-effect", version: 2, name: "layered", sprite: "particleTGA.tga",
+    emitters: [
+      { particles: 300, life: { min: 30, max: 60 }, maxSize: 14, origin: { x: 220, y: 160, z: 0 },
+        speed: { min: { x: 5, y: 10 }, max: { x: 25, y: 30 } }, spread: 120,
+        blend: "additive", rotation: { min: 0, max: 90 }, spin: { min: -4, max: 4 }, stretch: 2,
+        sheet: { columns: 2, rows: 2, mode: "age" },
+        red: { start: 1, end: 0.2 }, green: { start: 0.6, end: 0.1 }, blue: { start: 0.2, end: 0 } },
+      { particles: 120, life: { min: 40, max: 50 }, maxSize: 20, origin: { x: 420, y: 200, z: 0 },
+        alpha: 0.7, speed: { min: { x: 1, y: 5 }, max: { x: 10, y: 20 } }, mirror: "x",
+        emission: { rate: 1.5 }, acceleration: { x: 0, y: -0.05 },
+        blend: "premultiplied", rotation: { min: 10, max: 80 } },
+    ],
+  };
+
+  test("a version-2 effect plays through the player as glintkit-render draws it", async (t) => {
+    const text = JSON.stringify(layered);
+    assert.equal(await page.evaluate((e) => window.playground.loadText(e, "layered.json"), text), true);
     assert.equal(await messageText(), "");
+    await h.framesFromStart(page, 90);
+    const web = await h.readCanvas(page);
+    assert.ok(h.litPixels(web).count > 500, "the layered effect drew little");
+    if (!h.RENDER_TOOL) {
+      t.skip("GLINTKIT_RENDER names no glintkit-render");
+      return;
+    }
+    writeFileSync(join(directory, "layered.json"), text);
+    copyFileSync(join(h.SITE_DIR, "effects", "particleTGA.tga"), join(directory, "particleTGA.tga"));
+    assertLikeNative(t, web, await renderNativeDecoded(join(directory, "layered.json"), 90, directory),
+      "the layered effect");
+    assert.deepEqual(page.problems, []);
+  });
+
+  test("every key of the table has a control, and a version-2 key edited plays", async () => {
+    await page.evaluate(() => window.playground.loadPreset("demo.json"));
+    const keys = JSON.parse(await page.evaluate(() => window.playground.emitterKeys()));
+    assert.ok(keys.some((key) => key.version === 2), "the table holds version-2 keys");
+    for (const key of keys) {
+      assert.notEqual(await page.$(`[id="e0-${key.path}"]`), null, `no control for ${key.path}`);
+    }
+    // A version-1 file shows the version-2 keys at their defaults; the words come as a list.
+    assert.equal(await page.$eval('[id="e0-blend"]', (s) => `${s.tagName} ${s.value}`), "SELECT alpha");
+    assert.equal(await page.$eval('[id="e0-spread"]', (i) => i.value), "0");
+    const plain = await demoFrame(60);
+
+    await setControl("e0-blend", "additive");
+    assert.equal(await messageText(), "");
+    let saved = JSON.parse(await page.evaluate(() => window.playground.effectFile()));
+    assert.equal(saved.version, 2);
+    assert.equal(saved.emitters[0].blend, "additive");
+    await h.framesFromStart(page, 60);
+    assert.ok(!sameBytes(plain, await h.readCanvas(page)), "additive blending drew the same picture");
+
+    await setControl("e0-spread", 180);
+    await h.framesFromStart(page, 60);
+    const spread = h.litPixels(await h.readCanvas(page));
+    assert.ok(spread.right - spread.left > 20, `spread column spans x ${spread.left}..${spread.right}`);
+
+    // A word the key does not take is the library's refusal, the effect left as it was.
+    await page.evaluate(() => {
+      const select = document.getElementById("e0-blend");
+      select.append(new Option("glow", "glow"));
+    });
+    await setControl("e0-blend", "glow");
+    assert.match(await messageText(), /blend/);
+    saved = JSON.parse(await page.evaluate(() => window.playground.effectFile()));
+    assert.equal(saved.emitters[0].blend, "additive");
+
+    await page.evaluate(() => window.playground.loadPreset("demo.json"));
+    assert.equal(JSON.parse(await page.evaluate(() => window.playground.effectFile())).version, 1);
+    assert.deepEqual(page.problems, []);
+  });
+
+  test("a curve's stops are edited over the life axis: added, moved, removed", async (t) => {
+    const keys = JSON.parse(await page.evaluate(() => window.playground.emitterKeys()));
+    if (!keys.some((key) => key.path === "overLife.alpha" && key.kind === "stops")) {
+      t.skip("this build's table has no alpha over life");
+      return;
+    }
+    const curve = JSON.stringify({ format: "glintkit-effect", version: 2, emitters: [{
+      particles: 40, life: { min: 30, max: 30 }, maxSize: 8, origin: { x: 320, y: 240, z: 0 },
+      speed: { min: { x: 5, y: 5 }, max: { x: 10, y: 10 } }, overLife: { alpha: [[0, 1], [1, 1]] } }] });
+    assert.equal(await page.evaluate((e) => window.playground.loadText(e, "curve.json"), curve), true);
+    const stopsOf = async () => JSON.parse(await page.evaluate(() => window.playground.effectFile()))
+      .emitters[0].overLife.alpha;
+    const editor = '[id="e0-overLife.alpha"]';
+    assert.equal((await page.$$(`${editor} circle.stop`)).length, 2);
+    await h.framesFromStart(page, 60);
+    const opaquePicture = await h.readCanvas(page);
+    const opaque = h.litPixels(opaquePicture);
+
+    // A click at the middle of the axis, a quarter of the way up: a stop at age 0.5 of 0.25.
+    await page.$eval(editor, (svg) => svg.scrollIntoView({ block: "center" }));
+    const box = await (await page.$(editor)).boundingBox();
+    await page.mouse.click(box.x + box.width * 0.5, box.y + box.height * 0.75);
+    await page.waitForFunction(() => JSON.parse(window.playground.effectFile())
+      .emitters[0].overLife.alpha.length === 3);
+    const [, middle] = await stopsOf();
+    assert.ok(Math.abs(middle[0] - 0.5) < 0.02 && Math.abs(middle[1] - 0.25) < 0.03, `stop ${middle}`);
+    assert.equal(await messageText(), "");
+    await h.framesFromStart(page, 60);
+    assert.ok(!sameBytes(opaquePicture, await h.readCanvas(page)), "the new stop changed nothing");
+
+    // Dragged to the right and down, between its neighbours; the selected stop's field.
+    const marker = await page.$(`${editor} circle.stop[data-stop="1"]`);
+    const at = await marker.boundingBox();
+    await page.mouse.move(at.x + at.width / 2, at.y + at.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(box.x + box.width * 0.8, box.y + box.height * 0.9, { steps: 4 });
+    await page.mouse.up();
+    await page.waitForFunction(() => JSON.parse(window.playground.effectFile())
+      .emitters[0].overLife.alpha[1][0] > 0.7);
+    const [, dragged] = await stopsOf();
+    assert.ok(Math.abs(dragged[0] - 0.8) < 0.02 && dragged[1] < 0.15, `dragged to ${dragged}`);
+    await page.evaluate(() => {
+      const input = document.querySelector('.stop-fields input[data-component="1"]');
+      input.value = "0.5";
+      input.dispatchEvent(new Event("change", { bubbles: true }));
+    });
+    await page.waitForFunction(() => JSON.parse(window.playground.effectFile())
+      .emitters[0].overLife.alpha[1][1] === 0.5);
+
+    // A value outside 0..1 is the library's refusal; the stops stay as they were.
+    await page.evaluate(() => {
+      const input = document.querySelector('.stop-fields input[data-component="1"]');
+      input.value = "3";
+      input.dispatchEvent(new Event("change", { bubbles: true }));
+    });
+    await page.waitForFunction(() => document.getElementById("message").textContent !== "");
+    assert.match(await messageText(), /overLife\.alpha/);
+    assert.equal((await stopsOf())[1][1], 0.5);
+
+    // A right click removes the stop.
+    const again = await (await page.$(`${editor} circle.stop[data-stop="1"]`)).boundingBox();
+    await page.mouse.click(again.x + again.width / 2, again.y + again.height / 2, { button: "right" });
+    await page.waitForFunction(() => JSON.parse(window.playground.effectFile())
+      .emitters[0].overLife.alpha.length === 2);
+    await h.framesFromStart(page, 60);
+    assert.equal(h.litPixels(await h.readCanvas(page)).count, opaque.count, "the curve is as it began");
+    await page.evaluate(() => window.playground.loadPreset("demo.json"));
+    assert.deepEqual(page.problems, []);
+  });
+
+  test("a PNG sprite is decoded by the browser and drawn upright, as its TGA form is", async () => {
+    const tga = tgaPixels(readFileSync(join(h.SITE_DIR, "effects", "particleTGA.tga")));
+    writeFileSync(join(directory, "dot.png"), pngFile(tga.width, tga.height, tga.rgba));
+    const demo = readFileSync(join(h.SITE_DIR, "effects", "demo.json"), "utf8");
+    writeFileSync(join(directory, "png.json"), demo.replace('"particleTGA.tga"', '"dot.png"'));
+    const preset = await demoFrame(60);
+    const input = await page.$("#file");
+    await input.uploadFile(join(directory, "png.json"), join(directory, "dot.png"));
+    await page.waitForFunction(() => JSON.parse(window.playground.effectFile()).sprite === "dot.png");
+    assert.equal(await messageText(), "");
+    await h.framesFromStart(page, 60);
+    // The canvas the browser decodes into keeps premultiplied pixels: faint texels may round.
+    const fromPng = await h.readCanvas(page);
+    assert.ok(h.pixelsDifferingBy(fromPng, preset, 2).count <= 10, "the PNG sprite drew otherwise");
+
+    // Top half red, bottom half green: still particles at one place show red above green.
+    const halves = Buffer.alloc(2 * 2 * 4);
+    halves.set([255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255]);
+    writeFileSync(join(directory, "halves.png"), pngFile(2, 2, halves));
+    writeFileSync(join(directory, "halves.json"), JSON.stringify({
+      format: "glintkit-effect", version: 1, sprite: "halves.png",
+      emitters: [{ particles: 20, life: { min: 40, max: 40 }, maxSize: 40,
+        origin: { x: 320, y: 240, z: 0 } }],
+    }));
+    await input.uploadFile(join(directory, "halves.json"), join(directory, "halves.png"));
+    await page.waitForFunction(() => JSON.parse(window.playground.effectFile()).sprite === "halves.png");
+    await h.framesFromStart(page, 30);
+    const image = await h.readCanvas(page);
+    const at = (x, y) => Array.from(image.data.subarray((y * 640 + x) * 4, (y * 640 + x) * 4 + 3));
+    // Canvas rows run from the top. Every square (of whatever size) covering a point above the
+    // centre shows it from the sprite's upper half, which linear filtering mixes with the
+    // lower one by less than half.
+    const square = h.litPixels(image);
+    assert.ok(square.bottom - square.top >= 8, `the particle is ${square.bottom - square.top} pixels high`);
+    const x = Math.round((square.left + square.right) / 2);
+    const upper = Math.round(square.top + (square.bottom - square.top) / 4);
+    const lower = Math.round(square.bottom - (square.bottom - square.top) / 4);
+    const [topRed, topGreen] = at(x, upper);
+    const [bottomRed, bottomGreen] = at(x, lower);
+    assert.ok(topRed > topGreen + 60, `the top of the sprite is ${at(x, upper)}, not red`);
+    assert.ok(bottomGreen > bottomRed + 60, `the bottom is ${at(x, lower)}, not green`);
     assert.deepEqual(page.problems, []);
   });
 });

@@ -3,6 +3,7 @@
 // keys and the mouse, and checks the screen, the files it writes and how it ends.
 #include <gtest/gtest.h>
 
+#include <glintkit/effect_schema.h>
 #include <glintkit/effects.h>
 
 #include <chrono>
@@ -198,6 +199,66 @@ TEST_F(StudioWindowTest, ScreenshotsMatchGlintkitRenderForAnotherSeedDrawnBatche
     EXPECT_EQ(picture, rendered(file("demo.json"), 7, true))
         << "the studio's picture differs from glintkit-render --seed 7 --batched";
     EXPECT_NE(picture, rendered(file("demo.json"))) << "the seed made no difference";
+}
+
+// An effect that uses every key of format version 2 (the effect's own timeline and every
+// emitter key away from its default, the look over life included): the studio's picture is
+// glintkit-render's, and the saved file holds the same effect.
+TEST_F(StudioWindowTest, ScreenshotsMatchGlintkitRenderWithEveryVersion2KeyInUse) {
+    writeText(file("every.json"), R"({
+  "format": "glintkit-effect", "version": 2, "name": "every key", "sprite": "particleTGA.tga",
+  "duration": 45, "loop": true,
+  "emitters": [{
+    "particles": 400, "life": {"min": 30, "max": 50}, "maxSize": 12, "gravity": 0.02,
+    "origin": {"x": 320, "y": 200, "z": 0},
+    "speed": {"min": {"x": 2, "y": 8}, "max": {"x": 6, "y": 20}}, "drag": 2,
+    "area": {"shape": "ring", "width": 4, "height": 4, "radius": 40, "innerRadius": 20,
+             "edge": true},
+    "spread": 40, "mirror": "x", "speedScale": {"min": 0.8, "max": 1.2},
+    "acceleration": {"x": 0.01, "y": -0.03}, "dragY": 1,
+    "emission": {"rate": 4.5, "delay": 2, "duration": 40, "loop": true, "prewarm": 20},
+    "burst": {"frame": 5, "count": 30, "every": 25, "times": 0},
+    "blend": "additive", "rotation": {"min": -30, "max": 30, "align": true},
+    "spin": {"min": -3, "max": 3}, "stretch": 0.5,
+    "sheet": {"columns": 2, "rows": 2, "mode": "rate", "rate": 0.5},
+    "overLife": {
+      "colour": [[0, 1, 0.9, 0.4], [0.5, 1, 0.4, 0.1], [1, 0.5, 0.1, 0.6]],
+      "alpha": [[0, 0], [0.1, 1], [1, 0.2]],
+      "size": [[0, 6], [0.4, 20], [1, 8]],
+      "sizeFactor": [[0, 1], [1, 0.5]]
+    }
+  }]
+})");
+    Motewerk::Effect effect;
+    Motewerk::EffectError error;
+    ASSERT_TRUE(Motewerk::loadEffectFile(file("every.json"), &effect, &error)) << error.text();
+    const Motewerk::EffectEmitter& e = effect.emitters.at(0);
+    for (const Motewerk::EffectKey& key : Motewerk::listEmitterKeys()) {
+        if (key.version < 2)
+            continue;
+        std::string first;
+        Motewerk::EffectEmitter only;
+        if (key.kind == Motewerk::EffectValueKind::Text)
+            *key.text(only) = *key.text(const_cast<Motewerk::EffectEmitter&>(e));
+        else if (key.kind == Motewerk::EffectValueKind::Stops)
+            *key.stops(only) = *key.stops(const_cast<Motewerk::EffectEmitter&>(e));
+        else
+            ASSERT_TRUE(
+                Motewerk::writeKeyNumber(key, &only, Motewerk::readKeyNumber(key, e), nullptr));
+        EXPECT_EQ(Motewerk::findEmitterVersion(only, &first), 2) << key.path << " is not in use";
+    }
+    ASSERT_EQ(session_->start({"every.json"}), "");
+    const std::string caption = "every key (every.json) - glintkit-studio";
+    ASSERT_TRUE(session_->waitForCaption(caption)) << session_->caption();
+    const std::string picture = pictureAtFrame("every-seed0-frame60.png");
+    EXPECT_EQ(picture, rendered(file("every.json")))
+        << "the studio's picture differs from glintkit-render's";
+    session_->keys({"ctrl+s"});
+    session_->keys({"ctrl+q"});
+    ASSERT_NO_FATAL_FAILURE(expectExitZero());
+    Motewerk::Effect saved;
+    ASSERT_TRUE(Motewerk::loadEffectFile(file("every.json"), &saved, &error)) << error.text();
+    EXPECT_EQ(Motewerk::formatEffect(saved), Motewerk::formatEffect(effect));
 }
 
 // The sprite is not beside the effect file but in a folder named with --sprite-dir: the

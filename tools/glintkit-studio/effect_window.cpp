@@ -1,6 +1,6 @@
 // Right of the preview: the file (path field, open, save, save as, the effect files of the
-// current folder, the last message), the effect's name and sprite, "Copy as C++", and the
-// emitters.
+// current folder, the last message), the effect's name and sprite, "Copy as C++", the
+// emitters and the effect's own timeline.
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
@@ -70,8 +70,23 @@ void drawEffectSection(Studio& studio) {
         studio.copyAsCpp();
     ImGui::SetNextItemWidth(controlWidth());
     // Sprites load when the field is left, not at every key typed into it.
-    ImGui::InputText("sprite (TGA, beside the file)", &effect.sprite);
+    ImGui::InputText("sprite (TGA or PNG, beside the file)", &effect.sprite);
     if (ImGui::IsItemDeactivatedAfterEdit())
+        studio.effectReshaped();
+}
+
+// The effect's own timeline, below the emitters (so that nothing above moves): its duration
+// and loop, which load the effect again when changed.
+void drawTimelineSection(Studio& studio) {
+    Motewerk::Effect& effect = studio.document().edit();
+    ImGui::SetNextItemWidth(controlWidth());
+    const int lowest = 0;
+    const int highest = 2147483647;
+    bool changed = ImGui::DragScalar("effect duration (frames; 0: endless)", ImGuiDataType_S32,
+                                     &effect.duration, 0.5f, &lowest, &highest, "%d",
+                                     ImGuiSliderFlags_AlwaysClamp);
+    changed |= ImGui::Checkbox("effect loops (its emitters start over)", &effect.loop);
+    if (changed)
         studio.effectReshaped();
 }
 
@@ -88,6 +103,8 @@ void drawEffectWindow(Studio& studio) {
     drawEffectSection(studio);
     ImGui::Separator();
     drawEmitterControls(studio);
+    ImGui::Separator();
+    drawTimelineSection(studio);
     ImGui::End();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "panel.h"
+#include "stops_editor.h"
 #include "studio.h"
 
 namespace glintkit_studio {
@@ -167,8 +168,14 @@ EmitterEdit drawParameters(Motewerk::EffectEmitter* e,
             case EffectValueKind::Flag:
                 p |= ImGui::Checkbox(label.c_str(), key.flag(*e));
                 break;
-            case EffectValueKind::Stops:
+            case EffectValueKind::Stops: {
+                // A size curve starts at the largest rolled size, the others at 1 (white,
+                // opaque, unscaled).
+                const bool units = std::string(key.unit) == "units";
+                p |= drawStopsEditor(key, key.stops(*e),
+                                     units ? static_cast<float>(e->maxSize) : 1.0f);
                 break;
+            }
             case EffectValueKind::Text: {
                 if (namesEmitter(key)) {
                     edit.sprite |= childPicker(label, key.text(*e), emitters, e);

@@ -1,7 +1,7 @@
 // glintkit effects: effect files and a player for them.
 //
 // An effect is one or more emitters, each holding every InitParticle parameter under a name,
-// in InitParticle's units, plus an optional TGA sprite. Effects are read from and written to
+// in InitParticle's units, plus an optional TGA or PNG sprite. Effects are read from and written to
 // JSON effect files (see docs/effect-files.md). An EffectPlayer owns the emitters and sprite
 // textures of one effect and runs its frames; restarting it replays the same frames exactly.
 //
@@ -76,7 +76,7 @@ struct EffectEmitter {
     particleVelocity maxSpeed{0, 0};  ///< maxVelocity, tenths of a unit per frame
     std::int32_t drag = 0;            ///< thousandths of a unit per frame
     bool userFlag = false;
-    std::string sprite;  ///< TGA path relative to the effect file; empty: the effect's
+    std::string sprite;  ///< TGA or PNG path relative to the effect file; empty: the effect's
 
     // Format version 2: what the effects layer does to the core's particles, from outside the
     // core (docs/effect-files.md, "The effects layer"). At these defaults the layer does nothing
@@ -197,7 +197,7 @@ struct EffectEmitter {
 /// A whole effect.
 struct Effect {
     std::string name;
-    std::string sprite;  ///< TGA path relative to the effect file; empty: plain squares
+    std::string sprite;  ///< TGA or PNG path relative to the effect file; empty: plain squares
     std::vector<EffectEmitter> emitters;
     // Format version 2: the effect's own timeline (docs/effect-files.md, "The effect").
     /// Frames the effect emits for; then every emitter stops releasing and its particles die
@@ -246,6 +246,9 @@ constexpr std::int64_t kBytesPerParticle = static_cast<std::int64_t>(sizeof(Part
 /// of a thousand emitters about half a MiB.
 constexpr std::size_t kMaxEffectFileBytes = std::size_t{4} << 20;
 
+/// The most pixels a PNG sprite may have: 4096 x 4096, 64 MiB of RGBA while it is uploaded.
+/// A PNG sprite file is read whole and may be at most kMaxEffectFileBytes long.
+constexpr std::int64_t kMaxPngSpritePixels = std::int64_t{4096} * 4096;
 /// The most particles one sub-emitter trigger releases ("onDeath.count" and the others).
 constexpr std::int32_t kMaxChildBurst = 100000;
 /// The most live instances one sub-emitter trigger keeps ("onDeath.cap" and the others).
@@ -338,7 +341,13 @@ struct EffectTrailPoint {
 /// How EffectPlayer::frame draws.
 enum class EffectDraw {
     PerParticle,  ///< GenerateParticle
-    Batched,      ///< GenerateBatchedParticle
+    Batched,      ///< GenerateBatchedParticle; the layer's vertices with GL 1.1 arrays
+    /// The core-profile renderer of libglintkit-gl3, in an OpenGL 3.3 core-profile, OpenGL ES
+    /// 3.0 or WebGL 2 context: GenerateGl3Particle for the emitters the effects layer leaves
+    /// alone, DrawGl3Vertices (the emitter's blend mode) for the others, under the player's
+    /// projection (EffectPlayerOptions::projection). The same pictures as Batched. Only for a
+    /// player loaded with this draw, which made its renderer and sprite textures for it.
+    CoreProfile,
 };
 
 /// How EffectPlayer::load builds an effect.
@@ -346,7 +355,20 @@ struct EffectPlayerOptions {
     /// How the frames will be drawn. An effect that uses a version-2 key (findFormatVersion)
     /// is drawn from the particle records by the effects layer with vertex arrays, which
     /// GenerateParticle's per-particle drawing cannot do: load refuses PerParticle for it.
+    /// CoreProfile makes the player's core-profile renderer in the current context at load
+    /// (load fails, saying why, when no such context is current or the library was built
+    /// without libglintkit-gl3) and makes the sprites textures with decodeTGA and
+    /// UploadGl3Texture instead of loadTGA; frames of a player loaded so must be drawn
+    /// CoreProfile, and frame(CoreProfile) of a player loaded otherwise runs undrawn.
     EffectDraw draw = EffectDraw::PerParticle;
+    /// The projection of CoreProfile frames: 16 floats, column-major, as
+    /// WriteGl3OrthoProjection writes them (the fixed-function draws use the caller's
+    /// matrices instead). By default the demonstration's glOrtho(0, 640, 0, 480, 0, 5): one
+    /// drawing unit per pixel of a 640 x 480 picture, y up, z from 0 (drawn) to -5.
+    /// EffectPlayer::setProjection changes it.
+    std::array<float, 16> projection = {2.0f / 640.0f, 0.0f,  0.0f,  0.0f, 0.0f,  2.0f / 480.0f,
+                                        0.0f,          0.0f,  0.0f,  0.0f, -0.4f, 0.0f,
+                                        -1.0f,         -1.0f, -1.0f, 1.0f};
     std::string spriteDir;  ///< folder the sprite paths are relative to (the file's folder)
     /// Folders searched, in this order, for a relative sprite path that names nothing in
     /// spriteDir (the tools pass their --sprite-dir folders, the installed presets' folder
@@ -354,8 +376,9 @@ struct EffectPlayerOptions {
     /// the error names the path in spriteDir and lists the others looked for. An absolute
     /// sprite path is never searched for.
     std::vector<std::string> spriteDirs;
-    std::int32_t seed = 0;    ///< spawn counter set before the first emitter is built
-    bool loadSprites = true;  ///< load sprites with loadTGA (needs a current GL context)
+    std::int32_t seed = 0;  ///< spawn counter set before the first emitter is built
+    bool loadSprites =
+        true;  ///< load sprites: TGA with loadTGA, PNG through libpng (needs a current GL context)
     /// Particles of all emitters together; a larger effect is refused.
     std::int64_t maxParticles = kDefaultMaxParticles;
     /// Threads for EffectDraw::Batched frames (GenerateBatchedParticleThreaded, same frames);
@@ -397,6 +420,7 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
     /// Sets the spawn counter to options.seed and builds every emitter in order, then loads
     /// the sprites. \returns true; false with *error filled (an emitter InitParticle refuses,
     /// options.draw PerParticle for an effect that uses a version-2 key, which is named,
+    /// options.draw CoreProfile without a core-profile renderer (see there),
     /// more particles than options.maxParticles, memory running out, or a sprite that does not
     /// load: its path and loadTGA's line, or why it is not a regular file), the player left as
     /// it was.
@@ -409,10 +433,12 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
     bool rebuildEmitter(std::size_t i, const EffectEmitter& emitter, EffectError* error);
 
     /// One frame of every emitter, in order, drawn as asked. Needs the GL state GenerateParticle
-    /// needs. Does nothing when nothing is loaded. An emitter that uses a version-2 key runs
-    /// through the effects layer: the core's frame without drawing (GenerateParticleQuads with
-    /// no room), the layer's modifiers on the records, then one glDrawArrays of the layer's own
-    /// vertices, whatever draw says; the others run as draw says, exactly as in version 1.
+    /// needs (CoreProfile: the context the player was loaded in, current). Does nothing when
+    /// nothing is loaded. An emitter that uses a version-2 key runs through the effects layer:
+    /// the core's frame without drawing (GenerateParticleQuads with no room), the layer's
+    /// modifiers on the records, then one draw of the layer's own vertices (glDrawArrays, or
+    /// DrawGl3Vertices when draw is CoreProfile), batched whatever else draw says; the others
+    /// run as draw says, exactly as in version 1.
     /// An effect with a duration (Effect::duration) is stopped as by stop() before its frame
     /// number duration runs; one that loops has every emitter's timeline started over then,
     /// and at every multiple of the duration.
@@ -478,6 +504,15 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
     /// a sub-emitter, the active particles of all its instances.
     int activeParticles(std::size_t i) const;
 
+    /// Makes emitter i draw with texture, a GL name of the caller's (0: plain squares), for
+    /// sprites the caller made itself (the page's, decoded by the browser): the player never
+    /// deletes it, and the next load replaces it. Nothing when i is out of range.
+    void setTexture(std::size_t i, unsigned int texture);
+
+    /// Sets the projection of CoreProfile frames (16 floats, column-major, copied; see
+    /// EffectPlayerOptions::projection) until the next load, which takes its options'. Nothing
+    /// when matrix is null or nothing is loaded.
+    void setProjection(const float* matrix);
     /// For an emitter that plays as a sub-emitter: its instances that are live (started and
     /// with particles or trails left); 0 for any other emitter.
     int liveChildInstances(std::size_t i) const;

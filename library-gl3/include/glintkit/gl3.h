@@ -32,8 +32,10 @@
 //
 // GL state: a draw changes the current program, the vertex array binding, the GL_ARRAY_BUFFER
 // binding, the active texture unit and the GL_TEXTURE_2D binding of unit 0, and puts every one
-// of them back before it returns; it enables and disables nothing. UploadGl3Texture restores
-// what it changes (see there).
+// of them back before it returns. DrawGl3Quads enables and disables nothing; DrawGl3Vertices
+// with a blend other than Gl3Blend::Caller enables GL_BLEND and sets its function for the
+// draw, and puts the caller's enable and function back. UploadGl3Texture restores what it
+// changes (see there).
 //
 // Version 2 of this interface (libglintkit-gl3.so.2) differs from version 1: results and
 // Gl3Error in place of printed messages and bool, the texture by value in GenerateGl3Particle,
@@ -76,9 +78,27 @@ struct Gl3Error {
     std::string message;
 };
 
-/// A renderer's GL objects (vertex array, vertex and index buffers, program) and its scratch
+/// A renderer's GL objects (vertex arrays, vertex and index buffers, program) and its scratch
 /// quads. Opaque; made by CreateGl3Renderer, released by DestroyGl3Renderer.
 struct Gl3Renderer;
+
+/// One corner of a quad with float texture coordinates and a depth, for quads turned,
+/// stretched or cut from a sprite sheet (the effects library's own corners), which
+/// ParticleVertex's whole-number texture coordinates cannot carry. Nine floats, no padding.
+struct Gl3Vertex {
+    float x, y, z;     ///< drawing units, through the projection
+    float s, t;        ///< texture coordinate: (0, 0) the sprite's first texel of its first row
+    float r, g, b, a;  ///< colour and opacity, clamped to 0..1 when drawn
+};
+static_assert(sizeof(Gl3Vertex) == 36, "Gl3Vertex is nine floats");
+
+/// How DrawGl3Vertices blends.
+enum class Gl3Blend {
+    Caller,         ///< the caller's blend state, untouched (the fixed-function calls' way)
+    Additive,       ///< GL_BLEND on, (GL_SRC_ALPHA, GL_ONE): light adds up
+    Premultiplied,  ///< GL_BLEND on, (GL_ONE, GL_ONE_MINUS_SRC_ALPHA)
+    Multiply,       ///< GL_BLEND on, (GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA)
+};
 
 // ---------------------------------------------------------------------------------------------
 // Renderer
@@ -113,6 +133,25 @@ GLINTKIT_GL3_API void DestroyGl3Renderer(Gl3Renderer* renderer);
 GLINTKIT_GL3_API int DrawGl3Quads(Gl3Renderer* renderer, const float* projection,
                                   unsigned int texture, const ParticleVertex* vertices,
                                   int quadCount);
+
+/// Draws quads of Gl3Vertex corners, four per quad in the order GenerateParticleQuads writes
+/// them (each drawn as the two triangles of kQuadTriangleIndices, the diagonal GL_QUADS takes),
+/// as DrawGl3Quads draws its quads: one upload, one draw per 16,384 quads, the texel times the
+/// colour, with each corner's z through the projection. A blend other than Gl3Blend::Caller
+/// sets GL_BLEND and glBlendFunc for the draw and puts the caller's enable and functions (the
+/// colour's and the alpha's, as glBlendFuncSeparate sets them) back; the blend equation stays
+/// the caller's.
+/// \param renderer from CreateGl3Renderer.
+/// \param projection 16 floats, column-major, as for DrawGl3Quads.
+/// \param texture name of a 2-D texture of this context, or 0 (the plain colour).
+/// \param vertices 4 * quadCount corners, read during the call only.
+/// \param quadCount number of quads; 0 draws nothing and makes no GL call.
+/// \returns kResultDone; kResultInvalid (no GL call) when renderer or projection is null,
+///          quadCount is negative, vertices is null with quadCount above 0, or blend is none
+///          of Gl3Blend's values.
+GLINTKIT_GL3_API int DrawGl3Vertices(Gl3Renderer* renderer, const float* projection,
+                                     unsigned int texture, Gl3Blend blend,
+                                     const Gl3Vertex* vertices, int quadCount);
 
 /// One frame of the emitter drawn through the renderer: GenerateParticleQuads into the
 /// renderer's scratch quads (grown to the longest pool drawn so far and kept until

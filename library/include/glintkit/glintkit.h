@@ -436,7 +436,11 @@ struct FrameThreads {
 /// respawns take their seeds in list order, the first respawn draws its life from rand() on the
 /// calling thread (it continues the sequence from before the call), and the others, computed
 /// from their seeds (see ReseedPath), run in parts too. With the reference reseed path, or when
-/// the computed path is unusable, every respawn runs on the calling thread, in order.
+/// the computed path is unusable, every respawn runs on the calling thread, in order. Every
+/// part runs under the calling thread's floating-point environment (its rounding direction, and
+/// on x86 the SSE flush-to-zero modes), whichever thread runs it, and the exceptions the parts
+/// raise are raised on the calling thread before the call returns, as the sequential call would
+/// have left them.
 /// Keeps a scratch index between calls, shared by all emitters and never shrunk: two words per
 /// particle in play of the largest frame (its address, and room for its place in the list
 /// should it respawn), and where the last frame's parts began. A frame of n particles in play

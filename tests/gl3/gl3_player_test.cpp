@@ -1,0 +1,88 @@
+// The effects player's core-profile draw: the same effect played through the core-profile
+// renderer in a 3.3 core-profile context and with GL 1.1 arrays in a compatibility context
+// gives the same frames, records and pictures; a player cannot load for it without such a
+// context.
+#include <glintkit/effects.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "rendering_comparison.h"
+#include "scratch_folder.h"
+
+namespace {
+
+// Every look of the layer in one effect, over the demonstration's sprite cut as a sheet of 2 x
+// 2: an additive emitter turned, spun and stretched, a premultiplied and a multiplied one, one
+// of alpha with rotation alone at two depths, and a version-1 emitter (the core's frame drawn
+// by GenerateGl3Particle against GenerateBatchedParticle).
+const char* const kLookEffect = R"({
+  "format": "glintkit-effect", "version": 2, "sprite": "particleTGA.tga",
+  "emitters": [
+    {"particles": 300, "life": {"min": 30, "max": 60}, "maxSize": 14,
+     "origin": {"x": 200, "y": 160, "z": 0},
+     "speed": {"min": {"x": 5, "y": 10}, "max": {"x": 25, "y": 30}}, "spread": 120,
+     "blend": "additive", "rotation": {"min": 0, "max": 90},
+     "spin": {"min": -4, "max": 4}, "stretch": 2,
+     "sheet": {"columns": 2, "rows": 2, "mode": "age"},
+     "red": {"start": 1, "end": 0.2}, "green": {"start": 0.6, "end": 0.1},
+     "blue": {"start": 0.2, "end": 0}},
+    {"particles": 120, "life": {"min": 40, "max": 50}, "maxSize": 20,
+     "origin": {"x": 420, "y": 200, "z": 0}, "alpha": 0.7,
+     "speed": {"min": {"x": -10, "y": 5}, "max": {"x": 10, "y": 20}},
+     "blend": "premultiplied", "rotation": {"min": 10, "max": 80}},
+    {"particles": 80, "life": {"min": 30, "max": 60}, "maxSize": 24,
+     "origin": {"x": 320, "y": 300, "z": 0},
+     "speed": {"min": {"x": -20, "y": -5}, "max": {"x": 20, "y": 5}},
+     "blend": "multiply", "sheet": {"columns": 2, "rows": 2, "mode": "random"}},
+    {"particles": 100, "life": {"min": 20, "max": 40}, "maxSize": 10,
+     "origin": {"x": 500, "y": 100, "z": -2},
+     "speed": {"min": {"x": -15, "y": 0}, "max": {"x": 15, "y": 25}},
+     "rotation": {"min": -45, "max": 45, "align": true}},
+    {"particles": 100, "life": {"min": 40, "max": 50}, "maxSize": 6,
+     "origin": {"x": 100, "y": 300, "z": 0}, "gravity": 0.1,
+     "speed": {"min": {"x": 0, "y": 5}, "max": {"x": 20, "y": 25}}}
+  ]
+})";
+
+std::string writeEffect(const glintkit_test::ScratchFolder& scratch) {
+    const std::string path = scratch.file("look.json");
+    std::ofstream(path) << kLookEffect;
+    return path;
+}
+
+// Records, frame numbers and active counts are the same; the pictures are the same but for
+// rounding: both paths split a quad along the same diagonal, and llvmpipe's fixed-function
+// blending and the renderer's shader round a few blended channels differently (measured over
+// these 90 frames: 150 of 27.6 million pixels differ at all, 11 of them by 2 levels of 255,
+// none by more). So at most one pixel in 10,000 may be more than one level off, as in the
+// renderer's own comparison with the batched call.
+TEST(Gl3Player, CoreProfileDrawsWhatTheArraysDraw) {
+    glintkit_test::ScratchFolder scratch;
+    const std::string effect = writeEffect(scratch);
+    const std::string program =
+        std::string(GLINTKIT_PLAYER_FRAMES) + " " + effect + " " + GLINTKIT_PRESET_DIR + " ";
+    glintkit_test::expectSameRenderings("the player, core profile against arrays",
+                                        program + "batched 90", program + "core 90", 90, 1);
+}
+
+// No context at all is current in this process.
+TEST(Gl3Player, RefusesTheCoreProfileDrawWithoutAContext) {
+    glintkit_test::ScratchFolder scratch;
+    Motewerk::Effect effect;
+    Motewerk::EffectError error;
+    ASSERT_TRUE(Motewerk::loadEffectFile(writeEffect(scratch), &effect, &error)) << error.text();
+    Motewerk::EffectPlayer player;
+    Motewerk::EffectPlayerOptions options;
+    options.draw = Motewerk::EffectDraw::CoreProfile;
+    options.loadSprites = false;
+    options.quietStdout = true;
+    EXPECT_FALSE(player.load(effect, options, &error));
+    EXPECT_EQ(error.text(),
+              "error: the core-profile renderer cannot be made: needs a current OpenGL 3.3 "
+              "core-profile, OpenGL ES 3.0 or WebGL 2 context (none is current)");
+    EXPECT_EQ(player.emitterCount(), 0u);
+}
+
+}  // namespace
