@@ -220,7 +220,7 @@ bench_render() {
   # The software renderer rasterises in worker threads by default, whose waiting makes the
   # counts differ from run to run; with no worker threads they repeat exactly.
   export LP_NUM_THREADS=0
-  local effects=(demo fire)
+  local effects=(demo dust)
   for effect in "${effects[@]}"; do
     for loop in tool bare; do
       bench_callgrind_start "$out/$effect-$loop.out" "$out/$effect-$loop.log" \

@@ -67,6 +67,14 @@ TEST(Gl3Player, CoreProfileDrawsWhatTheArraysDraw) {
                                         program + "batched 90", program + "core 90", 90, 1);
 }
 
+// The firework preset: sub-emitters' instances and trail ribbons drawn both ways alike.
+TEST(Gl3Player, SubEmittersAndTrailsDrawInTheCoreProfileAsWithArrays) {
+    const std::string program = std::string(GLINTKIT_PLAYER_FRAMES) + " " + GLINTKIT_PRESET_DIR +
+                                "/firework.json " + GLINTKIT_PRESET_DIR + " ";
+    glintkit_test::expectSameRenderings("the firework, core profile against arrays",
+                                        program + "batched 150", program + "core 150", 150, 1);
+}
+
 // No context at all is current in this process.
 TEST(Gl3Player, RefusesTheCoreProfileDrawWithoutAContext) {
     glintkit_test::ScratchFolder scratch;

@@ -112,20 +112,41 @@ TEST(DemonstrationPreset, TheSeedIsWhereTheSpawnCounterStarts) {
     EXPECT_TRUE(picture.rgb == framebufferRgb());
 }
 
+// Each preset at a frame where it is in full play. The explosion is one burst that does not
+// loop: long after it, nothing is left to draw.
+struct PresetRun {
+    const char* name;
+    int frames;
+    bool drawsSomething;
+};
+
+const PresetRun kPresetRuns[] = {
+    {"demo", 300, true}, {"fire", 300, true},       {"smoke", 300, true},
+    {"snow", 300, true}, {"sparks", 300, true},     {"fountain", 300, true},
+    {"dust", 300, true}, {"explosion", 40, true},   {"explosion", 300, false},
+    {"rain", 300, true}, {"magic-ring", 300, true},
+};
+
 TEST(Presets, EveryPresetIsValidAndDrawsSomething) {
     ScratchDir scratch;
-    for (const char* name : {"demo", "fire", "smoke", "snow", "sparks", "fountain", "dust"}) {
-        SCOPED_TRACE(name);
+    for (const PresetRun& expected : kPresetRuns) {
+        const std::string name = expected.name;
+        const std::string frames = std::to_string(expected.frames);
+        SCOPED_TRACE(name + " after " + frames + " frames");
         const RunResult check = runRender({preset(name), "--check"});
         EXPECT_EQ(describe(check.status), describe({true, 0, 0})) << check.err;
         EXPECT_EQ(check.err, "");
-        const std::string out = scratch.file(std::string(name) + ".png");
-        const RunResult run = runRender({preset(name), "--frames", "300", "-o", out});
+        const std::string out = scratch.file(name + "-" + frames + ".png");
+        const RunResult run = runRender({preset(name), "--frames", frames, "-o", out});
         ASSERT_EQ(describe(run.status), describe({true, 0, 0})) << run.err;
         RgbPicture picture;
         std::string error;
         ASSERT_TRUE(readPng(out, &picture, &error)) << error;
-        EXPECT_GT(picture.countOtherThan(0), 100);
+        if (expected.drawsSomething) {
+            EXPECT_GT(picture.countOtherThan(0), 100);
+        } else {
+            EXPECT_EQ(picture.countOtherThan(0), 0);
+        }
     }
 }
 

@@ -203,10 +203,12 @@ TEST(RenderOutput, TheGifKeepsTheShadesOfFaintSmoke) {
 // The WebP keeps the particles alone, with their coverage as alpha: laid over the background
 // of the run, its last frame is the PNG's picture up to the rounding of taking the background
 // out; where nothing was drawn it is transparent; and its colours are not reduced to a palette.
+// The fountain blends by alpha; light added to a background (an additive emitter) has no
+// straight-alpha colour that gives it back over every background.
 TEST(RenderOutput, TheWebpIsEveryKthFrameLosslessWithAlpha) {
     ScratchDir scratch;
-    const std::vector<std::string> run = {preset("fire"), "--frames",     "60",    "--size",
-                                          "320x240",      "--background", "102030"};
+    const std::vector<std::string> run = {preset("fountain"), "--frames",     "60",    "--size",
+                                          "320x240",          "--background", "102030"};
     std::vector<std::string> withWebp = run;
     withWebp.insert(withWebp.end(), {"--every", "20", "--webp", scratch.file("a.webp"), "-o",
                                      scratch.file("a.png")});
@@ -262,11 +264,12 @@ TEST(RenderOutput, TheWebpIsEveryKthFrameLosslessWithAlpha) {
     EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 256);
 }
 
+// The two calls of the core draw an effect of format version 1 (the dust preset is one) alike.
 TEST(RenderOutput, TheBatchedCallDrawsTheSamePictureButForRounding) {
     ScratchDir scratch;
-    const RgbPicture each = renderPng({preset("smoke"), "--frames", "90"}, scratch.file("a.png"));
+    const RgbPicture each = renderPng({preset("dust"), "--frames", "90"}, scratch.file("a.png"));
     const RgbPicture batched =
-        renderPng({preset("smoke"), "--frames", "90", "--batched"}, scratch.file("b.png"));
+        renderPng({preset("dust"), "--frames", "90", "--batched"}, scratch.file("b.png"));
     ASSERT_EQ(each.rgb.size(), batched.rgb.size());
     int differing = 0;
     int largest = 0;

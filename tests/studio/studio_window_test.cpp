@@ -202,7 +202,8 @@ TEST_F(StudioWindowTest, ScreenshotsMatchGlintkitRenderForAnotherSeedDrawnBatche
 }
 
 // An effect that uses every key of format version 2 (the effect's own timeline and every
-// emitter key away from its default, the look over life included): the studio's picture is
+// emitter key away from its default, the look over life, bounds, sub-emitters and trails
+// included): the studio's picture is
 // glintkit-render's, and the saved file holds the same effect.
 TEST_F(StudioWindowTest, ScreenshotsMatchGlintkitRenderWithEveryVersion2KeyInUse) {
     writeText(file("every.json"), R"({
@@ -215,7 +216,10 @@ TEST_F(StudioWindowTest, ScreenshotsMatchGlintkitRenderWithEveryVersion2KeyInUse
     "area": {"shape": "ring", "width": 4, "height": 4, "radius": 40, "innerRadius": 20,
              "edge": true},
     "spread": 40, "mirror": "x", "speedScale": {"min": 0.8, "max": 1.2},
-    "acceleration": {"x": 0.01, "y": -0.03}, "dragY": 1,
+    "acceleration": {"x": 0.01, "y": -0.03, "radial": {"min": -0.02, "max": 0.01},
+                     "tangential": {"min": 0.01, "max": 0.03}}, "dragY": 1,
+    "orbit": {"enabled": true, "startRadius": {"min": 60, "max": 80},
+              "endRadius": {"min": 10, "max": 20}, "spin": {"min": 1, "max": 4}},
     "emission": {"rate": 4.5, "delay": 2, "duration": 40, "loop": true, "prewarm": 20},
     "burst": {"frame": 5, "count": 30, "every": 25, "times": 0},
     "blend": "additive", "rotation": {"min": -30, "max": 30, "align": true},
@@ -226,7 +230,17 @@ TEST_F(StudioWindowTest, ScreenshotsMatchGlintkitRenderWithEveryVersion2KeyInUse
       "alpha": [[0, 0], [0.1, 1], [1, 0.2]],
       "size": [[0, 6], [0.4, 20], [1, 8]],
       "sizeFactor": [[0, 1], [1, 0.5]]
-    }
+    },
+    "bounds": {"shape": "rectangle", "action": "bounce", "left": -250, "right": 250,
+               "bottom": -150, "top": 220, "restitution": 0.7, "friction": 0.1},
+    "onBirth": {"emitter": "puff", "count": 2, "cap": 4, "inherit": 0.2},
+    "onDeath": {"emitter": "puff", "count": 3, "cap": 5, "inherit": 0.5},
+    "onInterval": {"emitter": "puff", "every": 7, "count": 1, "cap": 6, "inherit": -0.1},
+    "trail": {"length": 6, "widthStart": 0.8, "widthEnd": 0.2, "alphaStart": 0.9,
+              "alphaEnd": 0.1}
+  }, {
+    "name": "puff", "particles": 3, "life": {"min": 10, "max": 20}, "maxSize": 6,
+    "speed": {"min": {"x": 1, "y": 1}, "max": {"x": 9, "y": 9}}, "spread": 180
   }]
 })");
     Motewerk::Effect effect;

@@ -36,7 +36,7 @@ void frames(benchmark::State& state, const std::string& name, Loop loop) {
 }
 
 void registerCases() {
-    for (const char* name : {"demo", "fire"}) {
+    for (const char* name : {"demo", "dust"}) {
         benchmark::RegisterBenchmark((std::string("BareFrames/") + name).c_str(),
                                      [name](benchmark::State& s) { frames(s, name, Loop::Bare); })
             ->Unit(benchmark::kMicrosecond);
