@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "rendering_comparison.h"
@@ -67,10 +68,24 @@ TEST(Gl3Player, CoreProfileDrawsWhatTheArraysDraw) {
                                         program + "batched 90", program + "core 90", 90, 1);
 }
 
-// The firework preset: sub-emitters' instances and trail ribbons drawn both ways alike.
+// The firework preset: sub-emitters' instances and trail ribbons drawn both ways alike. Its
+// ribbons are made even along their length here: a ribbon whose width or opacity changes
+// along it has quads that are not parallelograms, whose colours GL_QUADS (split along its
+// other diagonal by llvmpipe) and the renderer's two triangles interpolate differently.
 TEST(Gl3Player, SubEmittersAndTrailsDrawInTheCoreProfileAsWithArrays) {
-    const std::string program = std::string(GLINTKIT_PLAYER_FRAMES) + " " + GLINTKIT_PRESET_DIR +
-                                "/firework.json " + GLINTKIT_PRESET_DIR + " ";
+    std::ifstream in(std::string(GLINTKIT_PRESET_DIR) + "/firework.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string tapered = "\"widthStart\": 0.6, \"alphaStart\": 0.7}";
+    const std::string even =
+        "\"widthStart\": 0.6, \"widthEnd\": 0.6, \"alphaStart\": 0.7, \"alphaEnd\": 0.7}";
+    for (std::size_t at; (at = text.find(tapered)) != std::string::npos;)
+        text.replace(at, tapered.size(), even);
+    ASSERT_NE(text.find(even), std::string::npos);
+    glintkit_test::ScratchFolder scratch;
+    const std::string path = scratch.file("firework.json");
+    std::ofstream(path) << text;
+    const std::string program =
+        std::string(GLINTKIT_PLAYER_FRAMES) + " " + path + " " + GLINTKIT_PRESET_DIR + " ";
     glintkit_test::expectSameRenderings("the firework, core profile against arrays",
                                         program + "batched 150", program + "core 150", 150, 1);
 }

@@ -235,7 +235,7 @@ TEST_F(StudioWindowTest, ScreenshotsMatchGlintkitRenderWithEveryVersion2KeyInUse
                "bottom": -150, "top": 220, "restitution": 0.7, "friction": 0.1},
     "onBirth": {"emitter": "puff", "count": 2, "cap": 4, "inherit": 0.2},
     "onDeath": {"emitter": "puff", "count": 3, "cap": 5, "inherit": 0.5},
-    "onInterval": {"emitter": "puff", "every": 7, "count": 1, "cap": 6, "inherit": -0.1},
+    "onInterval": {"emitter": "puff", "every": 7, "count": 2, "cap": 6, "inherit": -0.1},
     "trail": {"length": 6, "widthStart": 0.8, "widthEnd": 0.2, "alphaStart": 0.9,
               "alphaEnd": 0.1}
   }, {
