@@ -344,7 +344,7 @@ describe("effect files", () => {
 
 // Presets whose sprites carry single-texel detail or that draw thin turned streaks a pixel or
 // two wide, and presets of deep stacks of soft puffs (see assertLikeNative).
-const FINE_DETAIL = ["snow.json", "fountain.json"];
+const FINE_DETAIL = ["snow.json", "fountain.json", "firework.json", "downpour.json"];
 const DEEP_STACKS = ["explosion.json"];
 
 describe("presets", () => {
