@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -414,6 +415,66 @@ TEST_F(EffectReactTest, ARestartReplaysParentsChildrenBoundsAndTrailsByteForByte
             << "frame " << f << " byte " << (diff.first - once[f].begin()) << " of "
             << once[f].size();
     }
+}
+
+// The firework preset, its shells bursting into sparks with trails, played by two players in
+// turn with the caller's rand() between their frames: each player's records, instances and
+// pictures are those it gives alone (the children's seeds are drawn within its own frames).
+TEST_F(EffectReactTest, AFireworkPlayedByTwoInterleavedPlayersIsEachPlayedAlone) {
+#ifndef GLINTKIT_PRESET_DIR
+    GTEST_SKIP() << "the presets are built with the tools";
+#else
+    Effect effect;
+    EffectError error;
+    ASSERT_TRUE(Motewerk::loadEffectFile(GLINTKIT_PRESET_DIR "/firework.json", &effect, &error))
+        << error.text();
+    constexpr int kFrames = 200;
+    const std::int32_t seeds[2] = {0, 900};
+    const auto loaded = [&](EffectPlayer* player, std::int32_t seed) {
+        EffectPlayerOptions options;
+        options.loadSprites = false;
+        options.draw = EffectDraw::Batched;
+        options.seed = seed;
+        return player->load(effect, options, &error);
+    };
+    // Every 8th frame of each player, its frames run in turn with rand() after each.
+    const auto playInTurn = [](std::vector<EffectPlayer*> players) {
+        std::vector<std::vector<std::vector<std::uint8_t>>> frames(players.size());
+        std::size_t mostInstances = 0;
+        for (int f = 0; f < kFrames; ++f) {
+            for (std::size_t i = 0; i < players.size(); ++i) {
+                glClear(GL_COLOR_BUFFER_BIT);
+                players[i]->frame(EffectDraw::Batched);
+                std::size_t instances = 0;
+                for (std::size_t e = 0; e < players[i]->emitterCount(); ++e)
+                    instances += players[i]->liveChildInstances(e);
+                mostInstances = std::max(mostInstances, instances);
+                if (f % 8 == 7)
+                    frames[i].push_back(everything(players[i]));
+                static_cast<void>(std::rand());
+            }
+        }
+        EXPECT_GT(mostInstances, 0U) << "the shells burst within the frames";
+        return frames;
+    };
+    std::vector<std::vector<std::vector<std::uint8_t>>> alone;
+    for (const std::int32_t seed : seeds) {
+        EffectPlayer player;
+        ASSERT_TRUE(loaded(&player, seed)) << error.text();
+        alone.push_back(playInTurn({&player})[0]);
+    }
+    ASSERT_NE(alone[0], alone[1]) << "two seeds, two fireworks";
+    EffectPlayer first;
+    EffectPlayer second;
+    ASSERT_TRUE(loaded(&first, seeds[0])) << error.text();
+    ASSERT_TRUE(loaded(&second, seeds[1])) << error.text();
+    const auto together = playInTurn({&first, &second});
+    for (std::size_t i = 0; i < 2; ++i) {
+        ASSERT_EQ(together[i].size(), alone[i].size());
+        for (std::size_t f = 0; f < alone[i].size(); ++f)
+            ASSERT_TRUE(together[i][f] == alone[i][f]) << "player " << i << ", frame " << 8 * f + 8;
+    }
+#endif
 }
 
 TEST_F(EffectReactTest, ATrailsPointsAreItsParticlesPastPositionsNewestFirst) {

@@ -237,10 +237,11 @@ TEST_F(StudioWindowTest, ScreenshotsMatchGlintkitRenderWithEveryVersion2KeyInUse
     "onDeath": {"emitter": "puff", "count": 3, "cap": 5, "inherit": 0.5},
     "onInterval": {"emitter": "puff", "every": 7, "count": 2, "cap": 6, "inherit": -0.1},
     "trail": {"length": 6, "widthStart": 0.8, "widthEnd": 0.2, "alphaStart": 0.9,
-              "alphaEnd": 0.1}
+              "alphaEnd": 0.1},
+    "frameRate": 30, "space": "world"
   }, {
     "name": "puff", "particles": 3, "life": {"min": 10, "max": 20}, "maxSize": 6,
-    "speed": {"min": {"x": 1, "y": 1}, "max": {"x": 9, "y": 9}}, "spread": 180
+    "speed": {"min": {"x": 1, "y": 1}, "max": {"x": 9, "y": 9}}, "spread": 180, "frameRate": 30
   }]
 })");
     Motewerk::Effect effect;
