@@ -515,12 +515,13 @@ void EffectPlayer::frame(EffectDraw draw) {
     const float* projection = state_->options.projection.data();
     detail::EffectChildren* children = state_->children.get();
     std::int64_t quads = 0;
-    // The layer's corners of one pool of emitter i (its own or a child instance's), turned by
-    // the transform unless the emitter lives in the world, drawn as the frame is.
-    const auto drawLayer = [&](std::size_t i, unsigned int texture, detail::BlendMode blend,
+    // The layer's corners of one pool (an emitter's own or a child instance's) living in
+    // emitter space's space: turned by the transform unless that is the world; drawn as the
+    // frame is.
+    const auto drawLayer = [&](std::size_t space, unsigned int texture, detail::BlendMode blend,
                                std::size_t corners) {
         quads += static_cast<std::int64_t>(corners);
-        if (!isIdentity(transform_) && effect.emitters[i].space != "world")
+        if (!isIdentity(transform_) && effect.emitters[space].space != "world")
             transformCorners(transform_, state_->vertices.data(), corners);
         if (draw != EffectDraw::CoreProfile) {
             if (batch_ != nullptr)
@@ -536,11 +537,13 @@ void EffectPlayer::frame(EffectDraw draw) {
         Particles* emitter = state_->emitters[i].get();
         unsigned int* texture = &state_->textures[i];
         if (children != nullptr && children->isChild(i)) {
-            // A child plays only through its instances, drawn at its place in the order.
-            children->frameChild(i, &state_->vertices,
-                                 [&](const detail::EmitterLayer& layer, std::size_t corners) {
-                                     drawLayer(i, *texture, layer.blend(), corners);
-                                 });
+            // A child plays only through its instances, drawn at its place in the order, each in
+            // the space of the emitter that started it: its bursts are at that one's places.
+            children->frameChild(
+                i, &state_->vertices,
+                [&](const detail::EmitterLayer& layer, std::size_t parent, std::size_t corners) {
+                    drawLayer(parent, *texture, layer.blend(), corners);
+                });
             continue;
         }
         placeEmitter(i);

@@ -287,6 +287,7 @@ struct EffectChildren::Instance {
 };
 
 struct EffectChildren::Pool {
+    std::size_t parent = 0;  // the emitter whose trigger starts the instances
     std::size_t child = 0;
     std::int32_t count = 0;
     std::uint64_t randomKey = 0;
@@ -304,6 +305,7 @@ EffectChildren::EffectChildren(const Effect& effect, const std::vector<const Par
             if (keys.emitter->empty())
                 continue;
             auto pool = std::make_unique<Pool>();
+            pool->parent = i;
             pool->child = names.at(*keys.emitter);
             pool->count = keys.count;
             // Keys of their own, beyond every emitter's: the pool's number after them.
@@ -359,8 +361,9 @@ void EffectChildren::restart(const std::vector<const Particles*>& built) {
     }
 }
 
-void EffectChildren::frameChild(std::size_t c, std::vector<LayerVertex>* scratch,
-                                const std::function<void(const EmitterLayer&, std::size_t)>& draw) {
+void EffectChildren::frameChild(
+    std::size_t c, std::vector<LayerVertex>* scratch,
+    const std::function<void(const EmitterLayer&, std::size_t parent, std::size_t)>& draw) {
     for (auto& pool : pools_) {
         if (pool->child != c)
             continue;
@@ -368,7 +371,7 @@ void EffectChildren::frameChild(std::size_t c, std::vector<LayerVertex>* scratch
             if (!instance.live)
                 continue;
             const std::size_t corners = instance.layer->frame(instance.particles.get(), scratch);
-            draw(*instance.layer, corners);
+            draw(*instance.layer, pool->parent, corners);
             bool any = false;
             for (const Particle* p = instance.particles->head; p != nullptr && !any; p = p->next)
                 any = p->active;

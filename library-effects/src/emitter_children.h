@@ -147,9 +147,11 @@ class EffectChildren {
     void restart(const std::vector<const Particles*>& built);
 
     // A frame of every live instance of child emitter c, in trigger and instance order; draw
-    // gets each one's layer and corners in *scratch.
-    void frameChild(std::size_t c, std::vector<LayerVertex>* scratch,
-                    const std::function<void(const EmitterLayer&, std::size_t)>& draw);
+    // gets each one's layer, the emitter whose trigger started it (the instance lives in that
+    // emitter's space) and its corners in *scratch.
+    void frameChild(
+        std::size_t c, std::vector<LayerVertex>* scratch,
+        const std::function<void(const EmitterLayer&, std::size_t parent, std::size_t)>& draw);
 
     // The frame's queued triggers released, in order (see the top of this file).
     void release();

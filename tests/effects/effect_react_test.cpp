@@ -477,6 +477,57 @@ TEST_F(EffectReactTest, AFireworkPlayedByTwoInterleavedPlayersIsEachPlayedAlone)
 #endif
 }
 
+// A child instance lives in the space of the emitter that started it: moving the effect after
+// the burst carries an effect-space shell's sparks along and leaves a world-space shell's where
+// they burst, whatever the sparks' own space.
+TEST_F(EffectReactTest, ChildInstancesMoveWithTheEffectOrStayInTheWorldAsTheirParent) {
+    constexpr int kMove = 60;
+    for (const char* space : {"effect", "world"}) {
+        SCOPED_TRACE(space);
+        Effect effect = shellAndSparks();
+        // The sparks give the other space: the shell's is the one their instances live in.
+        effect.emitters[0].space = space;
+        effect.emitters[1].space = std::string(space) == "effect" ? "world" : "effect";
+        EffectPlayer still;
+        EffectPlayer moved;
+        std::string why;
+        ASSERT_TRUE(load(&still, effect, &why)) << why;
+        ASSERT_TRUE(load(&moved, effect, &why)) << why;
+        release(&still);
+        release(&moved);
+        const auto picture = [](EffectPlayer* player) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            player->frame(EffectDraw::Batched);
+            return readFramebuffer();
+        };
+        int f = 0;
+        while (still.liveChildInstances(1) == 0 && f++ < 60) {
+            picture(&still);
+            picture(&moved);
+        }
+        ASSERT_GT(still.liveChildInstances(1), 0);
+        // No more shells: what is drawn from here on is the sparks (and the shell's last frames).
+        still.stop();
+        moved.stop();
+        moved.setTransform({static_cast<float>(kMove), 0.0f, 0.0f, 1.0f});
+        for (int k = 0; k < 3; ++k) {
+            const std::vector<glintkit_test::Rgba> expected = picture(&still);
+            const std::vector<glintkit_test::Rgba> got = picture(&moved);
+            ASSERT_GT(countLit(expected), 0);
+            const int shift = std::string(space) == "effect" ? kMove : 0;
+            int differing = 0;
+            for (int y = 0; y < glintkit_test::kHeight; ++y) {
+                for (int x = 0; x + shift < glintkit_test::kWidth; ++x)
+                    differing += glintkit_test::pixelAt(got, x + shift, y) !=
+                                         glintkit_test::pixelAt(expected, x, y)
+                                     ? 1
+                                     : 0;
+            }
+            EXPECT_EQ(differing, 0) << "frame " << k << " after the move";
+        }
+    }
+}
+
 TEST_F(EffectReactTest, ATrailsPointsAreItsParticlesPastPositionsNewestFirst) {
     EffectEmitter e = oneParticle(15, 5);
     e.trailLength = 5;
