@@ -477,6 +477,53 @@ TEST_F(EffectReactTest, AFireworkPlayedByTwoInterleavedPlayersIsEachPlayedAlone)
 #endif
 }
 
+// An EffectPool's one batched draw of firework instances, turned and moved apart, is the
+// picture of players loaded and moved alike drawn one by one: the sparks' instances and every
+// trail go into the pool's batch.
+TEST_F(EffectReactTest, ThePoolDrawsTheFireworksSparksAndTrailsAsItsPlayersOneByOne) {
+#ifndef GLINTKIT_PRESET_DIR
+    GTEST_SKIP() << "the presets are built with the tools";
+#else
+    Effect effect;
+    EffectError error;
+    ASSERT_TRUE(Motewerk::loadEffectFile(GLINTKIT_PRESET_DIR "/firework.json", &effect, &error))
+        << error.text();
+    const auto options = [](std::int32_t seed) {
+        EffectPlayerOptions o;
+        o.loadSprites = false;
+        o.draw = EffectDraw::Batched;
+        o.seed = seed;
+        return o;
+    };
+    Motewerk::EffectPool pool(2);
+    ASSERT_TRUE(pool.load(effect, options(5), &error)) << error.text();
+    EffectPlayer alone[2];
+    EffectPlayer* instances[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        instances[k] = pool.play();
+        ASSERT_NE(instances[k], nullptr);
+        const Motewerk::EffectTransform place{-120.0f + 200.0f * k, 10.0f, 25.0f * k, 0.8f};
+        instances[k]->setTransform(place);
+        ASSERT_TRUE(alone[k].load(effect, options(5 + k * Motewerk::kPoolSeedStride), &error))
+            << error.text();
+        alone[k].setTransform(place);
+    }
+    int mostInstances = 0;
+    for (int f = 0; f < 100; ++f) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        pool.advance(1.0 / 60, EffectDraw::Batched);
+        const std::vector<glintkit_test::Rgba> together = readFramebuffer();
+        glClear(GL_COLOR_BUFFER_BIT);
+        for (EffectPlayer& player : alone)
+            player.advance(1.0 / 60, EffectDraw::Batched);
+        ASSERT_TRUE(together == readFramebuffer()) << "frame " << f + 1;
+        for (std::size_t e = 0; e < instances[0]->emitterCount(); ++e)
+            mostInstances = std::max(mostInstances, instances[0]->liveChildInstances(e));
+    }
+    EXPECT_GT(mostInstances, 0) << "the shells burst within the frames";
+#endif
+}
+
 // A child instance lives in the space of the emitter that started it: moving the effect after
 // the burst carries an effect-space shell's sparks along and leaves a world-space shell's where
 // they burst, whatever the sparks' own space.
