@@ -31,6 +31,9 @@ runs=(
   "explosion 120 000000"
   "rain 200 101820"
   "magic-ring 240 0a0614"
+  "firework 400 000000"
+  "meteors 300 000000"
+  "downpour 300 0a1020"
 )
 for run in "${runs[@]}"; do
   read -r name frames background <<<"$run"

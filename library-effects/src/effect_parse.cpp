@@ -18,12 +18,14 @@
 #include <vector>
 
 #include "effect_keys.h"
+#include "emitter_children.h"
 #include "emitter_rules.h"
 #include "json_document.h"
 #include "json_places.h"
 #include "key_suggestion.h"
 #include "particle_budget.h"
 #include "text_place.h"
+#include "text_split.h"
 
 namespace Motewerk {
 namespace {
@@ -540,7 +542,34 @@ class EffectReader {
             }
             steps_.pop_back();
         }
-        *out = std::move(emitters);
+        Effect whole;
+        whole.emitters = std::move(emitters);
+        if (!checkChildren(whole, particles))
+            return false;
+        *out = std::move(whole.emitters);
+        return true;
+    }
+
+    // The sub-emitters' names and graph, then the particles their instances and the trails
+    // add, at the key of the first emitter that passes the budget.
+    bool checkChildren(const Effect& effect, std::int64_t particles) {
+        detail::ChildProblem problem;
+        if (detail::findChildProblem(effect, &problem)) {
+            steps_.push_back(Step{problem.emitter, false});
+            return fail(problem.cause, false, detail::splitText(problem.field, '.'));
+        }
+        for (std::size_t i = 0; i < effect.emitters.size(); ++i) {
+            std::string field;
+            const std::int64_t more = detail::reactionParticles(effect, i, &field);
+            particles = particles > INT64_MAX - more ? INT64_MAX : particles + more;
+            if (particles > limits_.maxParticles) {
+                steps_.push_back(Step{i, false});
+                failure_.kind = EffectErrorKind::ParticleBudget;
+                return fail("\"" + field + "\" brings the effect's sub-emitters and trails to " +
+                                detail::overBudget(particles, limits_.maxParticles),
+                            false, detail::splitText(field, '.'));
+            }
+        }
         return true;
     }
 

@@ -63,6 +63,8 @@ struct EffectPlayer::State {
     std::vector<std::unique_ptr<detail::EmitterLayer>> layers;
     // The layer's corners of one emitter's frame, shared by all; only ever grows.
     std::vector<detail::LayerVertex> vertices;
+    // The sub-emitters' instances, this player's own; null for an effect without.
+    std::unique_ptr<detail::EffectChildren> children;
     // The player's own spawn counter and generator position, put in place around each of its
     // calls that spawn, so that other players and the caller's rand() change nothing here.
     SpawnPosition spawns;
@@ -71,6 +73,9 @@ struct EffectPlayer::State {
     // frame run within kAdvanceTolerance of its time).
     double owedFrames = 0.0;
     bool stopped = false;
+    std::int64_t capacity = 0;
+    // Quads the last frame drew through the layer: particles and trail segments.
+    std::int64_t drawnQuads = 0;
 
     State() = default;
     State(const State&) = delete;
@@ -125,9 +130,9 @@ bool refusesPerParticle(std::size_t i, const EffectEmitter& emitter,
 // each prewarms in the effect's order.
 void prewarm(const std::vector<std::unique_ptr<Particles>>& emitters,
              const std::vector<std::unique_ptr<detail::EmitterLayer>>& layers,
-             std::vector<detail::LayerVertex>* scratch) {
+             std::vector<detail::LayerVertex>* scratch, const detail::EffectChildren* children) {
     for (std::size_t i = 0; i < emitters.size(); ++i) {
-        if (layers[i])
+        if (layers[i] && (children == nullptr || !children->isChild(i)))
             layers[i]->prewarm(emitters[i].get(), scratch);
     }
 }
@@ -173,6 +178,37 @@ bool sheetFitsSprite(std::size_t i, const EffectEmitter& emitter, unsigned int t
     return false;
 }
 
+// An effect's sub-emitters, made from the child emitters' pools as just built; null without.
+std::unique_ptr<detail::EffectChildren> makeChildren(
+    const Effect& effect, const std::vector<std::unique_ptr<Particles>>& emitters,
+    std::int32_t seed) {
+    if (!detail::usesChildren(effect))
+        return nullptr;
+    std::vector<const Particles*> built;
+    for (const auto& emitter : emitters)
+        built.push_back(emitter.get());
+    return std::make_unique<detail::EffectChildren>(effect, built, seed);
+}
+
+// The parents' triggers go to the children's queue; prewarm frames (run before) start none.
+void connectChildren(const std::vector<std::unique_ptr<detail::EmitterLayer>>& layers,
+                     detail::EffectChildren* children) {
+    for (const auto& layer : layers) {
+        if (layer && layer->reactions() != nullptr)
+            layer->reactions()->setSink(children != nullptr ? children->events() : nullptr);
+    }
+}
+
+bool childProblem(const Effect& effect, EffectError* error) {
+    detail::ChildProblem problem;
+    if (!detail::findChildProblem(effect, &problem))
+        return false;
+    setError(
+        error, "",
+        emitterLabel(problem.emitter, effect.emitters[problem.emitter]) + ": " + problem.cause);
+    return true;
+}
+
 std::unique_ptr<detail::EmitterLayer> makeLayer(const EffectEmitter& emitter, Particles* particles,
                                                 std::int32_t seed, std::size_t i) {
     if (!detail::usesLayer(emitter))
@@ -211,9 +247,9 @@ bool EffectPlayer::load(const Effect& effect, const EffectPlayerOptions& options
         if (refusesPerParticle(i, effect.emitters[i], options, error))
             return false;
     }
-    if (!ratesAgree(effect, error))
+    if (childProblem(effect, error) || !ratesAgree(effect, error))
         return false;
-    const std::int64_t particles = detail::totalParticles(effect);
+    const std::int64_t particles = measureParticleCapacity(effect);
     if (particles > options.maxParticles) {
         setError(error, "", overPlayerBudget(particles, options.maxParticles),
                  EffectErrorKind::ParticleBudget);
@@ -300,7 +336,10 @@ void EffectPlayer::buildAll(State& state) {
                 makeLayer(effect.emitters[i], state.emitters.back().get(), state.options.seed, i));
         }
     }
-    prewarm(state.emitters, state.layers, &state.vertices);
+    state.children = makeChildren(effect, state.emitters, state.options.seed);
+    state.capacity = measureParticleCapacity(effect);
+    prewarm(state.emitters, state.layers, &state.vertices, state.children.get());
+    connectChildren(state.layers, state.children.get());
     state.spawns = spawnPosition();
 }
 
@@ -329,7 +368,7 @@ bool EffectPlayer::loadFrom(const EffectPlayer& source, std::int32_t seed, Effec
     } catch (const std::bad_alloc&) {
         setError(error, "",
                  "not enough memory to build the effect's " +
-                     std::to_string(detail::totalParticles(*source.state_->effect)) + " particles",
+                     std::to_string(measureParticleCapacity(*source.state_->effect)) + " particles",
                  EffectErrorKind::OutOfMemory);
         return false;
     }
@@ -350,9 +389,9 @@ bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter, E
         return false;
     Effect edited = *state_->effect;
     edited.emitters[i] = emitter;
-    if (!ratesAgree(edited, error))
+    if (childProblem(edited, error) || !ratesAgree(edited, error))
         return false;
-    const std::int64_t particles = detail::totalParticles(edited);
+    const std::int64_t particles = measureParticleCapacity(edited);
     if (particles > state_->options.maxParticles) {
         setError(error, "", overPlayerBudget(particles, state_->options.maxParticles),
                  EffectErrorKind::ParticleBudget);
@@ -369,11 +408,28 @@ bool EffectPlayer::rebuildEmitter(std::size_t i, const EffectEmitter& emitter, E
         if (!buildEmitter(emitter, rebuilt.get(), nullptr))
             throw std::bad_alloc();  // the emitter was checked: memory ran out
         auto layer = makeLayer(emitter, rebuilt.get(), state_->options.seed, i);
-        if (layer)
+        // Sub-emitters are made again; a child's own pool never plays, so it is as built.
+        std::unique_ptr<detail::EffectChildren> children;
+        if (detail::usesChildren(edited)) {
+            std::unique_ptr<Particles> old = std::move(state_->emitters[i]);
+            state_->emitters[i] = std::move(rebuilt);
+            try {
+                children = makeChildren(edited, state_->emitters, state_->options.seed);
+            } catch (const std::bad_alloc&) {
+                state_->emitters[i] = std::move(old);
+                throw;
+            }
+            rebuilt = std::move(state_->emitters[i]);
+            state_->emitters[i] = std::move(old);
+        }
+        if (layer && (children == nullptr || !children->isChild(i)))
             layer->prewarm(rebuilt.get(), &state_->vertices);
         state_->editedEffect().emitters[i] = emitter;
         state_->emitters[i] = std::move(rebuilt);
         state_->layers[i] = std::move(layer);
+        state_->children = std::move(children);
+        state_->capacity = particles;
+        connectChildren(state_->layers, state_->children.get());
     } catch (const std::bad_alloc&) {
         setError(error, "",
                  emitterLabel(i, emitter) + ": not enough memory for " +
@@ -457,24 +513,43 @@ void EffectPlayer::frame(EffectDraw draw) {
         }
     }
     const float* projection = state_->options.projection.data();
+    detail::EffectChildren* children = state_->children.get();
+    std::int64_t quads = 0;
+    // The layer's corners of one pool (an emitter's own or a child instance's) living in
+    // emitter space's space: turned by the transform unless that is the world; drawn as the
+    // frame is.
+    const auto drawLayer = [&](std::size_t space, unsigned int texture, detail::BlendMode blend,
+                               std::size_t corners) {
+        quads += static_cast<std::int64_t>(corners);
+        if (!isIdentity(transform_) && effect.emitters[space].space != "world")
+            transformCorners(transform_, state_->vertices.data(), corners);
+        if (draw != EffectDraw::CoreProfile) {
+            if (batch_ != nullptr)
+                batch_->add(texture, blend, state_->vertices.data(), corners);
+            else
+                detail::drawLayerVertices(texture, blend, state_->vertices.data(), corners);
+        } else if (state_->coreProfile) {
+            detail::drawLayerCoreProfile(state_->coreProfile.get(), projection, texture, blend,
+                                         state_->vertices.data(), corners);
+        }
+    };
     for (std::size_t i = 0; i < state_->emitters.size(); ++i) {
         Particles* emitter = state_->emitters[i].get();
         unsigned int* texture = &state_->textures[i];
+        if (children != nullptr && children->isChild(i)) {
+            // A child plays only through its instances, drawn at its place in the order, each in
+            // the space of the emitter that started it: its bursts are at that one's places.
+            children->frameChild(
+                i, &state_->vertices,
+                [&](const detail::EmitterLayer& layer, std::size_t parent, std::size_t corners) {
+                    drawLayer(parent, *texture, layer.blend(), corners);
+                });
+            continue;
+        }
         placeEmitter(i);
         if (detail::EmitterLayer* layer = state_->layers[i].get()) {
             const std::size_t corners = layer->frame(emitter, &state_->vertices);
-            if (!isIdentity(transform_) && state_->effect->emitters[i].space != "world")
-                transformCorners(transform_, state_->vertices.data(), corners);
-            if (draw != EffectDraw::CoreProfile) {
-                if (batch_ != nullptr)
-                    batch_->add(*texture, layer->blend(), state_->vertices.data(), corners);
-                else
-                    detail::drawLayerVertices(*texture, layer->blend(), state_->vertices.data(),
-                                              corners);
-            } else if (state_->coreProfile) {
-                detail::drawLayerCoreProfile(state_->coreProfile.get(), projection, *texture,
-                                             layer->blend(), state_->vertices.data(), corners);
-            }
+            drawLayer(i, *texture, layer->blend(), corners);
         } else if (draw == EffectDraw::CoreProfile) {
             if (state_->coreProfile)
                 detail::drawEmitterCoreProfile(state_->coreProfile.get(), projection, *texture,
@@ -486,6 +561,9 @@ void EffectPlayer::frame(EffectDraw draw) {
         else
             GenerateParticle(texture, emitter);
     }
+    if (children != nullptr)
+        children->release();
+    state_->drawnQuads = quads / kVerticesPerQuad;
     ++state_->frames;
 }
 
@@ -524,6 +602,8 @@ void EffectPlayer::stop() {
     state_->stopped = true;
     for (std::size_t i = 0; i < state_->emitters.size(); ++i) {
         Particles* emitter = state_->emitters[i].get();
+        if (state_->children && state_->children->isChild(i))
+            continue;  // its instances never respawn
         // An emitter that played through the core alone goes through a layer of its own from
         // now on: the layer is what retires the core's respawns.
         if (!state_->layers[i]) {
@@ -543,6 +623,11 @@ bool EffectPlayer::finished() const {
     if (!state_)
         return false;
     for (std::size_t i = 0; i < state_->emitters.size(); ++i) {
+        if (state_->children && state_->children->isChild(i)) {
+            if (state_->children->liveInstances(i) > 0)
+                return false;
+            continue;
+        }
         if (!state_->layers[i] || !state_->layers[i]->ended() || activeParticles(i) > 0)
             return false;
     }
@@ -568,11 +653,22 @@ void EffectPlayer::restart() {
         state_->layers[i] =
             makeLayer(state_->effect->emitters[i], emitter, state_->options.seed, i);
     }
-    prewarm(state_->emitters, state_->layers, &state_->vertices);
+    restartChildren();
+    prewarm(state_->emitters, state_->layers, &state_->vertices, state_->children.get());
+    connectChildren(state_->layers, state_->children.get());
     state_->spawns = spawnPosition();
     state_->frames = 0;
     state_->owedFrames = 0.0;
     state_->stopped = false;
+}
+
+void EffectPlayer::restartChildren() {
+    if (!state_->children)
+        return;
+    std::vector<const Particles*> built;
+    for (const auto& emitter : state_->emitters)
+        built.push_back(emitter.get());
+    state_->children->restart(built);
 }
 
 void EffectPlayer::setTransform(const EffectTransform& transform) {
@@ -621,7 +717,9 @@ void EffectPlayer::replay() {
         if (state_->layers[i])
             state_->layers[i]->restart(emitter);  // the same seed and place: the same rolls
     }
-    prewarm(state_->emitters, state_->layers, &state_->vertices);
+    restartChildren();
+    prewarm(state_->emitters, state_->layers, &state_->vertices, state_->children.get());
+    connectChildren(state_->layers, state_->children.get());
     state_->spawns = spawnPosition();
     state_->frames = 0;
     state_->owedFrames = 0.0;
@@ -652,10 +750,41 @@ unsigned int* EffectPlayer::texture(std::size_t i) {
 int EffectPlayer::activeParticles(std::size_t i) const {
     if (i >= emitterCount())
         return 0;
+    if (state_->children && state_->children->isChild(i))
+        return state_->children->activeParticles(i);
     int count = 0;
     for (const Particle* p = state_->emitters[i]->head; p != nullptr; p = p->next)
         count += p->active ? 1 : 0;
     return count;
+}
+
+int EffectPlayer::liveChildInstances(std::size_t i) const {
+    if (i >= emitterCount() || !state_->children || !state_->children->isChild(i))
+        return 0;
+    return state_->children->liveInstances(i);
+}
+
+const Particles* EffectPlayer::childInstance(std::size_t i, std::size_t k) const {
+    if (i >= emitterCount() || !state_->children || !state_->children->isChild(i))
+        return nullptr;
+    return state_->children->instance(i, k);
+}
+
+std::int64_t EffectPlayer::layerQuads() const {
+    return state_ ? state_->drawnQuads : 0;
+}
+
+std::int64_t EffectPlayer::particleCapacity() const {
+    return state_ ? state_->capacity : 0;
+}
+
+std::vector<EffectTrailPoint> EffectPlayer::trailPoints(std::size_t i, std::size_t particle) const {
+    std::vector<EffectTrailPoint> points;
+    if (i >= emitterCount() || !state_->layers[i] || state_->layers[i]->reactions() == nullptr)
+        return points;
+    for (const detail::TrailPoint& p : state_->layers[i]->reactions()->trails().points(particle))
+        points.push_back(EffectTrailPoint{p.x, p.y});
+    return points;
 }
 
 void EffectPlayer::setTexture(std::size_t i, unsigned int texture) {

@@ -15,6 +15,9 @@ namespace {
 constexpr double kLowestInt = std::numeric_limits<std::int32_t>::min();
 constexpr double kHighestInt = std::numeric_limits<std::int32_t>::max();
 constexpr double kLargestFloat = std::numeric_limits<float>::max();
+constexpr double kMaxChildCount = kMaxChildBurst;
+constexpr double kMaxChildCap = kMaxChildInstances;
+constexpr double kMaxTrailPoints = kMaxTrailLength;
 
 // Rows of each kind; the accessors are captureless lambdas, so a row stays a plain record.
 #define GLINTKIT_ACCESS(type, expression) [](EffectEmitter& e) -> type* { return &(expression); }
@@ -123,6 +126,14 @@ EffectKey counted(const char* path, const char* member, double fallback, double 
                   std::int32_t* (*access)(EffectEmitter&)) {
     EffectKey key = integer(path, member, fallback, lowest, unit, label, meaning, 0.5f, access);
     key.highest = highest;
+    key.version = 2;
+    return key;
+}
+
+// A version-2 key naming another emitter of the effect; changing it rebuilds the whole effect.
+EffectKey childName(const char* path, const char* member, const char* label, const char* meaning,
+                    std::string* (*access)(EffectEmitter&)) {
+    EffectKey key = text(path, member, "", label, meaning, EffectEditNeeds::ReloadAll, access);
     key.version = 2;
     return key;
 }
@@ -433,6 +444,83 @@ std::vector<EffectKey> makeTable() {
         layerKey(flag("variance.size.kept", "varianceSizeKept", false, "size variance kept",
                       "the size's start offset kept all life (variance.size.end not used)",
                       GLINTKIT_ACCESS(bool, e.varianceSizeKept))),
+        // Version 2: bounds, sub-emitters and trails (effects that react).
+        choice("bounds.shape", "boundsShape", "none|floor|walls|rectangle", "bounds",
+               "lines a particle may not cross: a floor, two walls or a rectangle",
+               GLINTKIT_ACCESS(std::string, e.boundsShape)),
+        choice("bounds.action", "boundsAction", "kill|bounce|wrap", "bounds action",
+               "what crossing does: kill (a death), bounce, or wrap to the other side",
+               GLINTKIT_ACCESS(std::string, e.boundsAction)),
+        ranged("bounds.left", "boundsLeft", 0.0, -kLargestFloat, kLargestFloat, "units",
+               "bounds left", "walls and rectangle: the left line, from the origin", 1.0,
+               GLINTKIT_ACCESS(float, e.boundsLeft)),
+        ranged("bounds.right", "boundsRight", 0.0, -kLargestFloat, kLargestFloat, "units",
+               "bounds right", "walls and rectangle: the right line, from the origin", 1.0,
+               GLINTKIT_ACCESS(float, e.boundsRight)),
+        ranged("bounds.bottom", "boundsBottom", 0.0, -kLargestFloat, kLargestFloat, "units",
+               "bounds bottom", "floor and rectangle: the bottom line, from the origin", 1.0,
+               GLINTKIT_ACCESS(float, e.boundsBottom)),
+        ranged("bounds.top", "boundsTop", 0.0, -kLargestFloat, kLargestFloat, "units", "bounds top",
+               "rectangle: the top line, from the origin", 1.0,
+               GLINTKIT_ACCESS(float, e.boundsTop)),
+        ranged("bounds.restitution", "boundsRestitution", 0.5, 0.0, 1.0, "factor", "restitution",
+               "bounce: the reflected movement scaled by this", 0.05,
+               GLINTKIT_ACCESS(float, e.boundsRestitution)),
+        ranged("bounds.friction", "boundsFriction", 0.0, 0.0, 1.0, "share", "friction",
+               "bounce: share of the movement along the line lost", 0.05,
+               GLINTKIT_ACCESS(float, e.boundsFriction)),
+        childName("onBirth.emitter", "onBirthEmitter", "birth child",
+                  "the emitter started where a particle is born (its name)",
+                  GLINTKIT_ACCESS(std::string, e.onBirthEmitter)),
+        counted("onBirth.count", "onBirthCount", 1, 1, kMaxChildCount, "particles", "birth count",
+                "particles each birth releases", GLINTKIT_ACCESS(std::int32_t, e.onBirthCount)),
+        counted("onBirth.cap", "onBirthCap", 1, 1, kMaxChildCap, "instances", "birth cap",
+                "live birth instances at most (the oldest recycled)",
+                GLINTKIT_ACCESS(std::int32_t, e.onBirthCap)),
+        ranged("onBirth.inherit", "onBirthInherit", 0.0, -1.0, 1.0, "share", "birth inherit",
+               "share of the parent's movement given to the burst", 0.05,
+               GLINTKIT_ACCESS(float, e.onBirthInherit)),
+        childName("onDeath.emitter", "onDeathEmitter", "death child",
+                  "the emitter started where a particle dies (its name)",
+                  GLINTKIT_ACCESS(std::string, e.onDeathEmitter)),
+        counted("onDeath.count", "onDeathCount", 1, 1, kMaxChildCount, "particles", "death count",
+                "particles each death releases", GLINTKIT_ACCESS(std::int32_t, e.onDeathCount)),
+        counted("onDeath.cap", "onDeathCap", 1, 1, kMaxChildCap, "instances", "death cap",
+                "live death instances at most (the oldest recycled)",
+                GLINTKIT_ACCESS(std::int32_t, e.onDeathCap)),
+        ranged("onDeath.inherit", "onDeathInherit", 0.0, -1.0, 1.0, "share", "death inherit",
+               "share of the parent's movement given to the burst", 0.05,
+               GLINTKIT_ACCESS(float, e.onDeathInherit)),
+        childName("onInterval.emitter", "onIntervalEmitter", "interval child",
+                  "the emitter started every few frames of a particle's life (its name)",
+                  GLINTKIT_ACCESS(std::string, e.onIntervalEmitter)),
+        counted("onInterval.every", "onIntervalEvery", 10, 1, kHighestInt, "frames",
+                "interval every", "frames of a particle's life between two triggers",
+                GLINTKIT_ACCESS(std::int32_t, e.onIntervalEvery)),
+        counted("onInterval.count", "onIntervalCount", 1, 1, kMaxChildCount, "particles",
+                "interval count", "particles each trigger releases",
+                GLINTKIT_ACCESS(std::int32_t, e.onIntervalCount)),
+        counted("onInterval.cap", "onIntervalCap", 1, 1, kMaxChildCap, "instances", "interval cap",
+                "live interval instances at most (the oldest recycled)",
+                GLINTKIT_ACCESS(std::int32_t, e.onIntervalCap)),
+        ranged("onInterval.inherit", "onIntervalInherit", 0.0, -1.0, 1.0, "share",
+               "interval inherit", "share of the parent's movement given to the burst", 0.05,
+               GLINTKIT_ACCESS(float, e.onIntervalInherit)),
+        counted("trail.length", "trailLength", 0, 0, kMaxTrailPoints, "points", "trail length",
+                "positions of each particle drawn as a ribbon behind it (0: none)",
+                GLINTKIT_ACCESS(std::int32_t, e.trailLength)),
+        ranged("trail.widthStart", "trailWidthStart", 1.0, 0.0, kLargestFloat, "factor",
+               "trail width start", "the ribbon's width at the particle, times its size", 0.05,
+               GLINTKIT_ACCESS(float, e.trailWidthStart)),
+        ranged("trail.widthEnd", "trailWidthEnd", 0.0, 0.0, kLargestFloat, "factor",
+               "trail width end", "the ribbon's width at the tail, times the size", 0.05,
+               GLINTKIT_ACCESS(float, e.trailWidthEnd)),
+        ranged("trail.alphaStart", "trailAlphaStart", 1.0, 0.0, 1.0, "factor", "trail alpha start",
+               "opacity factor of the ribbon at the particle", 0.05,
+               GLINTKIT_ACCESS(float, e.trailAlphaStart)),
+        ranged("trail.alphaEnd", "trailAlphaEnd", 0.0, 0.0, 1.0, "factor", "trail alpha end",
+               "opacity factor of the ribbon at the tail", 0.05,
+               GLINTKIT_ACCESS(float, e.trailAlphaEnd)),
         // Version 2, effects in a game: the effect's time and where its particles live.
         ranged("frameRate", "frameRate", 60.0, 0.1, 1000.0, "frames / second", "frame rate",
                "frames a second of the effect's time; the same in every emitter of an effect", 1.0,
@@ -635,7 +723,9 @@ int findEmitterVersion(const EffectEmitter& emitter, std::string* firstKey) {
             continue;
         EffectEmitter& e = const_cast<EffectEmitter&>(emitter);
         const bool changed =
-            key.kind == EffectValueKind::Text    ? *key.text(e) != listKeyChoices(key).front()
+            key.kind == EffectValueKind::Text
+                ? *key.text(e) !=
+                      (key.choices == nullptr ? std::string() : listKeyChoices(key).front())
             : key.kind == EffectValueKind::Stops ? !key.stops(e)->empty()
                                                  : readKeyNumber(key, emitter) != key.defaultValue;
         if (changed) {

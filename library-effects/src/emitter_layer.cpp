@@ -280,6 +280,8 @@ bool usesLayer(const EffectEmitter& emitter) {
 
 EmitterLayer::EmitterLayer(const EffectEmitter& emitter, std::int32_t seed, std::size_t index)
     : settings_(readLayerSettings(emitter)), randomKey_(emitterRandomKey(seed, index)) {
+    if (ParticleReactions::wanted(emitter))
+        reactions_ = std::make_unique<ParticleReactions>(emitter, index);
     if (!settings_.ages)
         return;
     // The lifeSpans the core rolls: minLife up to maxLife, or minLife alone when maxLife is
@@ -300,6 +302,15 @@ const AgedLook* EmitterLayer::agedLook(const Particle& p, AgedLook* sampled) con
     return sampled;
 }
 
+TrailPoint EmitterLayer::drawnPoint(const Particle& p, std::size_t i) const {
+    const AgedLook unaged;
+    AgedLook sampled;
+    const AgedLook& aged = settings_.ages ? *agedLook(p, &sampled) : unaged;
+    const LookOffsets* varied = settings_.variance.any ? &lookOffsets_[i] : nullptr;
+    const DrawnLook look = lookOf(settings_, p, aged, varied);
+    return TrailPoint{p.x, p.y, p.z, 2.0f * look.halfW, look.r, look.g, look.b, look.a};
+}
+
 void EmitterLayer::restart(Particles* particles) {
     spawns_ = 0;
     frames_ = 0;
@@ -315,6 +326,8 @@ void EmitterLayer::restart(Particles* particles) {
         spin_.assign(length, 0.0f);
         sheetFrame_.assign(length, 0);
     }
+    if (reactions_)
+        reactions_->resize(length);
     if (settings_.centred)
         centred_.assign(length, Centred{});
     if (settings_.variance.any)
@@ -614,12 +627,24 @@ std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* 
             spawn(p, i);
             if (settings_.orbit)
                 placeOnOrbit(p, i, particles->gravity);
+            if (reactions_) {
+                reactions_->born(*particles, *p, i);
+                reactions_->record(*p, i, drawnPoint(*p, i));
+            }
             // Active after this frame: the core updates it in the next one.
             wasActive_[i] = 1;
             continue;
         }
         // A respawn by the core, or a release: the life it was rolled, not yet counted down.
-        if (p->life == p->lifeSpan) {
+        bool respawned = p->life == p->lifeSpan;
+        if (!respawned && settings_.orbit)
+            placeOnOrbit(p, i, particles->gravity);
+        else if (!respawned && settings_.moves)
+            move(p, i);
+        // A death fires its trigger; a crossing of the bounds may kill (a respawn now).
+        if (reactions_)
+            respawned = reactions_->afterMove(particles, p, i, respawned, wasActive_[i] != 0);
+        if (respawned) {
             if (spawnsLeft <= 0) {
                 // Not a spawn the emission allows: retired, its seed spent as without the keys.
                 p->active = false;
@@ -631,11 +656,13 @@ std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* 
             spawn(p, i);
             if (settings_.orbit)
                 placeOnOrbit(p, i, particles->gravity);
-        } else if (settings_.orbit) {
-            placeOnOrbit(p, i, particles->gravity);
-        } else if (settings_.moves) {
-            move(p, i);
+            if (reactions_)
+                reactions_->born(*particles, *p, i);
+        } else if (reactions_) {
+            reactions_->lived(*particles, *p, i);
         }
+        if (reactions_)
+            reactions_->record(*p, i, drawnPoint(*p, i));
         if (wasActive_[i] == 0) {
             wasActive_[i] = 1;
             continue;
@@ -661,7 +688,52 @@ std::size_t EmitterLayer::frame(Particles* particles, std::vector<LayerVertex>* 
         }
         wasActive_[i] = 1;
     }
-    return static_cast<std::size_t>(out - scratch->data());
+    std::size_t corners = static_cast<std::size_t>(out - scratch->data());
+    if (reactions_)
+        reactions_->writeTrails(scratch, &corners);
+    return corners;
+}
+
+std::int64_t EmitterLayer::burst(Particles* particles, std::int64_t count, std::uint64_t randomKey,
+                                 float dx, float dy, float vx, float vy) {
+    randomKey_ = randomKey;
+    spawns_ = 0;
+    std::int64_t released = 0;
+    std::size_t i = 0;
+    for (Particle* p = particles->head; p != nullptr && i < wasActive_.size() && released < count;
+         p = p->next, ++i) {
+        if (p->active)
+            continue;
+        particles->current = p;
+        initialise(particles, kSpawnKeepActive);
+        retired_[i] = 0;
+        p->active = true;
+        p->x += dx;
+        p->y += dy;
+        spawn(p, i);
+        p->vx += vx;
+        p->vy += vy;
+        if (settings_.orbit)
+            placeOnOrbit(p, i, particles->gravity);
+        if (reactions_) {
+            reactions_->born(*particles, *p, i);
+            reactions_->record(*p, i, drawnPoint(*p, i));
+        }
+        wasActive_[i] = 1;
+        ++released;
+    }
+    return released;
+}
+
+void EmitterLayer::empty(Particles* particles) {
+    std::size_t i = 0;
+    for (Particle* p = particles->head; p != nullptr && i < wasActive_.size(); p = p->next, ++i) {
+        p->active = false;
+        wasActive_[i] = 0;
+        retired_[i] = 1;
+        if (reactions_)
+            reactions_->drop(i);
+    }
 }
 
 }  // namespace detail

@@ -15,9 +15,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "aged_look.h"
+#include "emitter_children.h"
 #include "life_curve.h"
 #include "look_variance.h"
 
@@ -181,6 +183,21 @@ class EmitterLayer {
 
     BlendMode blend() const { return settings_.blend; }
 
+    // Bounds, triggers and trails (emitter_children.h); null when the emitter has none.
+    ParticleReactions* reactions() const { return reactions_.get(); }
+
+    // A child instance's burst: up to count inactive particles, in list order, spawned afresh
+    // at the origin (initialise), moved by (dx, dy), given the spawn modifiers with values
+    // drawn from randomKey and the spawn's number in the burst, then (vx, vy) added to their
+    // speed; first drawn next frame. \returns the particles released.
+    std::int64_t burst(Particles* particles, std::int64_t count, std::uint64_t randomKey, float dx,
+                       float dy, float vx, float vy);
+
+    // Every particle made inactive at once and every trail dropped: a recycled instance.
+    void empty(Particles* particles);
+
+    // Whether a trail of this emitter's particles still has points to draw.
+    bool trailsLeft() const { return reactions_ && reactions_->trailsLeft(); }
     // Places this frame's spawns and those after it (until the next call) as placement says.
     void placeSpawns(const SpawnPlacement& placement) { placement_ = placement; }
 
@@ -196,6 +213,8 @@ class EmitterLayer {
     // The look over life of p's age: the table's entry, or sampled into *sampled when the
     // table has none.
     const AgedLook* agedLook(const Particle& p, AgedLook* sampled) const;
+    // Where particle i is and how the look draws it there, for its trail.
+    TrailPoint drawnPoint(const Particle& p, std::size_t i) const;
     // This frame's spawns under the emission keys, and the releases of bursts alone.
     void emissionBudget(std::int64_t* spawns, std::int64_t* bursts);
 
@@ -227,6 +246,7 @@ class EmitterLayer {
     AgedLookTable agedLooks_;
     // Per particle, rolled at its spawn when settings_.variance.any: its look's offsets.
     std::vector<LookOffsets> lookOffsets_;
+    std::unique_ptr<ParticleReactions> reactions_;
 };
 
 // Draws the quads with GL 1.1 client arrays in one glDrawArrays(GL_QUADS), bound to texture,

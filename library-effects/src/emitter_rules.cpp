@@ -1,6 +1,7 @@
 // The configurations InitParticle refuses, checked before calling it, and the call itself.
 #include "emitter_rules.h"
 
+#include "bounds.h"
 #include "emitter_layer.h"
 #include "text_split.h"
 
@@ -109,6 +110,8 @@ bool layerKeyProblem(const EffectEmitter& e, EmitterProblem* problem) {
         if (key.version < 2)
             continue;
         const std::string name = std::string("\"") + key.path + "\"";
+        if (key.kind == EffectValueKind::Text && key.choices == nullptr)
+            continue;  // a name, checked with the whole effect
         if (key.kind == EffectValueKind::Text) {
             const std::string& value = *key.text(const_cast<EffectEmitter&>(e));
             std::string words;
@@ -149,6 +152,14 @@ bool layerKeyProblem(const EffectEmitter& e, EmitterProblem* problem) {
                           std::to_string(kMaxPrewarmWork) + " particle frames");
     }
     return false;
+}
+
+bool boundsKeyProblem(const EffectEmitter& e, EmitterProblem* problem) {
+    const char* field = nullptr;
+    std::string cause;
+    if (!findBoundsProblem(e, &field, &cause))
+        return false;
+    return refuse(problem, fieldOf(field), cause);
 }
 
 // The frames the core fades a particle out over after its life: its opacity falls by the
@@ -216,7 +227,7 @@ bool findEmitterProblem(const EffectEmitter& e, EmitterProblem* problem) {
     }
     return speedAxisProblem("x", e.maxSpeed.x, e.minSpeed.x, problem) ||
            speedAxisProblem("y", e.maxSpeed.y, e.minSpeed.y, problem) ||
-           layerKeyProblem(e, problem);
+           layerKeyProblem(e, problem) || boundsKeyProblem(e, problem);
 }
 
 }  // namespace detail

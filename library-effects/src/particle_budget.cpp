@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "emitter_children.h"
+
 namespace Motewerk {
 namespace detail {
 
@@ -11,6 +13,19 @@ std::int64_t totalParticles(const Effect& effect) {
         total += e.particles > 0 ? e.particles : 0;
     return total;
 }
+
+}  // namespace detail
+
+std::int64_t measureParticleCapacity(const Effect& effect) {
+    std::int64_t total = detail::totalParticles(effect);
+    for (std::size_t i = 0; i < effect.emitters.size(); ++i) {
+        const std::int64_t more = detail::reactionParticles(effect, i, nullptr);
+        total = total > INT64_MAX - more ? INT64_MAX : total + more;
+    }
+    return total;
+}
+
+namespace detail {
 
 std::string aboutBytes(std::int64_t bytes) {
     static const char* const units[] = {"bytes", "KiB", "MiB", "GiB", "TiB", "PiB"};

@@ -94,9 +94,14 @@ TEST(EffectSchemaTest, EachKeyIsReadIntoItsOwnMemberAndWrittenBack) {
             value = "{\"" + parts[i] + "\": " + value + "}";
         const std::string particles =
             key.path == std::string("particles") ? "" : "\"particles\": 50, ";
+        // A sub-emitter's name needs the emitter it names.
+        const bool namesChild =
+            key.kind == EffectValueKind::Text && key.version == 2 && choices.empty();
+        const std::string child = namesChild ? ", {\"name\": \"odd\", \"particles\": 1}" : "";
         const std::string text =
             "{\"format\": \"glintkit-effect\", \"version\": " + std::to_string(key.version) +
-            ", \"emitters\": [{" + particles + "\"" + parts[0] + "\": " + value + "}]}";
+            ", \"emitters\": [{" + particles + "\"" + parts[0] + "\": " + value + "}" + child +
+            "]}";
         Motewerk::Effect effect;
         Motewerk::EffectError error;
         ASSERT_TRUE(Motewerk::parseEffect(text, "t.json", &effect, &error)) << error.text();
@@ -109,7 +114,13 @@ TEST(EffectSchemaTest, EachKeyIsReadIntoItsOwnMemberAndWrittenBack) {
                  {0.25f, key.components == 3 ? 0.25f : 0.0f, key.components == 3 ? 0.25f : 0.0f}});
         else
             ASSERT_TRUE(Motewerk::writeKeyNumber(key, &expected, changed, nullptr));
-        const std::string saved = Motewerk::formatEffect({"", "", {expected}});
+        EffectEmitter odd;
+        odd.name = "odd";
+        odd.particles = 1;
+        const std::string saved =
+            Motewerk::formatEffect({"", "",
+                                    namesChild ? std::vector<EffectEmitter>{expected, odd}
+                                               : std::vector<EffectEmitter>{expected}});
         EXPECT_EQ(Motewerk::formatEffect(effect), saved);
         EXPECT_NE(saved, Motewerk::formatEffect({"", "", {EffectEmitter()}}));
     }

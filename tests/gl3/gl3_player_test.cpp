@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,28 @@ TEST(Gl3Player, CoreProfileDrawsPngSpritesAsTheArraysDo) {
         std::string(GLINTKIT_PLAYER_FRAMES) + " " + effect + " " + scratch.path() + " ";
     glintkit_test::expectSameRenderings("a PNG sprite, core profile against arrays",
                                         program + "batched 40", program + "core 40", 40, 1);
+}
+
+// The firework preset: sub-emitters' instances and trail ribbons drawn both ways alike. Its
+// ribbons are made even along their length here: a ribbon whose width or opacity changes
+// along it has quads that are not parallelograms, whose colours GL_QUADS (split along its
+// other diagonal by llvmpipe) and the renderer's two triangles interpolate differently.
+TEST(Gl3Player, SubEmittersAndTrailsDrawInTheCoreProfileAsWithArrays) {
+    std::ifstream in(std::string(GLINTKIT_PRESET_DIR) + "/firework.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string tapered = "\"widthStart\": 0.6, \"alphaStart\": 0.7}";
+    const std::string even =
+        "\"widthStart\": 0.6, \"widthEnd\": 0.6, \"alphaStart\": 0.7, \"alphaEnd\": 0.7}";
+    for (std::size_t at; (at = text.find(tapered)) != std::string::npos;)
+        text.replace(at, tapered.size(), even);
+    ASSERT_NE(text.find(even), std::string::npos);
+    glintkit_test::ScratchFolder scratch;
+    const std::string path = scratch.file("firework.json");
+    std::ofstream(path) << text;
+    const std::string program =
+        std::string(GLINTKIT_PLAYER_FRAMES) + " " + path + " " + GLINTKIT_PRESET_DIR + " ";
+    glintkit_test::expectSameRenderings("the firework, core profile against arrays",
+                                        program + "batched 150", program + "core 150", 150, 1);
 }
 
 // No context at all is current in this process.

@@ -350,6 +350,10 @@ const LOOSER_SHARES = {
   // texels away, cannot match it. The fountain's drops are streaks a pixel or two wide turned
   // to their movement.
   "fountain.json": { unmatchedPer: 500 },
+  // The firework's trails and sparks and the downpour's streaks: ribbons and streaks a pixel or
+  // two wide, turned to their movement, as the fountain's drops.
+  "firework.json": { unmatchedPer: 500 },
+  "downpour.json": { unmatchedPer: 500 },
   // The flakes: a 64-texel crystal of one-texel arms drawn at most 14 pixels wide, turned to
   // any angle. Measured: 8,912 pixels off by more than 2 levels (1 in 34; largest 112, a flake
   // one pixel wide sampled on an arm and beside it), 1,651 unmatched (1 in 186), spread over

@@ -202,7 +202,8 @@ TEST_F(StudioWindowTest, ScreenshotsMatchGlintkitRenderForAnotherSeedDrawnBatche
 }
 
 // An effect that uses every key of format version 2 (the effect's own timeline and every
-// emitter key away from its default, the look over life included): the studio's picture is
+// emitter key away from its default, the look over life, bounds, sub-emitters and trails
+// included): the studio's picture is
 // glintkit-render's, and the saved file holds the same effect.
 TEST_F(StudioWindowTest, ScreenshotsMatchGlintkitRenderWithEveryVersion2KeyInUse) {
     writeText(file("every.json"), R"({
@@ -235,7 +236,17 @@ TEST_F(StudioWindowTest, ScreenshotsMatchGlintkitRenderWithEveryVersion2KeyInUse
       "blue": {"start": 0.2, "end": 0.4}, "alpha": {"start": 0.2, "end": 0.1},
       "size": {"start": 3, "end": 2, "kept": true}
     },
+    "bounds": {"shape": "rectangle", "action": "bounce", "left": -250, "right": 250,
+               "bottom": -150, "top": 220, "restitution": 0.7, "friction": 0.1},
+    "onBirth": {"emitter": "puff", "count": 2, "cap": 4, "inherit": 0.2},
+    "onDeath": {"emitter": "puff", "count": 3, "cap": 5, "inherit": 0.5},
+    "onInterval": {"emitter": "puff", "every": 7, "count": 2, "cap": 6, "inherit": -0.1},
+    "trail": {"length": 6, "widthStart": 0.8, "widthEnd": 0.2, "alphaStart": 0.9,
+              "alphaEnd": 0.1},
     "frameRate": 30, "space": "world"
+  }, {
+    "name": "puff", "particles": 3, "life": {"min": 10, "max": 20}, "maxSize": 6,
+    "speed": {"min": {"x": 1, "y": 1}, "max": {"x": 9, "y": 9}}, "spread": 180, "frameRate": 30
   }]
 })");
     Motewerk::Effect effect;

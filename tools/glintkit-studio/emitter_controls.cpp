@@ -88,9 +88,48 @@ bool colourPicker(const std::string& end, Motewerk::EffectEmitter* e) {
     return true;
 }
 
+// A key that names another emitter of the effect (a sub-emitter's trigger).
+bool namesEmitter(const EffectKey& key) {
+    return key.kind == EffectValueKind::Text && key.version >= 2 && key.choices == nullptr;
+}
+
+// The names of the effect's other named emitters to pick from, and none.
+bool childPicker(const std::string& label, std::string* value,
+                 const std::vector<Motewerk::EffectEmitter>& emitters,
+                 const Motewerk::EffectEmitter* self) {
+    bool picked = false;
+    if (!ImGui::BeginCombo(label.c_str(), value->empty() ? "(none)" : value->c_str()))
+        return false;
+    if (ImGui::Selectable("(none)", value->empty())) {
+        picked = !value->empty();
+        value->clear();
+    }
+    for (const Motewerk::EffectEmitter& other : emitters) {
+        if (&other == self || other.name.empty())
+            continue;
+        if (ImGui::Selectable(other.name.c_str(), *value == other.name)) {
+            picked = *value != other.name;
+            *value = other.name;
+        }
+    }
+    ImGui::EndCombo();
+    return picked;
+}
+
+// "  -> sparks on death": the emitter's triggers, for its header.
+std::string triggersOf(Motewerk::EffectEmitter& e) {
+    std::string text;
+    for (const EffectKey& key : Motewerk::listEmitterKeys()) {
+        if (namesEmitter(key) && !key.text(e)->empty())
+            text += "  -> " + *key.text(e) + " (" + objectOf(key.path) + ")";
+    }
+    return text;
+}
+
 // Every key of the table in its order, a field each (or a row for the whole numbers of one
-// object, a picker for a colour's channels).
-EmitterEdit drawParameters(Motewerk::EffectEmitter* e) {
+// object, a picker for a colour's channels, a list of the emitters for a sub-emitter).
+EmitterEdit drawParameters(Motewerk::EffectEmitter* e,
+                           const std::vector<Motewerk::EffectEmitter>& emitters) {
     EmitterEdit edit;
     ImGui::PushItemWidth(controlWidth());
     const std::vector<EffectKey>& keys = Motewerk::listEmitterKeys();
@@ -138,6 +177,10 @@ EmitterEdit drawParameters(Motewerk::EffectEmitter* e) {
                 break;
             }
             case EffectValueKind::Text: {
+                if (namesEmitter(key)) {
+                    edit.sprite |= childPicker(label, key.text(*e), emitters, e);
+                    break;
+                }
                 const bool typed = ImGui::InputText(label.c_str(), key.text(*e));
                 if (key.edit == Motewerk::EffectEditNeeds::Nothing)
                     edit.renamed |= typed;
@@ -164,9 +207,9 @@ void drawEmitterControls(Studio& studio) {
         ImGui::PushID(static_cast<int>(i));
         const std::string header = emitters[i].name + " (" +
                                    std::to_string(studio.playback().activeParticles(i)) +
-                                   " active)###emitter";
+                                   " active)" + triggersOf(emitters[i]) + "###emitter";
         if (ImGui::CollapsingHeader(header.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
-            const EmitterEdit edit = drawParameters(&emitters[i]);
+            const EmitterEdit edit = drawParameters(&emitters[i], emitters);
             if (edit.sprite)
                 studio.effectReshaped();
             else if (edit.parameters)

@@ -176,6 +176,43 @@ struct EffectEmitter {
     float varianceSizeEnd = 0.0f;
     /// The size's start offset is kept all life (varianceSizeEnd is not used).
     bool varianceSizeKept = false;
+    // Bounds (version 2): lines relative to the emitter's origin (for a child instance, the
+    // origin of the top emitter that started it) that a particle may not cross.
+    /// "none", "floor" (bottom), "walls" (left and right) or "rectangle" (all four).
+    std::string boundsShape = "none";
+    /// What a crossing does: "kill" (respawned at once, a death), "bounce" or "wrap" (walls
+    /// and rectangles: in again from the opposite side).
+    std::string boundsAction = "kill";
+    float boundsLeft = 0.0f;         ///< units from the origin, across
+    float boundsRight = 0.0f;        ///< units from the origin, across
+    float boundsBottom = 0.0f;       ///< units from the origin, upward
+    float boundsTop = 0.0f;          ///< units from the origin, upward
+    float boundsRestitution = 0.5f;  ///< bounce: the reflected movement is scaled by this
+    float boundsFriction = 0.0f;     ///< bounce: share of the movement along the line lost
+
+    // Sub-emitters (version 2): another emitter of the effect, named by its "name", started as
+    // a burst where a particle of this one is born, dies, or every onIntervalEvery frames of
+    // its life. An emitter named here plays only through such triggers.
+    std::string onBirthEmitter;
+    std::int32_t onBirthCount = 1;  ///< particles each trigger releases
+    std::int32_t onBirthCap = 1;    ///< live instances at most; the oldest is recycled
+    float onBirthInherit = 0.0f;    ///< share of the parent's movement the burst inherits
+    std::string onDeathEmitter;
+    std::int32_t onDeathCount = 1;
+    std::int32_t onDeathCap = 1;
+    float onDeathInherit = 0.0f;
+    std::string onIntervalEmitter;
+    std::int32_t onIntervalEvery = 10;  ///< frames of the particle's life between triggers
+    std::int32_t onIntervalCount = 1;
+    std::int32_t onIntervalCap = 1;
+    float onIntervalInherit = 0.0f;
+
+    // Trails (version 2): the last trailLength positions of each particle drawn as a ribbon.
+    std::int32_t trailLength = 0;  ///< points; 0: no trail
+    float trailWidthStart = 1.0f;  ///< the ribbon's width at the particle, times its size
+    float trailWidthEnd = 0.0f;    ///< the ribbon's width at the tail, times the size then
+    float trailAlphaStart = 1.0f;  ///< opacity factor at the particle
+    float trailAlphaEnd = 0.0f;    ///< opacity factor at the tail
     // Effects in a game (version 2): the effect's time and where its particles live.
     /// Frames per second of the effect's time, the rate its frame-counted keys were made for:
     /// EffectPlayer::advance runs this many frames a second. One effect runs at one rate, so
@@ -243,6 +280,15 @@ constexpr std::size_t kMaxEffectFileBytes = std::size_t{4} << 20;
 /// The most pixels a PNG sprite may have: 4096 x 4096, 64 MiB of RGBA while it is uploaded.
 /// A PNG sprite file is read whole and may be at most kMaxEffectFileBytes long.
 constexpr std::int64_t kMaxPngSpritePixels = std::int64_t{4096} * 4096;
+/// The most particles one sub-emitter trigger releases ("onDeath.count" and the others).
+constexpr std::int32_t kMaxChildBurst = 100000;
+/// The most live instances one sub-emitter trigger keeps ("onDeath.cap" and the others).
+constexpr std::int32_t kMaxChildInstances = 10000;
+/// The most emitters in a chain of sub-emitters below a top emitter: a child of a child of a
+/// child of a child. A longer chain is an error.
+constexpr int kMaxChildDepth = 4;
+/// The most positions a trail keeps ("trail.length").
+constexpr std::int32_t kMaxTrailLength = 256;
 
 /// Limits on what reading an effect may ask for.
 struct EffectLimits {
@@ -309,6 +355,19 @@ GLINTKIT_EFFECTS_API std::string formatEffectAsCpp(const Effect& effect);
 // ---------------------------------------------------------------------------------------------
 // Player
 // ---------------------------------------------------------------------------------------------
+
+/// The most particles an effect can hold at once, the figure the particle budget applies to:
+/// every emitter's pool, plus for each sub-emitter trigger its cap of instances of the child's
+/// pool, plus the trail points of every pool with a trail (live and fading, each trail
+/// point counted as the particles of the same memory, kBytesPerParticle each, rounded up).
+/// Saturates at INT64_MAX.
+GLINTKIT_EFFECTS_API std::int64_t measureParticleCapacity(const Effect& effect);
+
+/// One point of a particle's trail.
+struct EffectTrailPoint {
+    float x;
+    float y;
+};
 
 /// How EffectPlayer::frame draws.
 enum class EffectDraw {
@@ -491,7 +550,8 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
     /// the player's end (a rebuild keeps it); the texture itself is deleted by the next load
     /// and by the player's end.
     unsigned int* texture(std::size_t i);
-    /// Active particles of emitter i (0 when i is out of range).
+    /// Active particles of emitter i (0 when i is out of range); for an emitter that plays as
+    /// a sub-emitter, the active particles of all its instances.
     int activeParticles(std::size_t i) const;
 
     /// Makes emitter i draw with texture, a GL name of the caller's (0: plain squares), for
@@ -503,6 +563,27 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
     /// EffectPlayerOptions::projection) until the next load, which takes its options'. Nothing
     /// when matrix is null or nothing is loaded.
     void setProjection(const float* matrix);
+    /// For an emitter that plays as a sub-emitter: its instances that are live (started and
+    /// with particles or trails left); 0 for any other emitter.
+    int liveChildInstances(std::size_t i) const;
+    /// Instance k of sub-emitter i, counted over the triggers that name it in the effect's
+    /// order, each trigger's instances in order (an instance not live has no active
+    /// particles); null past them or for another emitter. Valid until the next successful
+    /// load, rebuildEmitter or the player's end.
+    const Particles* childInstance(std::size_t i, std::size_t k) const;
+
+    /// Quads the last frame drew through the effects layer: particles and trail segments (the
+    /// emitters that play through the core alone are not counted). 0 when nothing is loaded.
+    std::int64_t layerQuads() const;
+
+    /// The most particles the loaded effect can hold at once (measureParticleCapacity); the
+    /// memory it takes is reserved at load. 0 when nothing is loaded.
+    std::int64_t particleCapacity() const;
+
+    /// The trail of particle `particle` (its place in the pool's list) of emitter i, newest
+    /// point first: its last positions as the effects layer recorded them after each frame.
+    /// Empty for an emitter without a trail, i or particle out of range.
+    std::vector<EffectTrailPoint> trailPoints(std::size_t i, std::size_t particle) const;
 
     /// Moves emitter i's spawn point; respawns from then on (and restarts) use it. Nothing
     /// when i is out of range.
@@ -544,6 +625,8 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
     // restart()'s; the core prints nothing. Falls back to restart() for an emitter whose pool
     // is not the one its effect builds (rebuilt or emptied).
     void replay();
+    // The sub-emitters' instances as at load, from the pools as just built or replayed.
+    void restartChildren();
     // Sets the world emitters' spawn points and gives the others a layer when the transform
     // needs one, before a frame; transforms the drawn corners of an effect-space emitter after.
     void placeEmitter(std::size_t i);
