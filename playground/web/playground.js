@@ -390,6 +390,9 @@
     loadText,
     loadPreset,
     effectFile: () => state.lib.effectFile(),
+    // The sprites the effect names that have no texture yet, one a line: a loaded file's PNG
+    // sprites arrive once the browser has decoded them.
+    missingSprites: () => state.lib.missingSprites(),
     emitterKeys: () => state.lib.emitterKeys(),
     particleCount: () => state.lib.particleCount(),
     firstFrameAt: () => state.firstFrameAt,

@@ -652,7 +652,8 @@ describe("the effects layer", () => {
     const preset = await demoFrame(60);
     const input = await page.$("#file");
     await input.uploadFile(join(directory, "png.json"), join(directory, "dot.png"));
-    await page.waitForFunction(() => JSON.parse(window.playground.effectFile()).sprite === "dot.png");
+    await page.waitForFunction(() => JSON.parse(window.playground.effectFile()).sprite === "dot.png" &&
+      window.playground.missingSprites() === "");
     assert.equal(await messageText(), "");
     await h.framesFromStart(page, 60);
     // The canvas the browser decodes into keeps premultiplied pixels: faint texels may round.
@@ -669,7 +670,8 @@ describe("the effects layer", () => {
         origin: { x: 320, y: 240, z: 0 } }],
     }));
     await input.uploadFile(join(directory, "halves.json"), join(directory, "halves.png"));
-    await page.waitForFunction(() => JSON.parse(window.playground.effectFile()).sprite === "halves.png");
+    await page.waitForFunction(() => JSON.parse(window.playground.effectFile()).sprite === "halves.png" &&
+      window.playground.missingSprites() === "");
     await h.framesFromStart(page, 30);
     const image = await h.readCanvas(page);
     const at = (x, y) => Array.from(image.data.subarray((y * 640 + x) * 4, (y * 640 + x) * 4 + 3));
