@@ -34,6 +34,10 @@ usage: scripts/bench.sh SUBCOMMAND [arguments...]
       the demo's frame rate under Xvfb, classic SDL 1.2 against SDL 1.2 over SDL 2
   playground [web-build-dir] [screenshot.png]
       the web playground's weight, time to the first frame and frame times, in headless Chromium
+  instances [build-dir] [frames]
+      200 explosions of one EffectPool at once against one: callgrind's instructions per
+      drawn particle, in all and in glintkit (without the GL draw); fails when glintkit's
+      are above 1.2 times one instance's
   quick [build-dir]
       every benchmark case once and the reports, as CI runs them (no timing is checked)
 The build directory defaults to build-bench/.
@@ -357,6 +361,48 @@ bench_playground() {
   fi
 }
 
+# instances [build-dir] [frames]: the instructions of the same frames of one explosion and of
+# 200 at once, after a warm-up, per drawn particle: all of them, and glintkit's own (all but
+# the GL draw of the gathered corners, which is the software rasteriser's work).
+bench_instances() {
+  local build frames="${2:-60}" limit=1.2 count drawn total draw own per ownPer one="" oneAll=""
+  build="$(realpath -m "${1:-$bench_root/build-bench}")"
+  bench_build "$build" glintkit_instances
+  local out="$build/callgrind-instances"
+  mkdir -p "$out"
+  # No rasterising worker threads, whose waiting makes the counts differ from run to run.
+  export LP_NUM_THREADS=0
+  for count in 1 200; do
+    bench_callgrind_start "$out/$count.out" "$out/$count.log" \
+      "$build/bench/glintkit_instances" "$count" "$frames"
+  done
+  wait
+  for count in 1 200; do
+    total="$(bench_callgrind_count "$out/$count.log")"
+    drawn="$(sed -n 's/.* \([0-9]*\) particles drawn$/\1/p' "$out/$count.log")"
+    [ -n "$drawn" ] || bench_fail "no particle count in $out/$count.log"
+    draw="$(callgrind_annotate --inclusive=yes "$out/$count.out" |
+      sed -n 's/^ *\([0-9,]*\) .*drawLayerVertices.*/\1/p' | head -n 1 | tr -d ,)"
+    [ -n "$draw" ] || bench_fail "no count of the draw in $out/$count.out"
+    own=$((total - draw))
+    per="$(awk -v i="$total" -v d="$drawn" 'BEGIN { printf "%.1f", i / d }')"
+    ownPer="$(awk -v i="$own" -v d="$drawn" 'BEGIN { printf "%.1f", i / d }')"
+    printf '%4s instances: %9s particles drawn; per particle %8s instructions in all, %7s in glintkit\n' \
+      "$count" "$drawn" "$per" "$ownPer"
+    if [ -z "$one" ]; then
+      one="$ownPer"
+      oneAll="$per"
+    fi
+  done
+  local ratio
+  ratio="$(awk -v p="$ownPer" -v o="$one" 'BEGIN { printf "%.3f", p / o }')"
+  echo "per drawn particle, 200 instances against one: glintkit $ratio," \
+    "all with the rasteriser $(awk -v p="$per" -v o="$oneAll" 'BEGIN { printf "%.3f", p / o }')"
+  if awk -v r="$ratio" -v l="$limit" 'BEGIN { exit !(r > l) }'; then
+    bench_fail "200 instances cost glintkit more than $limit times one instance per drawn particle"
+  fi
+}
+
 # quick [build-dir]: builds every benchmark, runs each case once and makes the reports, as CI
 # does on every change; only the renderer's instruction ratio is checked.
 bench_quick() {
@@ -376,7 +422,7 @@ bench_quick() {
 
 shift || true
 case "$bench_command" in
-  core | callgrind | scale | quads | render | studio | playground | quick)
+  core | callgrind | scale | quads | render | studio | playground | instances | quick)
     "bench_$bench_command" "$@"
     ;;
   sdl-frame-rate)

@@ -124,6 +124,69 @@ TEST_F(ReplayTest, KeepingTheEmissionCountDoesNotReplay) {
     EXPECT_NE(first.records, second.records);
 }
 
+// Records after each of a few frames, without drawing (the counter and the generator are what
+// matters here): frames of the batched call, which take the computed reseed path by default.
+std::vector<std::vector<std::uint32_t>> batchedFrames(Particles* emitter, int frames) {
+    std::vector<std::vector<std::uint32_t>> records;
+    for (int frame = 0; frame < frames; ++frame) {
+        Motewerk::GenerateParticleQuads(nullptr, 0, emitter);
+        records.push_back(recordsOf(*emitter));
+    }
+    return records;
+}
+
+// What a player of effects does with the position: read it after its own frames, let others
+// spawn and the caller draw rand() values, put it back, and its next frames are the frames it
+// would have run had nothing happened in between; rand() itself continues as it would have.
+// Two emitters built alike from one counter stand for the same emitter played twice.
+TEST(SpawnPositionTest, RestoringUndoesOtherSpawnsAndTheCallersDraws) {
+    for (const Motewerk::ReseedPath path :
+         {Motewerk::ReseedPath::Computed, Motewerk::ReseedPath::Reference}) {
+        SCOPED_TRACE(path == Motewerk::ReseedPath::Computed ? "computed" : "reference");
+        Motewerk::setReseedPath(path);
+        Particles alone;
+        Particles disturbed;
+        Motewerk::SpawnPosition read[2];
+        Particles* emitters[2] = {&alone, &disturbed};
+        for (int i = 0; i < 2; ++i) {
+            setSpawnSeed(9000);
+            ASSERT_EQ(buildColumn(emitters[i]), Motewerk::kResultDone);
+            batchedFrames(emitters[i], 120);  // the pool full, particles respawning every frame
+            read[i] = Motewerk::spawnPosition();
+        }
+        EXPECT_EQ(read[0].counter, spawnSeed());
+        EXPECT_EQ(read[0].seed, static_cast<std::uint32_t>(spawnSeed())) << "the last spawn's";
+        EXPECT_EQ(read[1].counter, read[0].counter);
+        EXPECT_EQ(read[1].seed, read[0].seed);
+        EXPECT_EQ(read[1].drawn, read[0].drawn);
+
+        const auto undisturbed = batchedFrames(&alone, 40);
+        const int callersNext = std::rand();
+
+        for (int i = 0; i < 5; ++i)
+            static_cast<void>(std::rand());
+        Particles other;
+        ASSERT_EQ(buildColumn(&other), Motewerk::kResultDone);
+        batchedFrames(&other, 80);
+        static_cast<void>(std::rand());
+        Motewerk::restoreSpawnPosition(read[1]);
+        EXPECT_EQ(spawnSeed(), read[1].counter);
+        EXPECT_EQ(batchedFrames(&disturbed, 40), undisturbed);
+        EXPECT_EQ(std::rand(), callersNext);
+    }
+}
+
+// Before the library's first srand the position is the one rand() starts a process with.
+TEST(SpawnPositionTest, BeforeAnySpawnIsTheStartOfRandsSequence) {
+    const Motewerk::SpawnPosition start = Motewerk::spawnPosition();
+    EXPECT_EQ(start.counter, 0);
+    EXPECT_EQ(start.seed, 1u);
+    EXPECT_EQ(start.drawn, 0u);
+    const int first = std::rand();
+    Motewerk::restoreSpawnPosition(start);
+    EXPECT_EQ(std::rand(), first);
+}
+
 TEST(SpawnSeedTest, NextSpawnSeedsWithTheValuePlusOne) {
     // A table of counters set before one spawn: the seed used and the counter after it.
     struct Row {

@@ -381,6 +381,13 @@ std::vector<EffectKey> makeTable() {
             "turn around the origin it spawned at per frame (positive: counter-clockwise), rolled "
             "between min and max",
             0.5, GLINTKIT_ACCESS(float, e.orbitSpinMax)),
+        // Version 2, effects in a game: the effect's time and where its particles live.
+        ranged("frameRate", "frameRate", 60.0, 0.1, 1000.0, "frames / second", "frame rate",
+               "frames a second of the effect's time; the same in every emitter of an effect", 1.0,
+               GLINTKIT_ACCESS(float, e.frameRate)),
+        choice("space", "space", "effect|world", "space",
+               "where particles live when the effect moves: in its space, or left in the world",
+               GLINTKIT_ACCESS(std::string, e.space)),
     };
 }
 

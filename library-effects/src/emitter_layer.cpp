@@ -393,17 +393,33 @@ void EmitterLayer::spawn(Particle* p, std::size_t i) {
         vx = -vx;
     if (settings_.mirrorY && random.uniform(kStreamMirrorY) < 0.5)
         vy = -vy;
-    p->vx = static_cast<float>(vx);
-    p->vy = static_cast<float>(vy);
+    Offset offset{0.0, 0.0};
+    if (settings_.shape != AreaShape::Point)
+        offset = areaOffset(settings_, random);
     // The centre of the radial and tangential acceleration and of an orbit: the origin the
     // particle spawned at, before the area moves it.
-    const float originX = p->x;
-    const float originY = p->y;
-    if (settings_.shape != AreaShape::Point) {
-        const Offset offset = areaOffset(settings_, random);
+    float originX = p->x;
+    float originY = p->y;
+    if (placement_.world) {
+        // At the transformed spawn point, the offset and the speed turned and scaled with the
+        // effect; a release the core made from its pool was placed where the origin was at
+        // the build, so every spawn starts from the origin as it is now.
+        const SpawnPlacement& w = placement_;
+        const double turnedX = w.cosine * vx - w.sine * vy;
+        vy = w.sine * vx + w.cosine * vy;
+        vx = turnedX;
+        const double dx = w.cosine * offset.x - w.sine * offset.y;
+        const double dy = w.sine * offset.x + w.cosine * offset.y;
+        originX = static_cast<float>(w.originX + w.fractionX);
+        originY = static_cast<float>(w.originY + w.fractionY);
+        p->x = static_cast<float>(w.originX + w.fractionX + dx);
+        p->y = static_cast<float>(w.originY + w.fractionY + dy);
+    } else if (settings_.shape != AreaShape::Point) {
         p->x = static_cast<float>(p->x + offset.x);
         p->y = static_cast<float>(p->y + offset.y);
     }
+    p->vx = static_cast<float>(vx);
+    p->vy = static_cast<float>(vy);
     if (!settings_.centred)
         return;
     const LayerSettings& s = settings_;

@@ -126,6 +126,20 @@ LayerSettings readLayerSettings(const EffectEmitter& emitter);
 // Whether the emitter needs the layer: it holds a version-2 key away from its default.
 bool usesLayer(const EffectEmitter& emitter);
 
+// Where a world-space emitter's spawns go (EffectEmitter::space "world"): the player puts the
+// core's origin at the whole part of the transformed spawn point; the layer adds the fraction
+// and turns and scales each spawn's area offset and speed by the effect's rotation and scale
+// (turn: the scale times the cosine and the sine of the rotation).
+struct SpawnPlacement {
+    bool world = false;
+    std::int32_t originX = 0;  // the core's origin, as the player set it
+    std::int32_t originY = 0;
+    double fractionX = 0.0;
+    double fractionY = 0.0;
+    double cosine = 1.0;  // scale * cos(rotation)
+    double sine = 0.0;    // scale * sin(rotation)
+};
+
 class EmitterLayer {
   public:
     // seed: the player's; index: the emitter's place in the effect.
@@ -164,6 +178,9 @@ class EmitterLayer {
 
     BlendMode blend() const { return settings_.blend; }
 
+    // Places this frame's spawns and those after it (until the next call) as placement says.
+    void placeSpawns(const SpawnPlacement& placement) { placement_ = placement; }
+
   private:
     void spawn(Particle* p, std::size_t i);
     void move(Particle* p, std::size_t i) const;
@@ -194,6 +211,7 @@ class EmitterLayer {
     std::vector<float> angle_;
     std::vector<float> spin_;
     std::vector<std::uint32_t> sheetFrame_;
+    SpawnPlacement placement_;
     // Per particle, rolled at its spawn when settings_.centred: its centre, its radial and
     // tangential acceleration, its orbit's start angle (radians), radii and spin.
     struct Centred {

@@ -250,15 +250,23 @@ bool checkEmitter(const EffectEmitter& emitter, EffectError* error) {
     return false;
 }
 
+namespace detail {
+
+int callInitParticle(const EffectEmitter& e, Particles* particles) {
+    // A file has no w; the demonstration passes 1, and the library ignores it.
+    const particleOrigin origin{e.origin.x, e.origin.y, e.origin.z, 1};
+    return InitParticle(e.maxLife, e.minLife, e.particles, e.gravity, e.maxSize, origin, e.red,
+                        e.green, e.blue, e.alpha, e.maxSpeed, e.minSpeed, e.drag, e.userFlag,
+                        particles);
+}
+
+}  // namespace detail
+
 bool buildEmitter(const EffectEmitter& e, Particles* particles, EffectError* error) {
     if (!checkEmitter(e, error))
         return false;
-    // A file has no w; the demonstration passes 1, and the library ignores it.
-    const particleOrigin origin{e.origin.x, e.origin.y, e.origin.z, 1};
     try {
-        InitParticle(e.maxLife, e.minLife, e.particles, e.gravity, e.maxSize, origin, e.red,
-                     e.green, e.blue, e.alpha, e.maxSpeed, e.minSpeed, e.drag, e.userFlag,
-                     particles);
+        detail::callInitParticle(e, particles);
     } catch (const std::bad_alloc&) {
         // The core keeps what it built in the record's list; it goes before the message is
         // made, which needs memory of its own.

@@ -27,6 +27,11 @@ bool findEmitterProblem(const EffectEmitter& emitter, EmitterProblem* problem);
 // both sides of zero, which gives every particle speed 0 on that axis.
 std::vector<EmitterProblem> findEmitterWarnings(const EffectEmitter& emitter);
 
+// The emitter's InitParticle call, unchecked; the core's result (kResultRefused, the
+// configuration stored all the same, when *particles already has a pool). Lets running out of
+// memory escape as InitParticle does.
+int callInitParticle(const EffectEmitter& emitter, Particles* particles);
+
 // "emitter 2 \"embers\"" (from 0, as the player counts), for messages without a place.
 std::string emitterLabel(std::size_t i, const EffectEmitter& emitter);
 

@@ -24,10 +24,31 @@ inline unsigned int nextSpawnSeed() {
     return ++spawnCounter;
 }
 
+// Where the library left the C library's generator: the seed of its last srand and the rand()
+// values it drew since (seed 1 before any srand, which is the sequence rand() starts with).
+// Every srand and rand of a spawn goes through seedGenerator and drawFromGenerator, so that
+// restoreSpawnPosition can bring the generator back there whatever the caller drew meanwhile.
+struct GeneratorPosition {
+    unsigned int seed = 1;
+    std::uint64_t drawn = 0;
+};
+extern GeneratorPosition generatorPosition;
+
+inline void seedGenerator(unsigned int seed) {
+    std::srand(seed);
+    generatorPosition.seed = seed;
+    generatorPosition.drawn = 0;
+}
+
+inline int drawFromGenerator() {
+    ++generatorPosition.drawn;
+    return std::rand();
+}
+
 // Draws straight from the C library, one srand per reseed.
 struct ReferenceDraws {
-    void reseed(unsigned int seed) { std::srand(seed); }
-    int next() { return std::rand(); }
+    void reseed(unsigned int seed) { seedGenerator(seed); }
+    int next() { return drawFromGenerator(); }
 };
 
 // Speed on one axis, in units per frame, from bounds given in tenths. A negative upper bound
@@ -145,20 +166,20 @@ class RunDraws {
             seeded_.reseed(seed);
             pending_ = true;
         } else {
-            std::srand(seed);
+            seedGenerator(seed);
         }
     }
 
-    int next() { return pending_ ? seeded_.next() : std::rand(); }
+    int next() { return pending_ ? seeded_.next() : drawFromGenerator(); }
 
     // Brings the C library's generator to where the reference path would have left it.
     void finish() {
         if (!pending_)
             return;
         pending_ = false;
-        std::srand(seeded_.seed());
+        seedGenerator(seeded_.seed());
         for (std::uint64_t i = 0; i < seeded_.drawn(); ++i)
-            static_cast<void>(std::rand());
+            static_cast<void>(drawFromGenerator());
     }
 
     // Takes over a sequence computed elsewhere (by a thread of a parallel frame) as the run's

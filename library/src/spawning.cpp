@@ -9,6 +9,7 @@ namespace Motewerk {
 namespace detail {
 
 unsigned int spawnCounter = 0;
+GeneratorPosition generatorPosition;
 
 }  // namespace detail
 
@@ -20,6 +21,18 @@ std::int32_t spawnSeed() {
 
 void setSpawnSeed(std::int32_t seed) {
     detail::spawnCounter = static_cast<unsigned int>(seed);
+}
+
+SpawnPosition spawnPosition() {
+    return SpawnPosition{spawnSeed(), detail::generatorPosition.seed,
+                         detail::generatorPosition.drawn};
+}
+
+void restoreSpawnPosition(const SpawnPosition& position) {
+    setSpawnSeed(position.counter);
+    detail::seedGenerator(position.seed);
+    for (std::uint64_t i = 0; i < position.drawn; ++i)
+        static_cast<void>(detail::drawFromGenerator());
 }
 
 void initialise(Particles* particles, int mode) {

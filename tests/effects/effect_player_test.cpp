@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "gl_test_fixture.h"
+#include "player_records.h"
 #include "scratch_folder.h"
 
 using glintkit_test::readFramebuffer;
+using glintkit_test::recordsOf;
 using glintkit_test::Rgba;
 using Motewerk::Effect;
 using Motewerk::EffectDraw;
@@ -63,23 +65,6 @@ Effect twoEmitters(const std::string& sprite) {
     spray.minSpeed = {-1, -10};
     spray.maxSpeed = {-9, -20};
     return Effect{"test", "", {column, spray}};
-}
-
-std::vector<std::uint32_t> recordsOf(EffectPlayer& player) {
-    std::vector<std::uint32_t> words;
-    for (std::size_t i = 0; i < player.emitterCount(); ++i) {
-        for (const Particle* p = player.emitter(i)->head; p != nullptr; p = p->next) {
-            for (float f : {p->x, p->y, p->z, p->vx, p->vy, p->r, p->g, p->b, p->a}) {
-                std::uint32_t u;
-                std::memcpy(&u, &f, sizeof u);
-                words.push_back(u);
-            }
-            for (std::int32_t v : {p->life, p->lifeSpan, p->width, p->active ? 1 : 0})
-                words.push_back(static_cast<std::uint32_t>(v));
-        }
-        words.push_back(static_cast<std::uint32_t>(player.emitter(i)->emitCounter));
-    }
-    return words;
 }
 
 struct Frames {

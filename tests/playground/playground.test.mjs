@@ -175,13 +175,8 @@ async function renderNativeDecoded(file, frames, directory) {
 // Allowed: at most 1 pixel in 100 off by more than 2 levels (each blend of a stack of
 // translucent particles rounds once more), and at most 1 pixel in 10,000
 // that no pixel within one pixel of it in the other picture matches to within 12 levels. A
-// missing, extra or misplaced particle breaks the second at once. Sprites with detail of a
-// single texel (the snow flakes: thin crystal arms) alias differently when minified to a few
-// pixels under the two filters, and so do streaks a pixel or two wide turned to their
-// movement (the fountain's drops); for those, unmatchedPer names a looser share. Large, soft
-// puffs stacked many deep (the explosion's smoke) round once more per layer over a wide area;
-// for those, slightPer names a looser share of the slight differences, while the test of
-// unmatched pixels stays as strict.
+// missing, extra or misplaced particle breaks the second at once. Presets whose pictures
+// round differently over more of their area name looser shares in LOOSER_SHARES.
 function assertLikeNative(t, web, native, what, unmatchedPer = 10000, slightPer = 100) {
   const lit = h.litPixels(web);
   assert.ok(lit.count > 50, `${what}: only ${lit.count} lit pixels`);
@@ -342,10 +337,37 @@ describe("effect files", () => {
   });
 });
 
-// Presets whose sprites carry single-texel detail or that draw thin turned streaks a pixel or
-// two wide, and presets of deep stacks of soft puffs (see assertLikeNative).
-const FINE_DETAIL = ["snow.json", "fountain.json"];
-const DEEP_STACKS = ["explosion.json"];
+// Presets whose pictures the two rasterizers round differently over more than the default
+// shares allow, with the shares they get (1 pixel in unmatchedPer unmatched within a pixel,
+// 1 in slightPer off by more than 2 levels; see assertLikeNative), measured against
+// glintkit-render at frame 90. Snow, sparks and smoke drawn natively through the player's
+// core-profile draw on llvmpipe differ from the GL 1.1 arrays by at most one level in every
+// pixel: what remains is SwiftShader against llvmpipe, not a difference in what is drawn.
+const LOOSER_SHARES = {
+  // Sprites with detail of a single texel minified to a few pixels without mipmaps, where the
+  // two rasterizers' texture coordinates land a fraction of a texel apart: one sample hits a
+  // thin arm in one picture and the gap beside it in the other, and the neighbouring pixels,
+  // texels away, cannot match it. The fountain's drops are streaks a pixel or two wide turned
+  // to their movement.
+  "fountain.json": { unmatchedPer: 500 },
+  // The flakes: a 64-texel crystal of one-texel arms drawn at most 14 pixels wide, turned to
+  // any angle. Measured: 8,912 pixels off by more than 2 levels (1 in 34; largest 112, a flake
+  // one pixel wide sampled on an arm and beside it), 1,651 unmatched (1 in 186), spread over
+  // 394 cells of 16 x 16 pixels, as many on either side, their total light within 0.08 %.
+  "snow.json": { unmatchedPer: 150, slightPer: 30 },
+  // The showers: a 32-texel streak drawn at most 4 pixels wide and stretched 2.5 times along
+  // the movement, minified 8 times or more across it. Measured: 123 unmatched (1 in 2,498; 63 and 60 on
+  // either side) along the streaks, 898 off by more than 2 levels (largest 45).
+  "sparks.json": { unmatchedPer: 2000 },
+  // Large, soft puffs stacked many deep round once more per layer over a wide area: the
+  // explosion's smoke, and the rising smoke's 230 faint puffs of 64 texels grown to 170
+  // pixels, where each layer's rim adds less than a level and the two blenders round it
+  // differently (the rims show as rings in the difference). Measured for
+  // smoke: 14,156 off by more than 2 levels (1 in 22; largest 10, the page darker by 0.43 of
+  // a level on average), none unmatched, so the test of unmatched pixels stays as strict.
+  "explosion.json": { slightPer: 50 },
+  "smoke.json": { slightPer: 20 },
+};
 
 describe("presets", () => {
   test("every preset draws as glintkit-render draws it", async (t) => {
@@ -365,8 +387,8 @@ describe("presets", () => {
       const native = await renderNativeDecoded(join(h.SITE_DIR, "effects", name), 90, directory);
       // Every preset is compared, so that one run names every preset that differs.
       try {
-        assertLikeNative(t, web, native, name, FINE_DETAIL.includes(name) ? 500 : 10000,
-          DEEP_STACKS.includes(name) ? 50 : 100);
+        const shares = LOOSER_SHARES[name] || {};
+        assertLikeNative(t, web, native, name, shares.unmatchedPer, shares.slightPer);
       } catch (error) {
         failures.push(error.message);
       }

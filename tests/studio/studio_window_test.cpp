@@ -229,7 +229,8 @@ TEST_F(StudioWindowTest, ScreenshotsMatchGlintkitRenderWithEveryVersion2KeyInUse
       "alpha": [[0, 0], [0.1, 1], [1, 0.2]],
       "size": [[0, 6], [0.4, 20], [1, 8]],
       "sizeFactor": [[0, 1], [1, 0.5]]
-    }
+    },
+    "frameRate": 30, "space": "world"
   }]
 })");
     Motewerk::Effect effect;

@@ -43,6 +43,10 @@
 
 namespace Motewerk {
 
+namespace detail {
+class VertexBatch;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Records
 // ---------------------------------------------------------------------------------------------
@@ -155,6 +159,16 @@ struct EffectEmitter {
     float orbitEndRadiusMax = 0.0f;
     float orbitSpinMin = 0.0f;  ///< degrees per frame around the centre
     float orbitSpinMax = 0.0f;
+    // Effects in a game (version 2): the effect's time and where its particles live.
+    /// Frames per second of the effect's time, the rate its frame-counted keys were made for:
+    /// EffectPlayer::advance runs this many frames a second. One effect runs at one rate, so
+    /// every emitter of an effect gives the same.
+    float frameRate = 60.0f;
+    /// Where the particles live when the effect is moved, turned or scaled
+    /// (EffectPlayer::setTransform): "effect" (in the effect's space: they move and turn with
+    /// it, a torch's flame) or "world" (born at the transformed spawn point and left behind
+    /// there, a rocket's trail).
+    std::string space = "effect";
 };
 
 /// A whole effect.
@@ -334,8 +348,8 @@ struct EffectPlayerOptions {
     bool quietStdout = false;
 };
 
-/// Frames per second of an effect's time, for EffectPlayer::advance: the rate every effect's
-/// frame-counted keys (lives, speeds, delays) were made for.
+/// Frames per second of an effect's time when its file gives no "frameRate" (EffectEmitter::
+/// frameRate): the rate EffectPlayer::advance runs its frames at.
 constexpr double kEffectFrameRate = 60.0;
 
 /// The most frames one EffectPlayer::advance call runs: a sixth of a second of effect time.
@@ -348,6 +362,16 @@ constexpr int kMaxAdvanceFrames = 10;
 /// 59. A frame run early by up to this much is owed back by the next ones.
 constexpr double kAdvanceTolerance = 1e-6;
 
+/// Where a whole effect is drawn: its own space (the coordinates of its file) scaled by scale,
+/// turned by rotation about its (0, 0) and moved so that its (0, 0) lands on (x, y) of the
+/// caller's. The identity leaves the effect where its file puts it.
+struct EffectTransform {
+    float x = 0.0f;  ///< where the effect's (0, 0) goes, in the caller's units
+    float y = 0.0f;
+    float rotation = 0.0f;  ///< degrees, counter-clockwise when y points up
+    float scale = 1.0f;
+};
+
 /// Owns the emitters and sprite textures of one effect and runs its frames. Not copyable.
 class GLINTKIT_EFFECTS_API EffectPlayer {
   public:
@@ -359,7 +383,11 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
     EffectPlayer& operator=(const EffectPlayer&) = delete;
 
     /// Sets the spawn counter to options.seed and builds every emitter in order, then loads
-    /// the sprites. \returns true; false with *error filled (an emitter InitParticle refuses,
+    /// the sprites. From then on the player keeps its own spawn counter and generator position
+    /// (SpawnPosition) and puts them in place around each of its frames and rebuilds, so other
+    /// players' frames and the caller's rand() between its frames change none of its frames:
+    /// several players play each as it plays alone. \returns true; false with *error filled
+    /// (emitters with different frame rates, an emitter InitParticle refuses,
     /// options.draw PerParticle for an effect that uses a version-2 key, which is named,
     /// options.draw CoreProfile without a core-profile renderer (see there),
     /// more particles than options.maxParticles, memory running out, or a sprite that does not
@@ -367,10 +395,10 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
     /// it was.
     bool load(const Effect& effect, const EffectPlayerOptions& options, EffectError* error);
 
-    /// Builds emitter i again with new parameters from the current spawn counter, leaving the
+    /// Builds emitter i again with new parameters from the player's spawn counter, leaving the
     /// others running; restart() then uses them. \returns true; false with *error filled (i
-    /// out of range, an emitter InitParticle refuses, the effect over the budget of the last
-    /// load, memory running out), emitter i left as it was.
+    /// out of range, an emitter InitParticle refuses, a frame rate not the other emitters', the
+    /// effect over the budget of the last load, memory running out), emitter i left as it was.
     bool rebuildEmitter(std::size_t i, const EffectEmitter& emitter, EffectError* error);
 
     /// One frame of every emitter, in order, drawn as asked. Needs the GL state GenerateParticle
@@ -386,7 +414,7 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
     void frame(EffectDraw draw);
 
     /// Lets `seconds` of time pass: runs, drawn as frame(draw) draws, every frame whose time
-    /// has come at kEffectFrameRate frames per second, and keeps what is left of a frame's
+    /// has come at frameRate() frames per second, and keeps what is left of a frame's
     /// time for the next call. So the same effect time gives the same frames, whatever the
     /// steps: 30 steps of 1/30 s, 60 of 1/60 s and 144 of 1/144 s all run 60 frames (time is
     /// added up in frames as a double and a frame runs within kAdvanceTolerance of its time).
@@ -399,6 +427,11 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
     /// itself, e.g. drawing the frames into a texture of its own when this returns more than 0
     /// and showing that texture at every display frame.
     int advance(double seconds, EffectDraw draw);
+
+    /// The frames per second advance runs: the effect's "frameRate" (every emitter gives the
+    /// same; load refuses an effect whose emitters differ), kEffectFrameRate when nothing is
+    /// loaded or the effect has no emitters.
+    double frameRate() const;
 
     /// Ends emission: from the next frame on nothing is released or respawned (a particle
     /// the core respawns is made inactive at once and not drawn) and the live particles go on
@@ -458,11 +491,116 @@ class GLINTKIT_EFFECTS_API EffectPlayer {
     /// when i is out of range.
     void moveOrigin(std::size_t i, std::int32_t x, std::int32_t y, std::int32_t z);
 
-  private:
-    bool loadChecked(const Effect& effect, const EffectPlayerOptions& options, EffectError* error);
+    /// Plays the effect source plays, from spawn counter seed: shares source's effect (its
+    /// parsed description, copied only when this player edits it with rebuildEmitter or
+    /// moveOrigin) and its sprite textures (not loaded again; deleted when the last player
+    /// that plays them ends), takes source's other options, and builds emitters of its own,
+    /// playing from the start. source keeps playing untouched and may end before this one.
+    /// \returns true; false with *error filled (source has nothing loaded, memory running
+    /// out), the player left as it was.
+    bool loadFrom(const EffectPlayer& source, std::int32_t seed, EffectError* error);
 
+    /// Moves, turns and scales the whole effect from the next frame on. An emitter whose
+    /// "space" is "effect" plays in the effect's space as before and is drawn transformed: its
+    /// particles move, turn and scale with the effect (gravity turns with it too). A "world"
+    /// emitter's particles are born at the transformed spawn point (the core's integer origin
+    /// set to its whole part, the fraction kept by the effects layer), with their area offset
+    /// and speed turned and scaled, and then live in the caller's space: later transforms
+    /// leave them where they are (their size is not scaled). While the transform is not the
+    /// identity every emitter is drawn through the effects layer, as after stop(). load,
+    /// restart and the pool's reuse keep the transform; the identity plays exactly as a
+    /// player never transformed.
+    void setTransform(const EffectTransform& transform);
+
+    /// The transform set last (the identity at first).
+    const EffectTransform& transform() const;
+
+  private:
+    friend class EffectPool;
     struct State;
+
+    bool loadChecked(const Effect& effect, const EffectPlayerOptions& options, EffectError* error);
+    static void buildAll(State& state);
+    std::int32_t loadedSeed() const;
+    // restart() without allocating: every particle of the pools the load built is spawned
+    // again in place, in list order, as the build spawned it, so the frames that follow are
+    // restart()'s; the core prints nothing. Falls back to restart() for an emitter whose pool
+    // is not the one its effect builds (rebuilt or emptied).
+    void replay();
+    // Sets the world emitters' spawn points and gives the others a layer when the transform
+    // needs one, before a frame; transforms the drawn corners of an effect-space emitter after.
+    void placeEmitter(std::size_t i);
+
     std::unique_ptr<State> state_;
+    EffectTransform transform_;
+    // Set by an EffectPool around its advance: the frames add their corners to the pool's
+    // batch instead of drawing them, every emitter through the effects layer.
+    detail::VertexBatch* batch_ = nullptr;
+};
+
+// Effects in a game: many instances of one effect.
+
+/// Instances an EffectPool holds at most unless told otherwise.
+constexpr std::size_t kDefaultPoolCapacity = 64;
+
+/// The most instances any EffectPool holds, whatever it is asked for.
+constexpr std::size_t kMaxPoolCapacity = 4096;
+
+/// Spawn counters between two instances of an EffectPool: instance k plays from seed
+/// options.seed + k * kPoolSeedStride (wrapping), so instances look different from each other
+/// and each plays the same every time it is reused.
+constexpr std::int32_t kPoolSeedStride = 65536;
+
+/// Many instances of one effect, for effects fired again and again (an explosion at every
+/// hit): the effect is loaded once (its description parsed once, its sprites loaded once) and
+/// every instance shares it. play() takes an instance that has finished and plays it again from
+/// the start, in place, allocating nothing; only when none has finished is a new one made, up
+/// to the pool's capacity. Instances are the pool's: the caller frees nothing. Not copyable.
+class GLINTKIT_EFFECTS_API EffectPool {
+  public:
+    /// capacity: the most instances the pool makes (kDefaultPoolCapacity; 0 counts as 1, more
+    /// than kMaxPoolCapacity as kMaxPoolCapacity).
+    explicit EffectPool(std::size_t capacity = kDefaultPoolCapacity);
+    /// Frees every instance and the sprites (the GL context must still be current).
+    ~EffectPool();
+    EffectPool(const EffectPool&) = delete;
+    EffectPool& operator=(const EffectPool&) = delete;
+
+    /// Loads the effect as EffectPlayer::load does, into the pool's first instance, which is
+    /// idle (not playing) until play(); instances played before are dropped. Also reserves room
+    /// for capacity() instances. \returns true; false with *error filled as
+    /// EffectPlayer::load fills it, the pool left as it was.
+    bool load(const Effect& effect, const EffectPlayerOptions& options, EffectError* error);
+
+    /// Starts an instance from the start: the idle or finished one made first, or a new one
+    /// while fewer than capacity() exist. The instance is the pool's; the pointer stays valid
+    /// until the next load or the pool's end (set its transform, stop it, read it). \returns
+    /// null when nothing is loaded, when every instance is playing and the pool is at its
+    /// capacity, or when memory runs out for a new one.
+    EffectPlayer* play();
+
+    /// advance(seconds, draw) of every playing instance, in the order they were made, drawn
+    /// together: the corners of all their frames are gathered and drawn in that order with
+    /// one draw per run of the same sprite and blend (one draw for all the instances of an
+    /// effect of one emitter), every emitter through the effects layer whatever draw says.
+    /// An instance that has finished draws nothing more and is free for play(). \returns the
+    /// instances still playing.
+    std::size_t advance(double seconds, EffectDraw draw);
+
+    /// Instances playing: started by play() and not finished.
+    std::size_t playing() const;
+    /// Instances made so far (playing, finished or idle), at most capacity().
+    std::size_t size() const;
+    std::size_t capacity() const;
+
+  private:
+    struct Instance {
+        std::unique_ptr<EffectPlayer> player;
+        bool playing = false;
+    };
+    std::vector<Instance> instances_;
+    std::size_t capacity_;
+    std::unique_ptr<detail::VertexBatch> batch_;
 };
 
 }  // namespace Motewerk

@@ -232,6 +232,27 @@ GLINTKIT_API std::int32_t spawnSeed();
 /// record and every pixel. With several emitters, rebuild them all in the same order.
 GLINTKIT_API void setSpawnSeed(std::int32_t seed);
 
+/// Where the library's random numbers stand: its spawn counter, and where it left the C
+/// library's generator (the seed of its last srand, and the rand() values it drew since). The
+/// caller's own rand() calls are not counted: they are what restoring undoes.
+struct SpawnPosition {
+    std::int32_t counter = 0;  ///< the spawn counter, as spawnSeed() returns it
+    /// The seed of the library's last srand (1 before any: the sequence rand() starts with).
+    std::uint32_t seed = 1;
+    std::uint64_t drawn = 0;  ///< rand() values the library drew after that srand
+};
+
+/// \returns the spawn counter and the generator's position as the library left them.
+GLINTKIT_API SpawnPosition spawnPosition();
+
+/// Puts the spawn counter and the generator back where spawnPosition() read them: sets the
+/// counter, calls srand with position.seed and rand() position.drawn times. Whatever rand()
+/// values the caller drew since, and whatever other emitters spawned, the next frame or spawn
+/// then rolls exactly as it would have right after the read. Several players of effects each
+/// keep their own position and restore it before their frames, so each plays as if alone.
+/// Costs one srand and position.drawn rand() calls (a frame's last spawn draws a few).
+GLINTKIT_API void restoreSpawnPosition(const SpawnPosition& position);
+
 /// How frames and builds reseed the generator. Every value they produce (records, quads, and
 /// what the caller's rand() returns afterwards) is the same either way; only the number of
 /// srand calls differs.
