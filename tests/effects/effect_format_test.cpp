@@ -120,18 +120,36 @@ TEST(EffectFormatTest, FloatsTakeTheShortestTextThatReadsBack) {
 }
 
 TEST(EffectFormatTest, FloatsReadBackBitForBit) {
-    // A spread of bit patterns over every exponent, signs and subnormals included.
+    // A spread of bit patterns over every exponent, signs and subnormals included, through
+    // each of the keys that take any finite float, several patterns to a file.
+    using Member = float& (*)(EffectEmitter&);
+    const Member members[] = {
+        [](EffectEmitter& e) -> float& { return e.gravity; },
+        [](EffectEmitter& e) -> float& { return e.red.start; },
+        [](EffectEmitter& e) -> float& { return e.red.end; },
+        [](EffectEmitter& e) -> float& { return e.green.start; },
+        [](EffectEmitter& e) -> float& { return e.green.end; },
+        [](EffectEmitter& e) -> float& { return e.blue.start; },
+        [](EffectEmitter& e) -> float& { return e.blue.end; },
+        [](EffectEmitter& e) -> float& { return e.alpha; },
+    };
+    constexpr int kMembers = static_cast<int>(sizeof members / sizeof members[0]);
     Effect effect = demoEffect();
     std::uint32_t state = 12345;
-    for (int i = 0; i < 20000; ++i) {
-        state = state * 1664525u + 1013904223u;
-        float value = floatOf(state);
-        if (!std::isfinite(value))
-            continue;
-        effect.emitters[0].alpha = value;
-        const Effect back = reparsed(formatEffect(effect));
-        ASSERT_EQ(back.emitters.size(), 1u) << formatEffect(effect);
-        ASSERT_EQ(bitsOf(back.emitters[0].alpha), bitsOf(value)) << formatEffect(effect);
+    for (int i = 0; i < 20000; i += kMembers) {
+        for (const Member member : members) {
+            float value;
+            do {
+                state = state * 1664525u + 1013904223u;
+                value = floatOf(state);
+            } while (!std::isfinite(value));
+            member(effect.emitters[0]) = value;
+        }
+        const std::string text = formatEffect(effect);
+        Effect back = reparsed(text);
+        ASSERT_EQ(back.emitters.size(), 1u) << text;
+        for (const Member member : members)
+            ASSERT_EQ(bitsOf(member(back.emitters[0])), bitsOf(member(effect.emitters[0]))) << text;
     }
 }
 
