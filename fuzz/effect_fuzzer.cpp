@@ -3,6 +3,7 @@
 // must build and run 100 frames through the player in both drawing modes and restart.
 // GL calls are made with no current context, where the GL library ignores them, so the frame
 // code runs without drawing anything.
+#include <glintkit/effect_schema.h>
 #include <glintkit/effects.h>
 
 #include <cstddef>
@@ -77,6 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Motewerk::EffectPlayerOptions options;
     options.loadSprites = false;
     options.seed = static_cast<std::int32_t>(size);
+    // An effect of format version 2 is drawn through the effects layer, which per-particle
+    // drawing cannot carry: it loads for arrays.
+    if (Motewerk::findFormatVersion(effect, nullptr) >= 2)
+        options.draw = Motewerk::EffectDraw::Batched;
     require(player.load(effect, options, &error), "a loaded effect does not build");
     for (int frame = 0; frame < 100; ++frame)
         player.frame(frame < 50 ? Motewerk::EffectDraw::PerParticle
