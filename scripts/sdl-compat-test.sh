@@ -96,9 +96,10 @@ grep -q 'file=libSDL2-2.0.so.0' <<<"$loaded" || fail "the demo did not load SDL 
 echo "libSDL2-2.0.so.0: loaded by the demo"
 
 # The suites that link SDL 1.2 (labelled sdl): the demonstration's and the studio's, window
-# tests included. The rest of the suite does not touch SDL and runs in the other builds.
+# tests included. The rest of the suite does not touch SDL and runs in the other builds. A new
+# test program in tests/demo or tests/studio joins this list (ctest reports it as not built).
 echo "== the suites that use SDL, window tests included (scripts/test.sh)"
-GLINTKIT_TEST_TARGETS="demo_window_test studio_window_test studio_files_test studio_keys_test" \
+GLINTKIT_TEST_TARGETS="demo_window_test studio_window_test studio_files_test studio_keys_test stops_editor_test" \
   GLINTKIT_TEST_LABEL=sdl "$root/scripts/test.sh" "$build" "-DCMAKE_PREFIX_PATH=$compat_usr" "$@"
 check_sdl_paths
 
