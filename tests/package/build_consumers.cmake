@@ -116,8 +116,13 @@ run("${CXX}" -std=c++17 -Wall -Wextra -Wpedantic -Werror ${options}
     "${CONSUMER_DIR}/consumer.cpp" ${flags} "-Wl,-rpath,${libdir}" -o "${pc_consumer}")
 run_consumer("${pc_consumer}")
 
+# Static archives hand their private dependencies on: pkg-config names them with --static.
+set(pc_static "")
+if(EXISTS "${libdir}/libglintkit.a" AND NOT EXISTS "${libdir}/libglintkit.so")
+  set(pc_static --static)
+endif()
 foreach(component IN LISTS components)
-  run("${PKG_CONFIG}" --cflags --libs "glintkit-${component}")
+  run("${PKG_CONFIG}" ${pc_static} --cflags --libs "glintkit-${component}")
   string(STRIP "${run_output}" flags)
   separate_arguments(flags UNIX_COMMAND "${flags}")
   set(pc_consumer "${WORK_DIR}/pkg-config-${component}-consumer")
